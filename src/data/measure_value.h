@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+#include "data/tax_year_table.h"
+
+struct MeasureValue {
+    double value;
+    bool available;
+};
+
+// measureIndex: 0 .. measureCount-1 is a catalogue position, any negative
+// number the derived average wages per wage return.
+MeasureValue evaluateMeasure(const TaxYearTable& table, RecordValues values, std::int32_t measureIndex);

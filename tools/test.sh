@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds everything (native, Windows, sanitizers) and runs every test: native
+# unit tests, the same tests under Wine, and the end-to-end tests of the real
+# executable under Wine. One CTest run covers all builds, so the output ends
+# with a single summary line.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+tools/ensure-deps.sh
+
+jobs="$(nproc)"
+build() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
+}
+build native      # also makes and checks the two tables
+build windows
+build sanitize
+
+cat > build/CTestTestfile.cmake <<'CTEST'
+subdirs("native" "sanitize" "windows")
+CTEST
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600

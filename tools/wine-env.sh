@@ -1,0 +1,25 @@
+# Sourced by every script that runs Wine: a private prefix inside the build
+# tree (never ~/.wine), created on first use and reused after.
+fw_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export WINEPREFIX="${FW_WINEPREFIX:-$fw_root/build/wine-prefix}"
+export WINEARCH=win64
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No Mono or Gecko: nothing here needs them, and their installers would ask.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+
+fw_ensure_wine_prefix() {
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.fernwhistle-ready" ]; then
+      rm -rf "$WINEPREFIX"
+      DISPLAY= wineboot --init >/dev/null 2>&1 || true
+      # A virtual desktop: without a window manager, hiding or destroying a
+      # window otherwise stalls, and it gives a taskbar with a notification area.
+      DISPLAY= wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+      DISPLAY= wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+      wineserver -w
+      touch "$WINEPREFIX/.fernwhistle-ready"
+    fi
+  ) 9>"$WINEPREFIX.lock"
+}
