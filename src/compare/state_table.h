@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+
+struct StateEntry {
+    const char16_t* abbreviation;
+    const char16_t* name;
+};
+
+inline constexpr std::size_t stateCount = 51;
+inline constexpr int defaultStateA = 4;    // California
+inline constexpr int defaultStateB = 42;   // Texas
+
+// The 50 states by name, then the District of Columbia; the index is the item
+// index of the (unsorted) state lists.
+extern const StateEntry stateTable[stateCount];
