@@ -1,0 +1,49 @@
+#include "compare/clipboard_copy.h"
+
+#include <cstring>
+
+#include "ui/app_state.h"
+
+static const char16_t* const copiedText[2] = {
+    u"Comparison copied. Paste it into a spreadsheet or a note.",
+    u"Comparaci\u00F3n copiada. P\u00E9guela en una hoja de c\u00E1lculo o una nota.",
+};
+static const char16_t* const copyFailedText[2] = {
+    u"Could not copy. Close the other clipboard operation and try again.",
+    u"No se pudo copiar. Cierre la otra operaci\u00F3n del portapapeles y vuelva a intentarlo.",
+};
+
+// A moveable block holding the text and its NUL, unlocked; null on failure.
+static HGLOBAL copyToGlobalBlock(const std::u16string& text) {
+    const SIZE_T bytes = (text.size() + 1) * sizeof(char16_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (block == nullptr) return nullptr;
+    void* memory = GlobalLock(block);
+    if (memory == nullptr) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    std::memcpy(memory, text.c_str(), bytes);
+    GlobalUnlock(block);
+    return block;
+}
+
+// Once SetClipboardData accepts the block it belongs to the clipboard.
+static bool handBlockToClipboard(HGLOBAL block) {
+    if (!OpenClipboard(appState.mainWindow)) return false;
+    const bool accepted = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+    CloseClipboard();
+    return accepted;
+}
+
+void copyComparison() {
+    const std::u16string& text = appState.lastComparisonText;
+    if (text.empty()) return;
+    bool copied = false;
+    if (HGLOBAL block = copyToGlobalBlock(text)) {
+        copied = handBlockToClipboard(block);
+        if (!copied) GlobalFree(block);
+    }
+    const int language = appState.spanishUi ? 1 : 0;
+    SetWindowTextW(appState.statusLabel, asWide(copied ? copiedText[language] : copyFailedText[language]));
+}

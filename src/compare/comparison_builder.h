@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "compare/place_selection.h"
+#include "data/tax_year_table.h"
+
+inline constexpr int comparisonColumnCount = 4;
+inline constexpr int agiBandCount = 6;
+
+using ComparisonRow = std::array<std::u16string, comparisonColumnCount>;
+
+// Everything the window shows about one comparison.
+struct ComparisonView {
+    std::array<std::u16string, comparisonColumnCount> columnTitles;
+    bool hasRows = false;   // false: the list stays empty
+    std::array<ComparisonRow, agiBandCount> rows;
+    std::u16string status;
+    std::u16string comparisonText;   // empty unless both places had records
+    bool copyEnabled = false;
+};
+
+// yearIndex is the tax-year list's selection (1 = 2023) and table the table of
+// that year; measureSelection is the measure list's (0 = the derived measure,
+// -1 = nothing selected).
+ComparisonView buildComparison(bool spanishUi, const PlaceSelection& placeA, const PlaceSelection& placeB,
+                               int yearIndex, int measureSelection, const TaxYearTable& table);

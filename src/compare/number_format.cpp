@@ -1,0 +1,64 @@
+#include "compare/number_format.h"
+
+#include <charconv>
+
+#include "locale/locale_services.h"
+#include "locale/locale_text.h"
+#include "ui/app_state.h"
+
+static constexpr int plainCapacity = 80;
+static constexpr int separatorCapacity = 12;
+static constexpr int formattedCapacity = 128;
+
+static constexpr char16_t unavailableCell[] = u"\u2014";
+static constexpr char16_t currencyPrefix[] = u"$";
+static constexpr char16_t negativeCurrencyPrefix[] = u"\u2212$";
+
+// The number service takes its input in one fixed form whatever the user's
+// region: digits, "." and a leading "-". std::to_chars never consults the C
+// locale, unlike printf, whose decimal point follows LC_NUMERIC.
+static std::u16string plainNumberText(double value, int decimals) {
+    char digits[plainCapacity];
+    const std::to_chars_result written =
+        std::to_chars(digits, digits + sizeof digits - 1, value, std::chars_format::fixed, decimals);
+    if (written.ec != std::errc()) return u"0";
+    return std::u16string(digits, written.ptr);
+}
+
+std::u16string formatNumber(double value, int decimals) {
+    const std::u16string plain = plainNumberText(value, decimals);
+
+    char16_t decimalSeparator[separatorCapacity] = {};
+    char16_t thousandSeparator[separatorCapacity] = {};
+    localeGetLocaleInfo(appState.formattingLocale, localeSDecimal, decimalSeparator, separatorCapacity);
+    localeGetLocaleInfo(appState.formattingLocale, localeSThousand, thousandSeparator, separatorCapacity);
+    // A failed query may leave anything behind; never read past the buffer.
+    decimalSeparator[separatorCapacity - 1] = u'\0';
+    thousandSeparator[separatorCapacity - 1] = u'\0';
+
+    NumberFormat format{};
+    format.numDigits = static_cast<unsigned int>(decimals);
+    format.leadingZero = 1;
+    format.grouping = 3;
+    format.decimalSep = decimalSeparator;
+    format.thousandSep = thousandSeparator;
+    format.negativeOrder = 1;
+
+    char16_t formatted[formattedCapacity] = {};
+    if (localeGetNumberFormat(appState.formattingLocale, 0, plain.c_str(), &format, formatted, formattedCapacity) ==
+        0)
+        return plain;
+    const std::u16string_view text = bufferText(formatted, formattedCapacity);
+    if (holdsSuspectUnit(text)) return plain;
+    return std::u16string(text);
+}
+
+std::u16string formatValueCell(MeasureValue value, int measureIndex, const TaxYearTable& table) {
+    if (!value.available) return unavailableCell;
+    const bool derived = measureIndex < 0;
+    const bool currency = derived || table.measures[measureIndex].code[0] == u'A';
+    const int decimals = derived ? 2 : 0;
+    if (!currency) return formatNumber(value.value, decimals);
+    if (value.value < 0) return negativeCurrencyPrefix + formatNumber(-value.value, decimals);
+    return currencyPrefix + formatNumber(value.value, decimals);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "data/measure_value.h"
+#include "data/tax_year_table.h"
+
+// value with exactly `decimals` digits after the point, grouped by threes with
+// the separators of appState.formattingLocale; the plain "1234.50" form when
+// the platform cannot format it. Never fails.
+std::u16string formatNumber(double value, int decimals);
+
+// The text of a value or difference cell: "—" when unavailable, "$" or "−$"
+// before amounts, two decimals for the derived measure (measureIndex < 0).
+std::u16string formatValueCell(MeasureValue value, int measureIndex, const TaxYearTable& table);

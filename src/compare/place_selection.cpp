@@ -1,0 +1,39 @@
+#include "compare/place_selection.h"
+
+#include "compare/state_table.h"
+
+// ZIP 0 is the state total and 99999 the remainder of the state in the
+// tables, so neither names a place the user can mean.
+static constexpr std::u16string_view reservedZips[] = {u"00000", u"99999"};
+static constexpr std::size_t zipLength = 5;
+
+PlaceSelection validatePlace(int selectedIndex, std::u16string_view zipText) {
+    PlaceSelection place;
+    // Taken as unsigned, so CB_ERR (-1) falls out with every other bad index.
+    if (static_cast<unsigned int>(selectedIndex) >= stateCount) return place;
+    const StateEntry& state = stateTable[selectedIndex];
+
+    if (zipText.empty()) {
+        place.label = state.name;
+        place.abbreviation = state.abbreviation;
+        place.zip = 0;
+        place.valid = true;
+        return place;
+    }
+    if (zipText.size() != zipLength) return place;
+    std::int32_t zip = 0;
+    for (char16_t unit : zipText) {
+        if (unit < u'0' || unit > u'9') return place;
+        zip = zip * 10 + (unit - u'0');
+    }
+    for (std::u16string_view reserved : reservedZips)
+        if (zipText == reserved) return place;
+
+    place.label = state.abbreviation;
+    place.label += u' ';
+    place.label += zipText;
+    place.abbreviation = state.abbreviation;
+    place.zip = zip;
+    place.valid = true;
+    return place;
+}

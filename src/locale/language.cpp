@@ -1,0 +1,36 @@
+#include "locale/language.h"
+
+#include <cstring>
+
+#include "locale/locale_services.h"
+#include "ui/app_state.h"
+
+static constexpr char16_t fallbackLocale[] = u"en-US";
+// Lists of names, each ended by a NUL, the list by a second one.
+static constexpr char16_t spanishPreferredLanguages[] = u"es-ES\0en-US\0";
+static constexpr char16_t englishPreferredLanguages[] = u"en-US\0";
+
+static char16_t asciiLower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit; }
+
+// "es" itself or any "es-" name: es-ES, es-MX, es-419. Not eu-ES or est.
+static bool namesSpanish(const char16_t* name) {
+    if (asciiLower(name[0]) != u'e' || asciiLower(name[1]) != u's') return false;
+    return name[2] == u'\0' || name[2] == u'-';
+}
+
+void detectLanguage() {
+    char16_t displayLanguage[localeNameCapacity] = {};
+    localeLcidToLocaleName(localeUserDefaultUILanguage(), displayLanguage, localeNameCapacity, 0);
+    displayLanguage[localeNameCapacity - 1] = u'\0';
+    appState.spanishUi = namesSpanish(displayLanguage);
+
+    unsigned long languageCount = 0;
+    localeSetThreadPreferredUILanguages(
+        muiLanguageName, appState.spanishUi ? spanishPreferredLanguages : englishPreferredLanguages, &languageCount);
+
+    char16_t regionalFormat[localeNameCapacity] = {};
+    localeUserDefaultLocaleName(regionalFormat, localeNameCapacity);
+    regionalFormat[localeNameCapacity - 1] = u'\0';
+    const char16_t* chosen = regionalFormat[0] == u'\0' ? fallbackLocale : regionalFormat;
+    std::memcpy(appState.formattingLocale, chosen, (std::char_traits<char16_t>::length(chosen) + 1) * sizeof(char16_t));
+}
