@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "data/measure_value.h"
+#include "fixture_table.h"
+
+namespace {
+
+TaxYearTable descriptor2023() { return {catalogue2023, measureCount2023, recordSizeFor(measureCount2023), 0, nullptr}; }
+
+std::int32_t positionOf(const TaxYearTable& table, std::u16string_view code) {
+    for (std::uint64_t i = 0; i < table.measureCount; ++i)
+        if (table.measures[i].code == code) return std::int32_t(i);
+    ADD_FAILURE() << "no such code";
+    return 0;
+}
+
+// One record's values, stored at an odd address as they may be in a table.
+struct RecordBytes {
+    std::vector<unsigned char> bytes;
+    explicit RecordBytes(std::vector<std::int32_t> values) {
+        bytes.push_back(0);
+        for (std::int32_t v : values) appendLE(bytes, std::uint32_t(v), 4);
+    }
+    RecordValues values() const { return bytes.data() + 1; }
+};
+
+RecordBytes recordWith(const TaxYearTable& table, std::initializer_list<std::pair<std::u16string_view, std::int32_t>> set) {
+    std::vector<std::int32_t> values(table.measureCount, 0);
+    for (const auto& [code, v] : set) values[std::size_t(positionOf(table, code))] = v;
+    return RecordBytes(values);
+}
+
+TEST(EvaluateMeasure, NoRecordIsUnavailableForEveryMeasure) {
+    const TaxYearTable table = descriptor2023();
+    for (std::int32_t index : {-2, -1, 0, 20, 162})
+        EXPECT_FALSE(evaluateMeasure(table, nullptr, index).available) << index;
+}
+
+TEST(EvaluateMeasure, CountsAreUnscaledAndAmountsScaledByTheFirstLetter) {
+    const TaxYearTable table = descriptor2023();
+    struct Case {
+        std::u16string_view code;
+        std::int32_t stored;
+        double expected;
+    } cases[] = {
+        {u"N1", 2896460, 2896460.0},      {u"MARS1", -7, -7.0},
+        {u"ELF", 2147483647, 2147483647.0}, {u"A00200", 40538163, 40538163000.0},
+        {u"A00900", -1, -1000.0},          {u"A00300", 0, 0.0},
+        {u"A00101", 5, 5000.0},            {u"A00200", -2147483647 - 1, -2147483648000.0},
+    };
+    for (const Case& c : cases) {
+        const RecordBytes record = recordWith(table, {{c.code, c.stored}});
+        const MeasureValue v = evaluateMeasure(table, record.values(), positionOf(table, c.code));
+        EXPECT_TRUE(v.available) << c.stored;
+        EXPECT_EQ(v.value, c.expected) << c.stored;
+    }
+}
+
+TEST(EvaluateMeasure, DerivedAverageOfTheCaliforniaStateTotal) {
+    const TaxYearTable table = descriptor2023();
+    const RecordBytes record = recordWith(table, {{u"A00200", 40538163}, {u"N00200", 2896460}});
+    for (std::int32_t index : {-1, -2, -2147483647 - 1}) {
+        const MeasureValue v = evaluateMeasure(table, record.values(), index);
+        EXPECT_TRUE(v.available);
+        EXPECT_EQ(v.value, 13995.761377681722) << index;
+    }
+}
+
+TEST(EvaluateMeasure, DerivedAverageNeedsPositiveWageReturns) {
+    const TaxYearTable table = descriptor2023();
+    for (std::int32_t returns : {0, -1, -2147483647 - 1}) {
+        const RecordBytes record = recordWith(table, {{u"A00200", 1000}, {u"N00200", returns}});
+        EXPECT_FALSE(evaluateMeasure(table, record.values(), -1).available) << returns;
+    }
+}
+
+TEST(EvaluateMeasure, DerivedAverageNeedsBothCodesAsWholeStrings) {
+    // Catalogues that lack one code, or carry it only as the prefix of a longer one.
+    const MeasureDef noAmount[] = {{u"N00200", u""}, {u"A002000", u""}, {u"A0020", u""}};
+    const MeasureDef noReturns[] = {{u"A00200", u""}, {u"N002001", u""}};
+    const MeasureDef both[] = {{u"A002001", u""}, {u"N00200", u""}, {u"A00200", u""}, {u"A00200", u""}};
+    const RecordBytes record({4, 3, 6, 9});
+    EXPECT_FALSE(evaluateMeasure({noAmount, 3, recordSizeFor(3), 0, nullptr}, record.values(), -1).available);
+    EXPECT_FALSE(evaluateMeasure({noReturns, 2, recordSizeFor(2), 0, nullptr}, record.values(), -1).available);
+    const MeasureValue v = evaluateMeasure({both, 4, recordSizeFor(4), 0, nullptr}, record.values(), -1);
+    EXPECT_TRUE(v.available);
+    EXPECT_EQ(v.value, 2000.0);   // the first A00200 (6) over N00200 (3)
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/tax_year_table.h"
+#include "fixture_table.h"
+
+namespace {
+
+std::string writeFixture(const char* name, std::uint64_t measureCount, const std::vector<FixtureRecord>& records) {
+    const std::string path = testing::TempDir() + name + std::to_string(getpid()) + ".bin";
+    const std::vector<unsigned char> bytes = fixtureTableBytes(measureCount, records);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return path;
+}
+
+// The tables load once per process, so each scenario owns a test program of
+// its own process: CTest runs every case separately.
+TEST(TaxYearTableLoading, FirstCallLoadsBothYearsOnceFromFiles) {
+    const std::string first = writeFixture("y2022-", measureCount2022,
+                                           {{makeRecordKey(u'A', u'K', 0, 1), {11}}, {makeRecordKey(u'W', u'Y', 99999, 6), {12}}});
+    const std::string second = writeFixture("y2023-", measureCount2023, {{makeRecordKey(u'C', u'A', 0, 1), {21}}});
+    useTaxYearTableFiles(first.c_str(), second.c_str());
+
+    std::vector<const TaxYearTable*> seen(8);
+    std::vector<std::thread> callers;
+    for (std::size_t i = 0; i < seen.size(); ++i) callers.emplace_back([&, i] { seen[i] = &taxYearTable(i % 2 == 1); });
+    for (std::thread& t : callers) t.join();
+    const TaxYearTable& older = taxYearTable(false);
+    for (std::size_t i = 0; i < seen.size(); i += 2) EXPECT_EQ(seen[i], &older);
+
+    // Whatever the files now hold, the loaded descriptors stand.
+    useTaxYearTableFiles("/nonexistent/a.bin", "/nonexistent/b.bin");
+    std::remove(first.c_str());
+    std::remove(second.c_str());
+    const TaxYearTable& latest = taxYearTable(true);
+    for (std::size_t i = 1; i < seen.size(); i += 2) EXPECT_EQ(seen[i], &latest);
+
+    EXPECT_EQ(older.measures, catalogue2022);
+    EXPECT_EQ(older.measureCount, 161u);
+    EXPECT_EQ(older.recordSize, 652u);
+    EXPECT_EQ(older.recordCount, 2u);
+    EXPECT_EQ(latest.measures, catalogue2023);
+    EXPECT_EQ(latest.measureCount, 163u);
+    EXPECT_EQ(latest.recordSize, 660u);
+    EXPECT_EQ(latest.recordCount, 1u);
+    EXPECT_EQ(recordValue(findRecord(older, u"WY", 99999, 6), 0), 12);
+    EXPECT_EQ(recordValue(findRecord(latest, u"CA", 0, 1), 0), 21);
+    EXPECT_EQ(findRecord(latest, u"AK", 0, 1), nullptr);
+}
+
+TEST(TaxYearTableLoading, OneUnavailableYearLeavesTheOtherAlone) {
+    // A 2023-sized record is not a whole number of 2022 records.
+    const std::string wrongSize = writeFixture("short-", measureCount2023, {{makeRecordKey(u'A', u'K', 0, 1), {1}}});
+    const std::string good = writeFixture("good-", measureCount2023, {{makeRecordKey(u'A', u'K', 0, 1), {2}}});
+    useTaxYearTableFiles(wrongSize.c_str(), good.c_str());
+    const TaxYearTable& older = taxYearTable(false);
+    EXPECT_EQ(older.recordCount, 0u);
+    EXPECT_EQ(findRecord(older, u"AK", 0, 1), nullptr);
+    EXPECT_EQ(recordValue(findRecord(taxYearTable(true), u"AK", 0, 1), 0), 2);
+    std::remove(wrongSize.c_str());
+    std::remove(good.c_str());
+}
+
+TEST(TaxYearTableLoading, MissingFilesLeaveBothUnavailable) {
+    useTaxYearTableFiles("/nonexistent/a.bin", nullptr);
+    for (bool latest : {false, true}) {
+        EXPECT_EQ(taxYearTable(latest).recordCount, 0u);
+        EXPECT_EQ(findRecord(taxYearTable(latest), u"AK", 0, 1), nullptr);
+    }
+}
+
+}  // namespace
