@@ -1,0 +1,6 @@
+#pragma once
+
+// Verifies every format and content rule of a table file of `year` and prints
+// its figures. Returns 0 for a well-formed table, 1 after one line per broken
+// rule on stderr.
+int runCheck(int year, const char* tablePath);

@@ -1,0 +1,313 @@
+#include "convert.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "table_layout.h"
+#include "table_writer.h"
+
+namespace {
+
+// What a CSV column feeds; measure columns carry their catalogue position.
+enum ColumnRole : std::int32_t { ignored = -4, stateColumn = -3, zipColumn = -2, bandColumn = -1 };
+
+struct Placed {
+    RecordKey key;
+    std::uint64_t line;
+    std::uint64_t index;   // record number in file order
+};
+
+struct Conversion {
+    const char* path;
+    TaxYearTable layout;
+    std::vector<std::int32_t> roles;     // by CSV column
+    std::vector<std::string> names;      // header names, for messages
+    std::vector<unsigned char> records;  // file order, keys filled in
+    std::vector<Placed> placed;
+    std::vector<std::int8_t> zipState = std::vector<std::int8_t>(100000, -1);
+    std::vector<std::uint64_t> zipLine = std::vector<std::uint64_t>(100000, 0);
+    unsigned char totalBands[stateListSize] = {};
+    unsigned char remainderBands[stateListSize] = {};
+    std::uint64_t line = 0;
+};
+
+void report(const Conversion& c, std::uint64_t line, std::size_t column, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+
+void report(const Conversion& c, std::uint64_t line, std::size_t column, const char* format, ...) {
+    if (column > 0)
+        std::fprintf(stderr, "%s:%llu:%zu: ", c.path, static_cast<unsigned long long>(line), column);
+    else
+        std::fprintf(stderr, "%s:%llu: ", c.path, static_cast<unsigned long long>(line));
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+}
+
+std::string upper(const char* begin, const char* end) {
+    std::string out(begin, end);
+    for (char& ch : out)
+        if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+    return out;
+}
+
+// Splits one line (without its end) at commas.
+void splitFields(const char* begin, const char* end, std::vector<const char*>& starts) {
+    starts.clear();
+    starts.push_back(begin);
+    for (const char* p = begin; p != end; ++p)
+        if (*p == ',') starts.push_back(p + 1);
+}
+
+const char* fieldEnd(const std::vector<const char*>& starts, std::size_t i, const char* lineEnd) {
+    return i + 1 < starts.size() ? starts[i + 1] - 1 : lineEnd;
+}
+
+bool readHeader(Conversion& c, const char* begin, const char* end) {
+    std::vector<const char*> starts;
+    splitFields(begin, end, starts);
+    c.roles.assign(starts.size(), ignored);
+    std::vector<std::size_t> columnOfMeasure(c.layout.measureCount, 0);
+    std::size_t columnOfKey[3] = {0, 0, 0};
+    const char* keyNames[3] = {"STATE", "ZIPCODE", "AGI_STUB"};
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const char* fe = fieldEnd(starts, i, end);
+        const std::string name = upper(starts[i], fe);
+        c.names.emplace_back(starts[i], fe);
+        const std::size_t column = std::size_t(starts[i] - begin) + 1;
+        std::size_t* seenAt = nullptr;
+        std::int32_t role = ignored;
+        for (int k = 0; k < 3; ++k)
+            if (name == keyNames[k]) {
+                seenAt = &columnOfKey[k];
+                role = std::int32_t(k) + stateColumn;
+            }
+        if (seenAt == nullptr) {
+            const std::int64_t position = catalogueIndex(c.layout, name.c_str());
+            if (position < 0) continue;
+            seenAt = &columnOfMeasure[std::size_t(position)];
+            role = std::int32_t(position);
+        }
+        if (*seenAt != 0) {
+            report(c, 1, column, "column %s appears twice (first at column %zu)", name.c_str(), *seenAt);
+            return false;
+        }
+        *seenAt = column;
+        c.roles[i] = role;
+    }
+    for (int k = 0; k < 3; ++k)
+        if (columnOfKey[k] == 0) {
+            report(c, 1, 0, "missing column %s", keyNames[k]);
+            return false;
+        }
+    for (std::uint64_t m = 0; m < c.layout.measureCount; ++m)
+        if (columnOfMeasure[m] == 0) {
+            report(c, 1, 0, "missing measure column %s", codeText(c.layout.measures[m]).c_str());
+            return false;
+        }
+    return true;
+}
+
+// A decimal integer with an optional minus sign and nothing else.
+bool parseInteger(const char* begin, const char* end, std::int64_t low, std::int64_t high, std::int64_t& out) {
+    const char* p = begin;
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    if (p == end) return false;
+    std::int64_t v = 0;
+    for (; p != end; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        v = v * 10 + (*p - '0');
+        if (v > high + 1) return false;   // past any bound; also keeps v from overflowing
+    }
+    if (negative) v = -v;
+    out = v;
+    return v >= low && v <= high;
+}
+
+bool readRow(Conversion& c, const char* begin, const char* end, std::vector<const char*>& starts) {
+    splitFields(begin, end, starts);
+    if (starts.size() != c.roles.size()) {
+        report(c, c.line, 0, "%zu fields where the header has %zu", starts.size(), c.roles.size());
+        return false;
+    }
+    const std::size_t at = c.records.size();
+    c.records.resize(at + c.layout.recordSize);
+    unsigned char* record = c.records.data() + at;
+    int state = -1;
+    std::int64_t zip = 0, band = 0;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::int32_t role = c.roles[i];
+        if (role == ignored) continue;
+        const char* fb = starts[i];
+        const char* fe = fieldEnd(starts, i, end);
+        const std::size_t column = std::size_t(fb - begin) + 1;
+        const std::string text(fb, fe);
+        if (role == stateColumn) {
+            state = fe - fb == 2 ? stateIndex(fb[0], fb[1]) : -1;
+            if (state < 0) {
+                report(c, c.line, column, "STATE \"%s\" is not one of the 50 states and DC", text.c_str());
+                return false;
+            }
+        } else if (role == zipColumn) {
+            if (!parseInteger(fb, fe, 0, 99999, zip)) {
+                report(c, c.line, column, "zipcode \"%s\" is not a number from 0 to 99999", text.c_str());
+                return false;
+            }
+        } else if (role == bandColumn) {
+            if (!parseInteger(fb, fe, 1, bandCount, band)) {
+                report(c, c.line, column, "agi_stub \"%s\" is not a number from 1 to 6", text.c_str());
+                return false;
+            }
+        } else {
+            std::int64_t value = 0;
+            if (!parseInteger(fb, fe, INT32_MIN, INT32_MAX, value)) {
+                report(c, c.line, column, "%s value \"%s\" is not an integer in the signed 32-bit range",
+                       c.names[i].c_str(), text.c_str());
+                return false;
+            }
+            writeInt32LE(record + recordKeySize + 4 * std::size_t(role), std::int32_t(value));
+        }
+    }
+    const char* abbreviation = stateAbbreviations[state];
+    if (zip == stateTotalZip) {
+        c.totalBands[state] |= std::uint8_t(1u << band);
+    } else if (zip == remainderZip) {
+        c.remainderBands[state] |= std::uint8_t(1u << band);
+    } else if (c.zipState[std::size_t(zip)] < 0) {
+        c.zipState[std::size_t(zip)] = std::int8_t(state);
+        c.zipLine[std::size_t(zip)] = c.line;
+    } else if (c.zipState[std::size_t(zip)] != state) {
+        report(c, c.line, 0, "ZIP %05lld is under %s here and under %s at line %llu", static_cast<long long>(zip),
+               abbreviation, stateAbbreviations[c.zipState[std::size_t(zip)]],
+               static_cast<unsigned long long>(c.zipLine[std::size_t(zip)]));
+        return false;
+    }
+    const RecordKey key = makeRecordKey(char16_t(abbreviation[0]), char16_t(abbreviation[1]), std::int32_t(zip),
+                                        std::int32_t(band));
+    writeUint64LE(record, key);
+    c.placed.push_back({key, c.line, c.placed.size()});
+    return true;
+}
+
+// Reads the CSV in large blocks and hands each whole line on.
+bool readCsv(Conversion& c, int fd, std::uint64_t fileSize) {
+    const std::size_t blockSize = std::size_t(16) << 20;
+    std::vector<char> buffer(blockSize * 2);
+    std::size_t held = 0;
+    std::uint64_t consumed = 0;
+    bool atEnd = false;
+    bool headerRead = false;
+    std::vector<const char*> starts;
+    const bool showProgress = isatty(STDERR_FILENO) == 1 && fileSize > 0;
+    while (!atEnd) {
+        if (buffer.size() - held < blockSize) buffer.resize(held + blockSize);
+        const ssize_t got = read(fd, buffer.data() + held, blockSize);
+        if (got < 0) {
+            report(c, c.line + 1, 0, "cannot read: %s", std::strerror(errno));
+            return false;
+        }
+        atEnd = got == 0;
+        held += std::size_t(got);
+        consumed += std::uint64_t(got);
+        const char* p = buffer.data();
+        const char* limit = buffer.data() + held;
+        // Skip a UTF-8 byte order mark before the header.
+        if (!headerRead && held >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
+        for (;;) {
+            const char* newline = static_cast<const char*>(std::memchr(p, '\n', std::size_t(limit - p)));
+            if (newline == nullptr && !(atEnd && p != limit)) break;
+            const char* lineEnd = newline != nullptr ? newline : limit;
+            const char* contentEnd = lineEnd != p && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+            ++c.line;
+            if (!headerRead) {
+                if (!readHeader(c, p, contentEnd)) return false;
+                headerRead = true;
+            } else if (!readRow(c, p, contentEnd, starts)) {
+                return false;
+            }
+            p = newline != nullptr ? newline + 1 : limit;
+        }
+        held = std::size_t(limit - p);
+        std::memmove(buffer.data(), p, held);
+        if (showProgress)
+            std::fprintf(stderr, "\rconverting %s: %3d%%", c.path, int(consumed * 100 / std::max<std::uint64_t>(fileSize, 1)));
+    }
+    if (showProgress) std::fputc('\n', stderr);
+    if (!headerRead) {
+        report(c, 1, 0, "no header row");
+        return false;
+    }
+    return true;
+}
+
+bool checkPlaces(const Conversion& c) {
+    const unsigned char allBands = 0x7E;   // bits 1 to 6
+    for (int s = 0; s < stateListSize; ++s) {
+        const struct {
+            unsigned char bands;
+            const char* place;
+        } places[] = {{c.totalBands[s], "state total (ZIP 0)"}, {c.remainderBands[s], "remainder (ZIP 99999)"}};
+        for (const auto& p : places)
+            if (p.bands != allBands) {
+                int band = 1;
+                while (p.bands & (1u << band)) ++band;
+                report(c, c.line, 0, "%s lacks its %s in band %d", stateAbbreviations[s], p.place, band);
+                return false;
+            }
+    }
+    return true;
+}
+
+bool checkDuplicates(const Conversion& c) {
+    const Placed* first = nullptr;
+    const Placed* again = nullptr;
+    for (std::size_t i = 1; i < c.placed.size(); ++i)
+        if (c.placed[i].key == c.placed[i - 1].key && (again == nullptr || c.placed[i].line < again->line)) {
+            first = &c.placed[i - 1];
+            again = &c.placed[i];
+        }
+    if (again == nullptr) return true;
+    const DecodedKey k = decodeRecordKey(again->key);
+    report(c, again->line, 0, "duplicate record for %c%c %05d band %d (first at line %llu)", char(k.stateCode / 128),
+           char(k.stateCode % 128), k.zip, k.band, static_cast<unsigned long long>(first->line));
+    return false;
+}
+
+}  // namespace
+
+int runConvert(int year, const char* csvPath, const char* outPath) {
+    Conversion c{csvPath, tableLayout(year), {}, {}, {}, {}};
+    const int fd = open(csvPath, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::fprintf(stderr, "%s: cannot open: %s\n", csvPath, std::strerror(errno));
+        return 1;
+    }
+    struct stat info {};
+    fstat(fd, &info);
+    const bool read = readCsv(c, fd, std::uint64_t(info.st_size));
+    close(fd);
+    if (!read) return 1;
+
+    // Sorting by key, then line, puts a repeated key's first row first.
+    std::sort(c.placed.begin(), c.placed.end(), [](const Placed& a, const Placed& b) {
+        return a.key != b.key ? a.key < b.key : a.line < b.line;
+    });
+    if (!checkDuplicates(c) || !checkPlaces(c)) return 1;
+
+    TableWriter writer;
+    if (!beginTableFile(writer, outPath)) return 1;
+    for (const Placed& p : c.placed)
+        if (!appendTableBytes(writer, c.records.data() + p.index * c.layout.recordSize, c.layout.recordSize)) return 1;
+    return finishTableFile(writer) ? 0 : 1;
+}

@@ -1,0 +1,39 @@
+#include "table_layout.h"
+
+#include <cstring>
+
+const char stateAbbreviations[stateListSize][3] = {
+    "AK", "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "FL", "GA", "HI", "IA", "ID", "IL", "IN", "KS",
+    "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NH", "NJ", "NM", "NV",
+    "NY", "OH", "OK", "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT", "VA", "VT", "WA", "WI", "WV", "WY",
+};
+
+int stateIndex(char c0, char c1) {
+    for (int i = 0; i < stateListSize; ++i)
+        if (stateAbbreviations[i][0] == c0 && stateAbbreviations[i][1] == c1) return i;
+    return -1;
+}
+
+bool isTableYear(int year) { return year == 2022 || year == 2023; }
+
+TaxYearTable tableLayout(int year) {
+    if (year == 2022) return {catalogue2022, measureCount2022, recordSizeFor(measureCount2022), 0, nullptr};
+    return {catalogue2023, measureCount2023, recordSizeFor(measureCount2023), 0, nullptr};
+}
+
+std::int64_t catalogueIndex(const TaxYearTable& layout, const char* code) {
+    const std::size_t length = std::strlen(code);
+    for (std::uint64_t i = 0; i < layout.measureCount; ++i) {
+        const char16_t* c = layout.measures[i].code;
+        std::size_t n = 0;
+        while (n < length && c[n] != 0 && c[n] == char16_t(static_cast<unsigned char>(code[n]))) ++n;
+        if (n == length && c[n] == 0) return std::int64_t(i);
+    }
+    return -1;
+}
+
+std::string codeText(const MeasureDef& m) {
+    std::string out;
+    for (const char16_t* c = m.code; *c != 0; ++c) out.push_back(char(*c));
+    return out;
+}
