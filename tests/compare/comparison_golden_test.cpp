@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compare/comparison_builder.h"
+#include "fixture_table.h"
+
+namespace {
+
+const std::vector<FixtureRecord> fixtureRecords = {
+    // N1, A00200 (thousands of dollars), N00200, A00900
+    {u"CA", 0, 1, {1500, 40538163, 2896460, -342}},
+    {u"CA", 0, 2, {1100, 30000, 1000, 0}},
+    {u"CA", 0, 3, {950, 45000, 900, 12}},
+    {u"CA", 0, 4, {1050, 70000, 1000, 5}},
+    {u"CA", 0, 5, {1300, 150000, 1200, 7}},
+    {u"CA", 0, 6, {2100, 900000, 2000, 9}},
+    {u"CA", 90210, 1, {10, 100, 10, 0}},
+    {u"CA", 90210, 2, {20, 200, 10, 0}},
+    {u"CA", 90210, 3, {30, 300, 10, 0}},
+    {u"NV", 89001, 1, {5, 0, 0, 0}},   // a record without wage returns
+    {u"TX", 0, 1, {1200, 12000, 1000, 158}},
+    {u"TX", 0, 2, {100, 0, 0, 0}},
+    {u"TX", 0, 3, {1000, 50000, 1000, 1}},
+    {u"TX", 0, 4, {1000, 80000, 1000, 2}},
+    {u"TX", 0, 5, {1000, 100000, 1000, 3}},
+    {u"TX", 0, 6, {2500, 1000000, 2000, 4}},
+    {u"TX", 75001, 4, {40, 400, 10, 0}},
+    {u"TX", 75001, 5, {50, 500, 10, 0}},
+    {u"TX", 75001, 6, {60, 600, 10, 0}},
+};
+
+const std::vector<unsigned char> fixtureData = fixtureBytes(fixtureRecords);
+const std::vector<unsigned char> emptyData;
+
+constexpr int derivedSelection = 0;
+constexpr int countSelection = 1;    // N1
+constexpr int amountSelection = 2;   // A00200
+constexpr int latestYear = 1;
+
+const PlaceSelection california = validatePlace(4, u"");
+const PlaceSelection texas = validatePlace(42, u"");
+const PlaceSelection beverlyHills = validatePlace(4, u"90210");
+const PlaceSelection allen = validatePlace(42, u"75001");
+const PlaceSelection nevadaZip = validatePlace(27, u"89001");
+const PlaceSelection unlistedA = validatePlace(20, u"01001");
+const PlaceSelection unlistedB = validatePlace(31, u"10001");
+const PlaceSelection invalid = validatePlace(4, u"9021");
+
+const std::u16string englishSuccess =
+    u"Blank ZIP uses the state total. A dash means data is unavailable. One return can include more than one "
+    u"earner.";
+const std::u16string spanishSuccess =
+    u"Un ZIP vac\u00EDo usa el total estatal. Una raya indica datos no disponibles. Una declaraci\u00F3n puede "
+    u"incluir varios asalariados.";
+const std::u16string englishInvalid =
+    u"Enter five ZIP digits, or leave ZIP blank to compare statewide totals. 00000 and 99999 are reserved.";
+const std::u16string englishUnavailable = u"The selected data table is unavailable.";
+
+struct GoldenCase {
+    const char* name;
+    bool spanishUi;
+    int yearIndex;
+    int measureSelection;
+    std::u16string text;
+    std::u16string status;
+    std::u16string titleIncome;
+    std::u16string titleDifference;
+};
+
+class GoldenComparison : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenComparison, TextStatusAndListAgree) {
+    const GoldenCase& c = GetParam();
+    const TaxYearTable table = fixtureTable(fixtureData);
+    const ComparisonView view = buildComparison(c.spanishUi, california, texas, c.yearIndex, c.measureSelection, table);
+
+    EXPECT_EQ(view.comparisonText, c.text);
+    EXPECT_EQ(view.status, c.status);
+    EXPECT_TRUE(view.copyEnabled);
+    ASSERT_TRUE(view.hasRows);
+    const std::array<std::u16string, 4> titles = {c.titleIncome, u"California", u"Texas", c.titleDifference};
+    EXPECT_EQ(view.columnTitles, titles);
+    // Each band line of the text holds exactly the list's cells.
+    std::u16string bandLines;
+    for (const ComparisonRow& row : view.rows)
+        bandLines += row[0] + u"\t" + row[1] + u"\t" + row[2] + u"\t" + row[3] + u"\r\n";
+    EXPECT_EQ(c.text.substr(c.text.size() - bandLines.size()), bandLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoldenComparison,
+    testing::Values(
+        GoldenCase{"derivedEnglish", false, latestYear, derivedSelection,
+                   u"Fernwhistle\tIRS SOI\t2023\r\n"
+                   u"Average wages per wage return (USD)\r\n"
+                   u"AGI band (USD)\tCalifornia\tTexas\tB \u2212 A\r\n"
+                   u"1 \u2013 24,999\t$13,995.76\t$12,000.00\t\u2212$1,995.76\r\n"
+                   u"25,000 \u2013 49,999\t$30,000.00\t\u2014\t\u2014\r\n"
+                   u"50,000 \u2013 74,999\t$50,000.00\t$50,000.00\t$0.00\r\n"
+                   u"75,000 \u2013 99,999\t$70,000.00\t$80,000.00\t$10,000.00\r\n"
+                   u"100,000 \u2013 199,999\t$125,000.00\t$100,000.00\t\u2212$25,000.00\r\n"
+                   u"200,000+\t$450,000.00\t$500,000.00\t$50,000.00\r\n",
+                   englishSuccess, u"Adjusted gross income (USD)", u"Difference \u00B7 B \u2212 A"},
+        GoldenCase{"derivedSpanish", true, latestYear, derivedSelection,
+                   u"Fernwhistle\tIRS SOI\t2023\r\n"
+                   u"Salario medio por declaraci\u00F3n con sueldo (USD)\r\n"
+                   u"Tramo de ingreso (USD)\tCalifornia\tTexas\tB \u2212 A\r\n"
+                   u"1 \u2013 24,999\t$13,995.76\t$12,000.00\t\u2212$1,995.76\r\n"
+                   u"25,000 \u2013 49,999\t$30,000.00\t\u2014\t\u2014\r\n"
+                   u"50,000 \u2013 74,999\t$50,000.00\t$50,000.00\t$0.00\r\n"
+                   u"75,000 \u2013 99,999\t$70,000.00\t$80,000.00\t$10,000.00\r\n"
+                   u"100,000 \u2013 199,999\t$125,000.00\t$100,000.00\t\u2212$25,000.00\r\n"
+                   u"200,000+\t$450,000.00\t$500,000.00\t$50,000.00\r\n",
+                   spanishSuccess, u"Ingreso bruto ajustado (USD)", u"Diferencia \u00B7 B \u2212 A"},
+        GoldenCase{"amountIn2022", false, 0, amountSelection,
+                   u"Fernwhistle\tIRS SOI\t2022\r\n"
+                   u"Salaries and wages amount  [A00200]\r\n"
+                   u"AGI band (USD)\tCalifornia\tTexas\tB \u2212 A\r\n"
+                   u"1 \u2013 24,999\t$40,538,163,000\t$12,000,000\t\u2212$40,526,163,000\r\n"
+                   u"25,000 \u2013 49,999\t$30,000,000\t$0\t\u2212$30,000,000\r\n"
+                   u"50,000 \u2013 74,999\t$45,000,000\t$50,000,000\t$5,000,000\r\n"
+                   u"75,000 \u2013 99,999\t$70,000,000\t$80,000,000\t$10,000,000\r\n"
+                   u"100,000 \u2013 199,999\t$150,000,000\t$100,000,000\t\u2212$50,000,000\r\n"
+                   u"200,000+\t$900,000,000\t$1,000,000,000\t$100,000,000\r\n",
+                   englishSuccess, u"Adjusted gross income (USD)", u"Difference \u00B7 B \u2212 A"},
+        // A catalogue title keeps its English description under Spanish texts.
+        GoldenCase{"countSpanish", true, latestYear, countSelection,
+                   u"Fernwhistle\tIRS SOI\t2023\r\n"
+                   u"Number of returns  [N1]\r\n"
+                   u"Tramo de ingreso (USD)\tCalifornia\tTexas\tB \u2212 A\r\n"
+                   u"1 \u2013 24,999\t1,500\t1,200\t-300\r\n"
+                   u"25,000 \u2013 49,999\t1,100\t100\t-1,000\r\n"
+                   u"50,000 \u2013 74,999\t950\t1,000\t50\r\n"
+                   u"75,000 \u2013 99,999\t1,050\t1,000\t-50\r\n"
+                   u"100,000 \u2013 199,999\t1,300\t1,000\t-300\r\n"
+                   u"200,000+\t2,100\t2,500\t400\r\n",
+                   spanishSuccess, u"Ingreso bruto ajustado (USD)", u"Diferencia \u00B7 B \u2212 A"}),
+    [](const testing::TestParamInfo<GoldenCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST(Comparison, YearTextFollowsTheYearIndex) {
+    const TaxYearTable table = fixtureTable(fixtureData);
+    const struct {
+        int yearIndex;
+        std::u16string head;
+    } cases[] = {{0, u"Fernwhistle\tIRS SOI\t2022\r\n"},
+                 {1, u"Fernwhistle\tIRS SOI\t2023\r\n"},
+                 {-1, u"Fernwhistle\tIRS SOI\t2022\r\n"}};
+    for (const auto& c : cases) {
+        const ComparisonView view = buildComparison(false, california, texas, c.yearIndex, countSelection, table);
+        EXPECT_EQ(view.comparisonText.substr(0, c.head.size()), c.head) << c.yearIndex;
+    }
+}
+
+struct EmptyListCase {
+    const char* name;
+    PlaceSelection placeA;
+    PlaceSelection placeB;
+    int measureSelection;
+    bool tableAvailable;
+    std::u16string titleA;
+    std::u16string titleB;
+    std::u16string status;
+};
+
+class EmptyList : public testing::TestWithParam<EmptyListCase> {};
+
+// Titles are set whatever follows; the list stays empty and nothing can be copied.
+TEST_P(EmptyList, TitlesAndStatusOnly) {
+    const EmptyListCase& c = GetParam();
+    const TaxYearTable table = fixtureTable(c.tableAvailable ? fixtureData : emptyData);
+    const ComparisonView view = buildComparison(false, c.placeA, c.placeB, latestYear, c.measureSelection, table);
+    const std::array<std::u16string, 4> titles = {u"Adjusted gross income (USD)", c.titleA, c.titleB,
+                                                  u"Difference \u00B7 B \u2212 A"};
+    EXPECT_EQ(view.columnTitles, titles);
+    EXPECT_EQ(view.status, c.status);
+    EXPECT_FALSE(view.hasRows);
+    EXPECT_TRUE(view.comparisonText.empty());
+    EXPECT_FALSE(view.copyEnabled);
+}
+
+const int pastLastMeasure = static_cast<int>(fixtureMeasureCount) + 1;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmptyList,
+    testing::Values(
+        EmptyListCase{"invalidB", california, invalid, derivedSelection, true, u"California", u"B", englishInvalid},
+        EmptyListCase{"invalidA", invalid, texas, derivedSelection, true, u"A", u"Texas", englishInvalid},
+        EmptyListCase{"bothInvalid", invalid, validatePlace(-1, u""), derivedSelection, true, u"A", u"B",
+                      englishInvalid},
+        // An invalid place is reported before an unusable measure or table.
+        EmptyListCase{"invalidBeforeNoMeasure", california, invalid, -1, false, u"California", u"B", englishInvalid},
+        EmptyListCase{"noMeasureSelected", california, texas, -1, true, u"California", u"Texas",
+                      englishUnavailable},
+        EmptyListCase{"measureBelowDerived", california, texas, -5, true, u"California", u"Texas",
+                      englishUnavailable},
+        EmptyListCase{"measurePastCatalogue", california, texas, pastLastMeasure, true, u"California", u"Texas",
+                      englishUnavailable},
+        EmptyListCase{"tableWithoutRecords", california, texas, derivedSelection, false, u"California", u"Texas",
+                      englishUnavailable}),
+    [](const testing::TestParamInfo<EmptyListCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST(Comparison, LastCatalogueEntryIsStillAMeasure) {
+    const TaxYearTable table = fixtureTable(fixtureData);
+    const ComparisonView view =
+        buildComparison(false, california, texas, latestYear, pastLastMeasure - 1, table);
+    EXPECT_TRUE(view.copyEnabled);
+    EXPECT_EQ(view.rows[0][1], u"\u2212$342,000");
+    EXPECT_EQ(view.rows[0][3], u"$500,000");
+}
+
+struct NoRowsCase {
+    const char* name;
+    bool spanishUi;
+    PlaceSelection placeA;
+    PlaceSelection placeB;
+    std::u16string status;
+};
+
+class NoRows : public testing::TestWithParam<NoRowsCase> {};
+
+// The six rows stay, with dashes for the place without records, but there is
+// nothing to copy.
+TEST_P(NoRows, NamesThePlaceWithoutRecords) {
+    const NoRowsCase& c = GetParam();
+    const TaxYearTable table = fixtureTable(fixtureData);
+    const ComparisonView view = buildComparison(c.spanishUi, c.placeA, c.placeB, latestYear, countSelection, table);
+    EXPECT_EQ(view.status, c.status);
+    ASSERT_TRUE(view.hasRows);
+    EXPECT_TRUE(view.comparisonText.empty());
+    EXPECT_FALSE(view.copyEnabled);
+    for (const ComparisonRow& row : view.rows) {
+        if (c.placeA.label == unlistedA.label) {
+            EXPECT_EQ(row[1], u"\u2014");
+        }
+        if (c.placeB.label == unlistedB.label || c.placeB.label == unlistedA.label) {
+            EXPECT_EQ(row[2], u"\u2014");
+        }
+        EXPECT_EQ(row[3], u"\u2014");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoRows,
+    testing::Values(NoRowsCase{"missingB", false, california, unlistedA,
+                               u"No published rows for B. Check the ZIP and its state."},
+                    NoRowsCase{"missingA", false, unlistedA, texas,
+                               u"No published rows for A. Check the ZIP and its state."},
+                    NoRowsCase{"missingBoth", false, unlistedA, unlistedB,
+                               u"No published rows for A + B. Check the ZIP and its state."},
+                    NoRowsCase{"missingBothSpanish", true, unlistedA, unlistedB,
+                               u"Sin filas publicadas para A + B. Compruebe el ZIP y su estado."}),
+    [](const testing::TestParamInfo<NoRowsCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST(Comparison, SamePlaceOnBothSidesDiffersByZero) {
+    const TaxYearTable table = fixtureTable(fixtureData);
+    const struct {
+        int measureSelection;
+        std::u16string zero;
+    } cases[] = {{amountSelection, u"$0"}, {countSelection, u"0"}, {derivedSelection, u"$0.00"}};
+    for (const auto& c : cases) {
+        const ComparisonView view = buildComparison(false, california, california, latestYear, c.measureSelection, table);
+        ASSERT_TRUE(view.copyEnabled);
+        for (const ComparisonRow& row : view.rows) EXPECT_EQ(row[3], c.zero) << c.measureSelection;
+    }
+}
+
+// Records in different bands, or a record whose derived value is missing,
+// still count as found.
+TEST(Comparison, FoundRecordsNeedNotShareABandOrAValue) {
+    const TaxYearTable table = fixtureTable(fixtureData);
+    const ComparisonView disjoint = buildComparison(false, beverlyHills, allen, latestYear, countSelection, table);
+    EXPECT_EQ(disjoint.status, englishSuccess);
+    EXPECT_TRUE(disjoint.copyEnabled);
+    const ComparisonRow first = {u"1 \u2013 24,999", u"10", u"\u2014", u"\u2014"};
+    const ComparisonRow last = {u"200,000+", u"\u2014", u"60", u"\u2014"};
+    EXPECT_EQ(disjoint.rows[0], first);
+    EXPECT_EQ(disjoint.rows[5], last);
+
+    const ComparisonView noWages = buildComparison(false, california, nevadaZip, latestYear, derivedSelection, table);
+    EXPECT_EQ(noWages.status, englishSuccess);
+    EXPECT_TRUE(noWages.copyEnabled);
+    EXPECT_EQ(noWages.rows[0][2], u"\u2014");
+    EXPECT_EQ(noWages.rows[0][3], u"\u2014");
+}
+
+}  // namespace
