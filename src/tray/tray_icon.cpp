@@ -1,0 +1,129 @@
+#include "tray/tray_icon.h"
+
+
+#include <algorithm>
+#include <iterator>
+
+#include "compare/clipboard_copy.h"
+#include "ui/app_state.h"
+
+// Without NIM_SETVERSION the callback carries the icon id in wParam and the
+// mouse message alone in lParam.
+static_assert(sizeof(NOTIFYICONDATAW) == 976, "the full structure, with the balloon icon");
+
+namespace {
+constexpr UINT trayIconId = 1;
+
+constexpr wchar_t tipEnglish[] = L"Fernwhistle · Compare places";
+constexpr wchar_t tipSpanish[] = L"Fernwhistle · Comparar lugares";
+static_assert(std::size(tipSpanish) <= std::size(NOTIFYICONDATAW{}.szTip));
+
+enum TrayCommand : UINT { openCommand = 1, copyCommand = 2, exitCommand = 3 };
+
+struct TrayMenuItem {
+    TrayCommand command;
+    const wchar_t* english;
+    const wchar_t* spanish;
+};
+
+constexpr TrayMenuItem trayMenuItems[] = {
+    {openCommand, L"Open comparison", L"Abrir comparación"},
+    {copyCommand, L"Copy comparison", L"Copiar comparación"},
+    {exitCommand, L"Exit", L"Salir"},
+};
+}
+
+void updateTrayIcon(DWORD operation) {
+    NOTIFYICONDATAW icon = {};
+    icon.cbSize = sizeof icon;
+    icon.hWnd = appState.mainWindow;
+    icon.uID = trayIconId;
+    icon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    icon.uCallbackMessage = WM_TRAYNOTIFY;
+    icon.hIcon = appState.smallIcon;
+    const wchar_t* tip = appState.spanishUi ? tipSpanish : tipEnglish;
+    std::copy_n(tip, lstrlenW(tip), icon.szTip);
+
+    const BOOL done = Shell_NotifyIconW(operation, &icon);
+    if (operation == NIM_ADD) appState.trayIconPresent = done != FALSE;
+    if (operation == NIM_DELETE) appState.trayIconPresent = false;
+}
+
+void restoreMainWindow() {
+    ShowWindow(appState.mainWindow, SW_RESTORE);
+    SetForegroundWindow(appState.mainWindow);
+}
+
+static HMENU buildTrayMenu() {
+    const HMENU menu = CreatePopupMenu();
+    for (const TrayMenuItem& item : trayMenuItems) {
+        if (item.command == exitCommand) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        const UINT flags = item.command == copyCommand && appState.lastComparisonText.empty() ? MF_GRAYED : MF_STRING;
+        AppendMenuW(menu, flags, item.command, appState.spanishUi ? item.spanish : item.english);
+    }
+    return menu;
+}
+
+static void runTrayCommand(UINT command) {
+    switch (command) {
+    case openCommand:
+        restoreMainWindow();
+        break;
+    case copyCommand:
+        copyComparison();
+        restoreMainWindow();
+        break;
+    case exitCommand:
+        DestroyWindow(appState.mainWindow);
+        break;
+    default:
+        break;
+    }
+}
+
+static void showTrayMenu() {
+    const HMENU menu = buildTrayMenu();
+    POINT cursor = {0, 0};
+    GetCursorPos(&cursor);
+    // Without being the foreground window, the menu would not close when the
+    // user clicks elsewhere.
+    SetForegroundWindow(appState.mainWindow);
+    const UINT command = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x, cursor.y,
+                                                          0, appState.mainWindow, nullptr));
+    DestroyMenu(menu);
+    // A message of our own after the menu makes the switch to the foreground
+    // complete, so the menu opens again at the next click.
+    PostMessageW(appState.mainWindow, WM_NULL, 0, 0);
+    runTrayCommand(command);
+}
+
+LRESULT onTaskbarCreated() {
+    updateTrayIcon(NIM_ADD);
+    // With no icon to bring it back, a hidden window would be unreachable.
+    if (!appState.trayIconPresent) restoreMainWindow();
+    return 0;
+}
+
+LRESULT onTrayNotify(LPARAM mouseMessage) {
+    switch (mouseMessage) {
+    case WM_LBUTTONUP:
+        restoreMainWindow();
+        break;
+    case WM_RBUTTONUP:
+    case WM_CONTEXTMENU:
+        showTrayMenu();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+LRESULT onCloseRequest(HWND window) {
+    if (appState.trayIconPresent) {
+        ShowWindow(window, SW_HIDE);
+    } else {
+        DestroyWindow(window);
+    }
+    return 0;
+}

@@ -1,0 +1,70 @@
+#include "ui/header_band.h"
+
+#include <iterator>
+
+#include "ui/app_state.h"
+#include "ui/window_layout.h"
+
+namespace {
+constexpr int bandHeight = 70;
+constexpr COLORREF titleColour = RGB(0xFF, 0xF3, 0xD5);
+constexpr COLORREF subtitleColour = RGB(0xC5, 0xE1, 0xD5);
+constexpr COLORREF strokeColour = RGB(0xDF, 0xAF, 0x61);
+constexpr COLORREF ruleColour = RGB(0xD2, 0xDA, 0xCA);
+static_assert(titleColour == 14021631 && subtitleColour == 14016965);
+static_assert(strokeColour == 6402015 && ruleColour == 13294290);
+
+constexpr wchar_t titleText[] = L"Fernwhistle";
+constexpr wchar_t subtitleEnglish[] = L"IRS income comparison";
+constexpr wchar_t subtitleSpanish[] = L"Comparación de ingresos del IRS";
+
+constexpr RECT separatorRules[] = {{24, 221, 757, 222}, {24, 478, 757, 479}};
+}
+
+// Red steps every eighth row, green and blue every fourth.
+static COLORREF bandRowColour(int row) {
+    return RGB(18 + row / 8, 64 + row / 4, 67 + row / 4);
+}
+static_assert(RGB(18, 64, 67) == 4407314 && RGB(26, 81, 84) == 5525786);
+
+// The stock DC brush takes a colour per call, so no brush object is made.
+static void fillWithDcBrush(HDC dc, const RECT& rect) {
+    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+static void drawCornerStrokes(HDC dc) {
+    const HPEN pen = CreatePen(PS_SOLID, 2, strokeColour);
+    const HGDIOBJ previousPen = SelectObject(dc, pen);
+    for (int k = 0; k < 3; ++k) {
+        const int x = 650 + 18 * k;
+        const int top = 24 - 6 * k;
+        MoveToEx(dc, x, 48 - 7 * k, nullptr);
+        LineTo(dc, x, top);
+        LineTo(dc, 758, top);
+    }
+    SelectObject(dc, previousPen);
+    DeleteObject(pen);
+}
+
+void paintHeaderBand(HDC dc) {
+    for (int row = 0; row < bandHeight; ++row) {
+        SetDCBrushColor(dc, bandRowColour(row));
+        fillWithDcBrush(dc, {0, row, clientWidth, row + 1});
+    }
+
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, titleColour);
+    SelectObject(dc, appState.titleFont);
+    DrawIconEx(dc, 24, 16, appState.largeIcon, 40, 40, 0, nullptr, DI_NORMAL);
+    TextOutW(dc, 78, 13, titleText, static_cast<int>(std::size(titleText) - 1));
+
+    SelectObject(dc, appState.bodyFont);
+    SetTextColor(dc, subtitleColour);
+    const wchar_t* subtitle = appState.spanishUi ? subtitleSpanish : subtitleEnglish;
+    TextOutW(dc, 307, 29, subtitle, lstrlenW(subtitle));
+
+    drawCornerStrokes(dc);
+
+    SetDCBrushColor(dc, ruleColour);
+    for (const RECT& rule : separatorRules) fillWithDcBrush(dc, rule);
+}

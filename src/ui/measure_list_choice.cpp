@@ -1,0 +1,26 @@
+#include "ui/measure_list_choice.h"
+
+int measureItemForCode(const MeasureDef* measures, std::uint64_t measureCount, const char16_t* code) {
+    if (code == nullptr) return derivedMeasureItem;
+    const std::u16string_view wanted(code);
+    for (std::uint64_t i = 0; i < measureCount; ++i) {
+        if (wanted == measures[i].code) return static_cast<int>(i + 1);
+    }
+    return derivedMeasureItem;
+}
+
+const char16_t* measureCodeForItem(const MeasureDef* measures, std::uint64_t measureCount, std::int64_t item) {
+    if (item < 1 || static_cast<std::uint64_t>(item) > measureCount) return nullptr;
+    return measures[item - 1].code;
+}
+
+std::u16string measureItemText(const MeasureDef& measure) {
+    std::u16string text(measure.code);
+    text += u"   ";
+    text += measure.description;
+    return text;
+}
+
+const char16_t* derivedMeasureText(bool spanishUi) {
+    return spanishUi ? u"Salario medio por declaración con sueldo" : u"Average wages per return reporting wages";
+}
