@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Builds Fernwhistle.exe and starts it under Wine. With a display it simply
+# runs. Without one it starts a private X server, waits for the first
+# comparison, saves a screenshot (its path is printed) and ends everything it
+# started.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+tools/ensure-deps.sh
+
+# The native build makes the tables that the Windows build embeds.
+for preset in native windows; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+
+source tools/wine-env.sh
+fw_ensure_wine_prefix
+
+app=build/windows/Fernwhistle.exe
+driver=build/windows/fw-driver.exe
+screenshot=build/screenshot.png
+
+if [ -n "${DISPLAY:-}" ]; then
+  exec wine "$app"
+fi
+
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  # Exited Wine processes can linger as zombies, so liveness is judged by
+  # their state, not by whether a signal can reach them.
+  for pid in $app_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in $app_pid $xvfb_pid; do
+    for _ in $(seq 50); do
+      state="$(ps -o stat= -p "$pid" 2>/dev/null || true)"
+      [ -z "$state" ] || [[ "$state" == Z* ]] && break
+      sleep 0.1
+    done
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# -displayfd makes the server pick a free display number and report it.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+wine "$app" >/dev/null 2>&1 &
+app_pid=$!
+
+if [ -f "$driver" ]; then
+  wine "$driver" wait-ready 20000 || echo "The window did not show a comparison within 20 s" >&2
+else
+  # No driver to ask: wait until two screenshots in a row are the same and
+  # the window has drawn something.
+  previous=""
+  for attempt in $(seq 60); do
+    sleep 0.5
+    import -window root "$work/shot-$attempt.png" 2>/dev/null || continue
+    current="$(md5sum < "$work/shot-$attempt.png")"
+    colours="$(convert "$work/shot-$attempt.png" -format '%k' info: 2>/dev/null || echo 0)"
+    if [ "$current" = "$previous" ] && [ "$colours" -gt 16 ]; then
+      break
+    fi
+    previous="$current"
+  done
+fi
+
+import -window root "$screenshot"
+echo "$(pwd)/$screenshot"
