@@ -1,10 +1,12 @@
 #include "compare/comparison_refresh.h"
 
+// windows.h, which commctrl.h needs first, comes with the state record.
+#include "ui/app_state.h"
+
 #include <commctrl.h>
 
 #include "compare/comparison_builder.h"
 #include "compare/place_selection.h"
-#include "ui/app_state.h"
 
 static int selectedIndex(HWND comboBox) { return static_cast<int>(SendMessageW(comboBox, CB_GETCURSEL, 0, 0)); }
 
