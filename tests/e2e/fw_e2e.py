@@ -1,0 +1,369 @@
+"""What the end-to-end tests stand on: a private X display, a private Wine
+prefix, the running application, the driver that reads and drives it from a
+second Wine process, real input through xdotool, screenshots, and the
+expected cells computed from the table files by the native table tool."""
+
+import fcntl
+import json
+import os
+import shutil
+import subprocess
+import time
+
+# Set once by the runner from its command line.
+config = {}
+
+SCREEN = "1024x768x24"
+
+
+def _env(extra=None):
+    env = dict(os.environ)
+    env.update(extra or {})
+    return env
+
+
+# --- X display ---------------------------------------------------------------
+
+def start_display():
+    """Starts Xvfb on a display that it picks itself, so parallel runs never
+    collide; returns (display, process)."""
+    if config.get("display"):
+        return config["display"], None
+    read_end, write_end = os.pipe()
+    process = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp", "-noreset"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            chunk = pipe.read(1)
+            if not chunk:
+                raise RuntimeError("Xvfb did not report a display")
+            number += chunk
+    return ":" + number.decode().strip(), process
+
+
+# --- Wine prefix -------------------------------------------------------------
+
+def project_prefix():
+    """The project's prefix, made ready by the project's own script."""
+    script = os.path.join(config["source"], "tools", "wine-env.sh")
+    out = subprocess.run(["bash", "-c", 'source "$1"; fw_ensure_wine_prefix; printf %s "$WINEPREFIX"', "-", script],
+                         check=True, capture_output=True, text=True, env=_env({"DISPLAY": ""}))
+    return out.stdout
+
+
+def copy_prefix(destination, registry_edits=(), locale_env=None):
+    """A private copy of the project's prefix: every group gets its own
+    wineserver, registry and locale state. The system DLLs are hard links,
+    since Wine only reads them; everything Wine may write is a real copy."""
+    source = project_prefix()
+    if os.path.exists(destination):
+        shutil.rmtree(destination)
+    shared = {os.path.join(source, "drive_c", "windows", name) for name in ("system32", "winsxs", "syswow64")}
+
+    def copy_tree(src, dst):
+        os.makedirs(dst, exist_ok=True)
+        for entry in os.scandir(src):
+            target = os.path.join(dst, entry.name)
+            if entry.is_symlink():
+                os.symlink(os.readlink(entry.path), target)
+            elif entry.is_dir():
+                if entry.path in shared:
+                    subprocess.run(["cp", "-al", entry.path, target], check=True)
+                else:
+                    copy_tree(entry.path, target)
+            elif entry.name != "wineserver":
+                shutil.copy2(entry.path, target)
+
+    copy_tree(source, destination)
+    # Edits are ("add", key, value, data) or ("delete", key, value).
+    for edit in registry_edits:
+        op, key, value = edit[0], edit[1], edit[2]
+        args = ["wine", "reg", op, key, "/v", value, "/f"]
+        if op == "add":
+            args += ["/d", edit[3]]
+        subprocess.run(args, check=True, capture_output=True, env=wine_env(destination, dict(locale_env or {}, DISPLAY="")))
+    if registry_edits:
+        subprocess.run(["wineserver", "-w"], env=wine_env(destination), check=False)
+    return destination
+
+
+def wine_env(prefix, extra=None):
+    env = _env({"WINEPREFIX": prefix, "WINEARCH": "win64", "WINEDEBUG": "-all",
+                "WINEDLLOVERRIDES": "mscoree,mshtml="})
+    env.update(extra or {})
+    return env
+
+
+# --- locales -----------------------------------------------------------------
+
+def ensure_locale(name):
+    """Makes the glibc locale NAME (e.g. es_ES.UTF-8) in the build tree's own
+    folder, so nothing in /etc changes; returns the folder for LOCPATH."""
+    folder = config["locales"]
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, ".lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        target = os.path.join(folder, name)
+        if not os.path.exists(os.path.join(target, "LC_NUMERIC")):
+            language = name.split(".")[0]
+            subprocess.run(["localedef", "-i", language, "-f", "UTF-8", target], check=False,
+                           capture_output=True)
+            if not os.path.exists(os.path.join(target, "LC_NUMERIC")):
+                raise RuntimeError("localedef could not make " + name)
+    return folder
+
+
+# --- a running session of the application ------------------------------------
+
+class Driver:
+    """The serving fw-driver.exe: one JSON answer per command line."""
+
+    def __init__(self, env):
+        self.process = subprocess.Popen(["wine", config["driver"], "serve"], env=env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+
+    def __call__(self, *words):
+        line = " ".join(json.dumps(w, ensure_ascii=True) if isinstance(w, str) and (" " in w or not w.isascii() or
+                                                                                   w == "" or not w.isprintable())
+                        else str(w) for w in words)
+        self.process.stdin.write((line + "\n").encode())
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline()
+        if not answer:
+            raise RuntimeError("the driver ended")
+        result = json.loads(answer)
+        if isinstance(result, dict) and set(result) == {"error"}:
+            raise RuntimeError("driver: %s (%s)" % (result["error"], line))
+        return result
+
+    def close(self):
+        if self.process.poll() is None:
+            try:
+                self.process.stdin.write(b"quit\n")
+                self.process.stdin.flush()
+                self.process.wait(timeout=10)
+            except (OSError, subprocess.TimeoutExpired):
+                self.process.kill()
+                self.process.wait()
+
+
+def alive(process):
+    """Exited Wine processes can linger as zombies, so liveness is read from
+    the process state rather than from a signal test."""
+    if process.poll() is not None:
+        return False
+    state = subprocess.run(["ps", "-o", "stat=", "-p", str(process.pid)], capture_output=True, text=True).stdout
+    return state.strip() != "" and not state.strip().startswith("Z")
+
+
+class Session:
+    """One private display, prefix copy and launch of Fernwhistle.exe, with a
+    driver beside it. Tests of one group share it to keep the run short."""
+
+    def __init__(self, name, locale_env=None, registry_edits=()):
+        self.name = name
+        self.dir = os.path.join(config["work"], name)
+        os.makedirs(self.dir, exist_ok=True)
+        self.display, self.xvfb = start_display()
+        extra = dict(locale_env or {"LANG": "en_US.UTF-8", "LC_ALL": "en_US.UTF-8"})
+        for locale_name in {v for k, v in extra.items() if k.startswith("LC_") or k == "LANG"}:
+            extra["LOCPATH"] = ensure_locale(locale_name)
+        self.prefix = copy_prefix(os.path.join(self.dir, "prefix"), registry_edits, extra)
+        extra["DISPLAY"] = self.display
+        self.env = wine_env(self.prefix, extra)
+        self.app = None
+        self.driver = None
+
+    def launch(self, ready=True):
+        self.app = self.start_app()
+        if self.driver is None:
+            self.driver = Driver(self.env)
+        if ready and not self.driver("wait-ready", 30000):
+            raise RuntimeError("Fernwhistle did not show its first comparison")
+        return self.app
+
+    def start_app(self):
+        return subprocess.Popen(["wine", config["exe"]], env=self.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, cwd=self.dir)
+
+    def wait_exit(self, process=None, timeout=20):
+        process = process or self.app
+        return process.wait(timeout=timeout)
+
+    def close(self):
+        if self.app and self.driver and alive(self.app):
+            try:
+                self.driver("post", 0, "WM_COMMAND", 111, 0)
+            except RuntimeError:
+                pass
+        if self.driver:
+            self.driver.close()
+        if self.app and self.app.poll() is None:
+            try:
+                self.app.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.app.kill()
+                self.app.wait()
+        subprocess.run(["wineserver", "-k"], env=self.env, check=False, capture_output=True)
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+        shutil.rmtree(self.prefix, ignore_errors=True)
+
+    # --- real input and pixels through X --------------------------------
+
+    def x(self, *args, check=True):
+        return subprocess.run(list(args), env=_env({"DISPLAY": self.display}), check=check, capture_output=True,
+                              text=True).stdout
+
+    def client_to_x(self, x, y):
+        """Screen coordinates of the virtual desktop are those of its X window,
+        which without a window manager sits at the root's origin."""
+        ox, oy = self.driver("window")["origin"]
+        return ox + x, oy + y
+
+    def click(self, x, y, button=1):
+        sx, sy = self.client_to_x(x, y)
+        self.x("xdotool", "mousemove", str(sx), str(sy), "click", str(button))
+
+    def click_screen(self, sx, sy, button=1):
+        self.x("xdotool", "mousemove", str(sx), str(sy), "click", str(button))
+
+    def type_text(self, text):
+        self.x("xdotool", "type", "--delay", "40", text)
+
+    def keys(self, *names):
+        self.x("xdotool", "key", "--delay", "40", *names)
+
+    def x_clipboard(self):
+        return self.x("xclip", "-o", "-selection", "clipboard", check=False)
+
+    def screenshot(self, path):
+        self.x("import", "-window", "root", path)
+        return path
+
+    def pixels(self, path):
+        """The screenshot as rows of (r, g, b), read through ImageMagick's
+        plain PPM so nothing beyond the standard library is needed."""
+        data = subprocess.run(["convert", path, "-compress", "none", "ppm:-"], check=True,
+                              capture_output=True).stdout.split()
+        width, height = int(data[1]), int(data[2])
+        values = list(map(int, data[4:]))
+        return [[tuple(values[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
+                for y in range(height)]
+
+
+def settle(check, timeout=10.0, interval=0.05):
+    """Polls CHECK until it returns a true value; returns the last value."""
+    deadline = time.monotonic() + timeout
+    value = check()
+    while not value and time.monotonic() < deadline:
+        time.sleep(interval)
+        value = check()
+    return value
+
+
+# --- expected values from the table files -----------------------------------
+
+BAND_LOWER_BOUNDS = [1, 25000, 50000, 75000, 100000, 200000]
+
+_records = {}
+
+
+def record(year, state, zip_number, band):
+    """All stored integers of one record as {code: value} in catalogue order,
+    or None when the table has no such record."""
+    key = (year, state, zip_number, band)
+    if key not in _records:
+        table = os.path.join(config["tables"], "soi%d.bin" % year)
+        out = subprocess.run([config["soi_table"], "show", "--year", str(year), table, state, str(zip_number),
+                              str(band)], capture_output=True, text=True)
+        if out.returncode == 1:
+            _records[key] = None
+        elif out.returncode != 0:
+            raise RuntimeError("soi-table show failed: " + out.stderr)
+        else:
+            values = {}
+            for line in out.stdout.splitlines():
+                code, value = line.split()
+                values[code] = int(value)
+            _records[key] = values
+    return _records[key]
+
+
+def catalogue_codes(year):
+    """The year's codes in catalogue order, as the table tool lists them."""
+    return list(record(year, "CA", 0, 1).keys())
+
+
+# Separators by formatting locale; grouping is always by threes.
+SEPARATORS = {"en-US": (",", "."), "de-DE": (".", ","), "es-ES": (".", ",")}
+MINUS = "\u2212"
+DASH = "\u2014"
+EN_DASH = "\u2013"
+
+
+def format_number(value, decimals, locale="en-US"):
+    thousands, decimal = SEPARATORS[locale]
+    text = "%.*f" % (decimals, value)
+    sign = ""
+    if text.startswith("-"):
+        sign, text = "-", text[1:]
+    whole, _, fraction = text.partition(".")
+    groups = []
+    while len(whole) > 3:
+        groups.insert(0, whole[-3:])
+        whole = whole[:-3]
+    groups.insert(0, whole)
+    result = sign + thousands.join(groups)
+    return result + (decimal + fraction if decimals else "")
+
+
+def measure_value(year, values, code):
+    """The shown value of CODE (None for the derived measure) on a record's
+    values, or None when unavailable."""
+    if values is None:
+        return None
+    if code is None:
+        wages, returns = values["A00200"], values["N00200"]
+        return wages * 1000.0 / returns if returns > 0 else None
+    return values[code] * (1000.0 if code.startswith("A") else 1.0)
+
+
+def format_cell(value, code, locale="en-US"):
+    if value is None:
+        return DASH
+    decimals = 2 if code is None else 0
+    if code is None or code.startswith("A"):
+        if value < 0:
+            return MINUS + "$" + format_number(-value, decimals, locale)
+        return "$" + format_number(value, decimals, locale)
+    return format_number(value, decimals, locale)
+
+
+def band_label(band, locale="en-US"):
+    low = format_number(BAND_LOWER_BOUNDS[band - 1], 0, locale)
+    if band == 6:
+        return low + "+"
+    return low + " " + EN_DASH + " " + format_number(BAND_LOWER_BOUNDS[band] - 1, 0, locale)
+
+
+def expected_rows(year, place_a, place_b, code=None, locale="en-US"):
+    """Six rows of four cells for places given as (state, zip number), and
+    whether the comparison succeeds (each place has a record somewhere)."""
+    rows = []
+    found_a = found_b = False
+    for band in range(1, 7):
+        rec_a = record(year, place_a[0], place_a[1], band)
+        rec_b = record(year, place_b[0], place_b[1], band)
+        found_a |= rec_a is not None
+        found_b |= rec_b is not None
+        a = measure_value(year, rec_a, code)
+        b = measure_value(year, rec_b, code)
+        diff = b - a if a is not None and b is not None else None
+        rows.append([band_label(band, locale), format_cell(a, code, locale), format_cell(b, code, locale),
+                     format_cell(diff, code, locale)])
+    return rows, found_a and found_b

@@ -1,0 +1,767 @@
+"""End-to-end tests of Fernwhistle.exe under Wine. Each test class is one
+group with its own display, prefix copy and application launch; CTest runs
+the groups as separate tests, in parallel.
+
+    python3 test_fernwhistle.py --exe EXE --driver DRIVER --soi-table TOOL
+        --tables DIR --work DIR --locales DIR [--display :N] GROUP
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fw_e2e as e2e  # noqa: E402
+from fw_e2e import settle  # noqa: E402
+
+TEXTS = {
+    "en": {
+        20: "Place A  /  State", 21: "Place B  /  State", 22: "ZIP (optional)", 23: "ZIP (optional)",
+        24: "Tax year", 25: "Measure", 109: "Copy comparison", 110: "Hide to tray", 111: "Exit",
+        "column0": "Adjusted gross income (USD)",
+        "column3": "Difference \u00b7 B \u2212 A",
+        "item0": "Average wages per return reporting wages",
+        "derived title": "Average wages per wage return (USD)",
+        "band header": "AGI band (USD)",
+        "invalid": "Enter five ZIP digits, or leave ZIP blank to compare statewide totals. 00000 and 99999 are reserved.",
+        "no rows": "No published rows for %s. Check the ZIP and its state.",
+        "success": "Blank ZIP uses the state total. A dash means data is unavailable. "
+                   "One return can include more than one earner.",
+        "copied": "Comparison copied. Paste it into a spreadsheet or a note.",
+        "copy failed": "Could not copy. Close the other clipboard operation and try again.",
+        "subtitle": "IRS income comparison",
+        "menu": ["Open comparison", "Copy comparison", "", "Exit"],
+    },
+    "es": {
+        20: "Lugar A  /  Estado", 21: "Lugar B  /  Estado", 22: "ZIP (opcional)", 23: "ZIP (opcional)",
+        24: "A\u00f1o fiscal", 25: "Indicador", 109: "Copiar comparaci\u00f3n", 110: "Ocultar en bandeja",
+        111: "Salir",
+        "column0": "Ingreso bruto ajustado (USD)",
+        "column3": "Diferencia \u00b7 B \u2212 A",
+        "item0": "Salario medio por declaraci\u00f3n con sueldo",
+        "derived title": "Salario medio por declaraci\u00f3n con sueldo (USD)",
+        "band header": "Tramo de ingreso (USD)",
+        "invalid": "Escriba cinco cifras de ZIP o deje el campo vac\u00edo para el total estatal. "
+                   "00000 y 99999 est\u00e1n reservados.",
+        "no rows": "Sin filas publicadas para %s. Compruebe el ZIP y su estado.",
+        "success": "Un ZIP vac\u00edo usa el total estatal. Una raya indica datos no disponibles. "
+                   "Una declaraci\u00f3n puede incluir varios asalariados.",
+        "copied": "Comparaci\u00f3n copiada. P\u00e9guela en una hoja de c\u00e1lculo o una nota.",
+        "copy failed": "No se pudo copiar. Cierre la otra operaci\u00f3n del portapapeles y vuelva a intentarlo.",
+        "subtitle": "Comparaci\u00f3n de ingresos del IRS",
+        "menu": ["Abrir comparaci\u00f3n", "Copiar comparaci\u00f3n", "", "Salir"],
+    },
+}
+
+EN = TEXTS["en"]
+CALIFORNIA, TEXAS, WISCONSIN = 4, 42, 48
+STATE_A, ZIP_A, STATE_B, ZIP_B, YEAR, MEASURE, LIST, STATUS, COPY, HIDE, EXIT, CLOCK = (
+    101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112)
+
+# Id, class, style, extended style, x, y, width, height (None: the height of
+# a closed drop-down list is the system's, not the one it was created with).
+CONTROLS = [
+    (20, "Static", 0x50000080, 0, 24, 86, 212, 20),
+    (22, "Static", 0x50000080, 0, 236, 86, 144, 20),
+    (101, "ComboBox", 0x50210003, 0, 24, 111, 202, None),
+    (102, "Edit", 0x50010080, 0x200, 236, 111, 144, 25),
+    (21, "Static", 0x50000080, 0, 401, 86, 212, 20),
+    (23, "Static", 0x50000080, 0, 613, 86, 144, 20),
+    (103, "ComboBox", 0x50210003, 0, 401, 111, 202, None),
+    (104, "Edit", 0x50010080, 0x200, 613, 111, 144, 25),
+    (24, "Static", 0x50000080, 0, 24, 157, 110, 20),
+    (25, "Static", 0x50000080, 0, 159, 157, 600, 20),
+    (105, "ComboBox", 0x50210003, 0, 24, 180, 120, None),
+    (106, "ComboBox", 0x50210003, 0, 159, 180, 598, None),
+    (107, "SysListView32", 0x5081000D, 0, 24, 233, 733, 182),
+    (108, "Static", 0x50000080, 0, 24, 432, 733, 44),
+    (109, "Button", 0x50010000, 0, 24, 489, 158, 32),
+    (110, "Button", 0x50010000, 0, 198, 489, 161, 32),
+    (111, "Button", 0x50010000, 0, 372, 489, 88, 32),
+    (112, "Static", 0x50000082, 0, 474, 496, 283, 23),
+]
+
+STATE_NAMES = [
+    "Alabama", "Alaska", "Arizona", "Arkansas", "California", "Colorado", "Connecticut", "Delaware", "Florida",
+    "Georgia", "Hawaii", "Idaho", "Illinois", "Indiana", "Iowa", "Kansas", "Kentucky", "Louisiana", "Maine",
+    "Maryland", "Massachusetts", "Michigan", "Minnesota", "Mississippi", "Missouri", "Montana", "Nebraska",
+    "Nevada", "New Hampshire", "New Jersey", "New Mexico", "New York", "North Carolina", "North Dakota", "Ohio",
+    "Oklahoma", "Oregon", "Pennsylvania", "Rhode Island", "South Carolina", "South Dakota", "Tennessee", "Texas",
+    "Utah", "Vermont", "Virginia", "Washington", "West Virginia", "Wisconsin", "Wyoming", "District of Columbia",
+]
+
+# A ZIP place of Texas with all six bands, looked up in the tables.
+TEXAS_ZIP_CANDIDATES = ["75001", "75201", "77001", "77002", "78701", "79901", "75002", "76001", "77494", "78201"]
+
+
+def texas_zip(year):
+    for zip_text in TEXAS_ZIP_CANDIDATES:
+        if all(e2e.record(year, "TX", int(zip_text), band) for band in range(1, 7)):
+            return zip_text
+    raise AssertionError("no Texas ZIP with six bands among the candidates in the %d table" % year)
+
+
+def comparison_text(year, label_a, label_b, title, rows, texts=EN):
+    lines = ["Fernwhistle\tIRS SOI\t%d" % year, title,
+             "\t".join([texts["band header"], label_a, label_b, "B \u2212 A"])]
+    lines += ["\t".join(row) for row in rows]
+    return "".join(line + "\r\n" for line in lines)
+
+
+class Group(unittest.TestCase):
+    """One launch shared by the tests of a group; they run in name order and
+    each leaves the window in its start-up selections."""
+
+    locale_env = None
+    registry_edits = ()
+    texts = EN
+    locale = "en-US"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = e2e.Session(cls.__name__, cls.locale_env, cls.registry_edits)
+        try:
+            cls.session.launch()
+        except Exception:
+            cls.session.close()
+            raise
+        cls.d = cls.session.driver
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    # --- helpers ----------------------------------------------------------
+
+    def reset(self):
+        d = self.d
+        for zip_id in (ZIP_A, ZIP_B):
+            if d("text", zip_id):
+                d("settext", zip_id, "")
+        for combo, index in ((STATE_A, CALIFORNIA), (STATE_B, TEXAS), (YEAR, 1), (MEASURE, 0)):
+            if d("combo", combo)["sel"] != index:
+                d("select", combo, index)
+
+    def list_view(self):
+        return self.d("list", LIST)
+
+    def assert_comparison(self, year, place_a, place_b, labels, code=None, title=None):
+        """The list, status, Copy button and stored text of a comparison of
+        two places given as (state, zip number), against the tables."""
+        rows, success = e2e.expected_rows(year, place_a, place_b, code, self.locale)
+        view = self.list_view()
+        self.assertEqual(view["columns"], [self.texts["column0"], labels[0], labels[1], self.texts["column3"]])
+        self.assertEqual(view["rows"], rows)
+        if success:
+            self.assertEqual(self.d("text", STATUS), self.texts["success"])
+        self.assertEqual(self.d("control", COPY)["enabled"], success)
+        return rows
+
+    def assert_invalid(self, labels):
+        view = self.list_view()
+        self.assertEqual(view["columns"], [self.texts["column0"], labels[0], labels[1], self.texts["column3"]])
+        self.assertEqual(view["rows"], [])
+        self.assertEqual(self.d("text", STATUS), self.texts["invalid"])
+        self.assertFalse(self.d("control", COPY)["enabled"])
+
+    def focus(self):
+        return self.d("window")["focus"]
+
+    def click_control(self, control_id, dx=None, dy=8):
+        x, y, width, _ = self.d("control", control_id)["rect"]
+        self.session.click(x + (dx if dx is not None else width // 2), y + dy)
+
+    def focus_zip(self, zip_id):
+        # A click on the right part of the field puts the caret at the end.
+        self.click_control(zip_id, dx=130, dy=12)
+        self.assertTrue(settle(lambda: self.focus() == zip_id), "the ZIP field did not take the focus")
+
+    def wait_text(self, control_id, text, timeout=5.0):
+        settle(lambda: self.d("text", control_id) == text, timeout)
+        return self.d("text", control_id)
+
+    def menu(self):
+        """Opens the tray menu the way a right click on the icon does."""
+        self.assertTrue(self.d("post", 0, "WM_TRAYNOTIFY", 1, "WM_RBUTTONUP"))
+        shown = self.d("menu", 5000)
+        self.assertIsNotNone(shown, "the tray menu did not open")
+        return shown
+
+    def choose(self, position):
+        """Chooses the menu item at POSITION (separators not counted)."""
+        self.d("menu-choose", position + 1)
+        settle(lambda: self.d("menu-gone"))
+
+    def visible(self):
+        return self.d("window")["visible"]
+
+
+class Startup(Group):
+    def test_first_comparison(self):
+        self.assert_comparison(2023, ("CA", 0), ("TX", 0), ("California", "Texas"))
+        self.assertEqual(self.d("combo", YEAR), {"sel": 1, "count": 2, "items": ["2022", "2023"]})
+        self.assertEqual(self.d("combo", MEASURE)["sel"], 0)
+        for state in (STATE_A, STATE_B):
+            self.assertEqual(self.d("combo", state)["items"], STATE_NAMES)
+        self.assertEqual(self.d("combo", STATE_A)["sel"], CALIFORNIA)
+        self.assertEqual(self.d("combo", STATE_B)["sel"], TEXAS)
+        self.assertEqual(self.d("text", ZIP_A), "")
+        self.assertEqual(self.d("text", ZIP_B), "")
+        self.assertRegex(self.d("text", CLOCK), r"\S.*   \S")
+
+    def test_window(self):
+        window = self.d("window")
+        self.assertEqual(window["text"], "Fernwhistle")
+        self.assertEqual(window["client"], [786, 544])
+        self.assertEqual(window["style"] & 0xFFFF0000, 0x12CA0000)  # with WS_VISIBLE
+        self.assertEqual(window["style"] & 0x00050000, 0, "no sizing border, no maximise box")
+        self.assertEqual(window["exstyle"] & 0x1, 0)
+
+    def test_controls_in_creation_order(self):
+        children = self.d("children")
+        self.assertEqual([c["id"] for c in children], [c[0] for c in CONTROLS])
+        for child, (cid, cls, style, exstyle, x, y, width, height) in zip(children, CONTROLS):
+            with self.subTest(id=cid):
+                self.assertEqual(child["class"].lower(), cls.lower())
+                self.assertEqual(child["style"] & ~0x08000000, style)  # WS_DISABLED varies with Copy
+                self.assertEqual(child["exstyle"] & 0x200, exstyle)
+                self.assertEqual(child["rect"][:3], [x, y, width])
+                if height is not None:
+                    self.assertEqual(child["rect"][3], height)
+                if cid in EN and cid not in (109,):
+                    self.assertEqual(child["text"], EN[cid])
+
+    def test_measure_lists_of_both_years(self):
+        for year, index in ((2022, 0), (2023, 1)):
+            with self.subTest(year=year):
+                self.d("select", YEAR, index)
+                combo = self.d("combo", MEASURE)
+                codes = e2e.catalogue_codes(year)
+                self.assertEqual(combo["count"], len(codes) + 1)
+                self.assertEqual(combo["items"][0], EN["item0"])
+                for code, item in zip(codes, combo["items"][1:]):
+                    self.assertTrue(item.startswith(code + "   ") and item[len(code) + 3] != " ", item)
+                self.assertIn("N1   Number of returns", combo["items"])
+                self.assertIn("A00200   Salaries and wages amount", combo["items"])
+        self.assertEqual(len(e2e.catalogue_codes(2022)) + 1, 162)
+        self.assertEqual(len(e2e.catalogue_codes(2023)) + 1, 164)
+        self.reset()
+
+    def test_tab_order(self):
+        self.reset()
+        self.focus_zip(ZIP_A)
+        walk = [STATE_B, ZIP_B, YEAR, MEASURE, LIST, COPY, HIDE, EXIT, STATE_A, ZIP_A]
+        for expected in walk:
+            self.session.keys("Tab")
+            self.assertTrue(settle(lambda: self.focus() == expected), "Tab gave %s, not %s" % (self.focus(), expected))
+        self.session.keys("shift+Tab")
+        self.assertTrue(settle(lambda: self.focus() == STATE_A))
+        # A disabled Copy button is skipped.
+        self.focus_zip(ZIP_A)
+        self.session.type_text("1")
+        self.assertTrue(settle(lambda: not self.d("control", COPY)["enabled"]))
+        for expected in [STATE_B, ZIP_B, YEAR, MEASURE, LIST, HIDE]:
+            self.session.keys("Tab")
+            self.assertTrue(settle(lambda: self.focus() == expected), "Tab gave %s, not %s" % (self.focus(), expected))
+        self.reset()
+
+    def test_zz_exit_button_ends_with_0(self):
+        self.click_control(EXIT, dy=16)
+        self.assertEqual(self.session.wait_exit(), 0)
+        self.assertFalse(self.d("exists"))
+
+
+class Comparison(Group):
+    def test_typing_a_zip_digit_by_digit(self):
+        self.reset()
+        zip_text = texas_zip(2023)
+        self.focus_zip(ZIP_B)
+        for count in range(1, 6):
+            self.session.type_text(zip_text[count - 1])
+            self.assertEqual(self.wait_text(ZIP_B, zip_text[:count]), zip_text[:count])
+            if count < 5:
+                self.assert_invalid(("California", "B"))
+        self.assert_comparison(2023, ("CA", 0), ("TX", int(zip_text)), ("California", "TX " + zip_text))
+        self.session.keys("BackSpace")
+        self.assertEqual(self.wait_text(ZIP_B, zip_text[:4]), zip_text[:4])
+        self.assert_invalid(("California", "B"))
+        self.reset()
+
+    def test_zip_places(self):
+        # (state index, ZIP text, label) of place B against California.
+        cases = [
+            (TEXAS, "00000", None),
+            (TEXAS, "99999", None),
+            (TEXAS, "9021", None),
+            (TEXAS, "9021a", None),
+            (TEXAS, " 9021", None),
+            (TEXAS, "\uff19\uff10\uff12\uff11\uff10", None),  # full-width digits
+            (TEXAS, "90210", "TX 90210"),  # a ZIP of another state
+            (WISCONSIN, "53706", "WI 53706"),  # lacks bands
+        ]
+        for state, zip_text, label in cases:
+            with self.subTest(zip=zip_text):
+                self.reset()
+                self.d("select", STATE_B, state)
+                self.d("settext", ZIP_B, zip_text)
+                if label is None:
+                    self.assert_invalid(("California", "B"))
+                    continue
+                abbreviation = label.split()[0]
+                rows = self.assert_comparison(2023, ("CA", 0), (abbreviation, int(zip_text)), ("California", label))
+                missing = [r for r in rows if r[2] == e2e.DASH]
+                self.assertTrue(missing, "the place should lack a band in the table")
+                if len(missing) == 6:
+                    self.assertEqual(self.d("text", STATUS), EN["no rows"] % "B")
+                    self.assertFalse(self.d("control", COPY)["enabled"])
+        self.reset()
+
+    def test_no_rows_names_the_missing_places(self):
+        for zip_a, zip_b, missing in (("90210", "", "A"), ("", "90210", "B"), ("90210", "90210", "A + B")):
+            with self.subTest(missing=missing):
+                self.reset()
+                self.d("select", STATE_A, TEXAS)
+                self.d("select", STATE_B, TEXAS)
+                self.d("settext", ZIP_A, zip_a)
+                self.d("settext", ZIP_B, zip_b)
+                self.assertEqual(self.d("text", STATUS), EN["no rows"] % missing)
+                self.assertEqual(len(self.list_view()["rows"]), 6)
+                self.assertFalse(self.d("control", COPY)["enabled"])
+        self.reset()
+
+    def test_year_change_keeps_the_measure_by_code(self):
+        self.reset()
+        codes = {year: e2e.catalogue_codes(year) for year in (2022, 2023)}
+        only_2022 = "N07260"
+        self.assertIn(only_2022, codes[2022])
+        self.assertNotIn(only_2022, codes[2023])
+        # (year index to start on, code to select or None, year index to go to)
+        cases = [(1, "A00200", 0), (0, "A00200", 1), (0, only_2022, 1), (0, None, 1), (1, None, 0)]
+        for start, code, target in cases:
+            with self.subTest(code=code, target=target):
+                self.d("select", YEAR, start)
+                start_year = 2022 + start
+                self.d("select", MEASURE, codes[start_year].index(code) + 1 if code else 0)
+                self.d("select", YEAR, target)
+                year = 2022 + target
+                kept = code if code in codes[year] else None
+                combo = self.d("combo", MEASURE)
+                self.assertEqual(combo["sel"], codes[year].index(kept) + 1 if kept else 0)
+                self.assertEqual(combo["count"], len(codes[year]) + 1)
+                self.assert_comparison(year, ("CA", 0), ("TX", 0), ("California", "Texas"), kept)
+        self.reset()
+
+    def test_count_measure_and_negative_differences(self):
+        self.reset()
+        codes = e2e.catalogue_codes(2023)
+        for code in ("N1", "A00200", "A00900"):
+            with self.subTest(code=code):
+                self.d("select", MEASURE, codes.index(code) + 1)
+                self.assert_comparison(2023, ("CA", 0), ("TX", 0), ("California", "Texas"), code)
+                # Texas against California turns every difference round.
+                self.d("select", STATE_A, TEXAS)
+                self.d("select", STATE_B, CALIFORNIA)
+                self.assert_comparison(2023, ("TX", 0), ("CA", 0), ("Texas", "California"), code)
+                self.d("select", STATE_A, CALIFORNIA)
+                self.d("select", STATE_B, TEXAS)
+        self.reset()
+
+    def test_copy_puts_the_nine_lines_on_the_clipboard(self):
+        self.reset()
+        rows, _ = e2e.expected_rows(2023, ("CA", 0), ("TX", 0))
+        expected = comparison_text(2023, "California", "Texas", EN["derived title"], rows)
+        self.assertEqual(len(expected.split("\r\n")), 10)
+        for attempt in range(2):
+            self.d("clip-set", "before %d" % attempt)
+            self.click_control(COPY, dy=16)
+            self.assertEqual(self.wait_text(STATUS, EN["copied"]), EN["copied"])
+            clip = self.d("clip")
+            self.assertEqual(clip["text"], expected)
+            self.assertEqual(clip["block"], expected + "\0")
+            self.assertEqual(settle(lambda: self.session.x_clipboard() == expected.replace("\r\n", "\n")) and
+                             self.session.x_clipboard(), expected.replace("\r\n", "\n"))
+        codes = e2e.catalogue_codes(2022)
+        self.d("select", YEAR, 0)
+        self.d("select", MEASURE, codes.index("A00200") + 1)
+        zip_text = texas_zip(2022)
+        self.d("settext", ZIP_B, zip_text)
+        rows, _ = e2e.expected_rows(2022, ("CA", 0), ("TX", int(zip_text)), "A00200")
+        self.d("click", COPY)
+        self.assertEqual(self.d("clip")["text"],
+                         comparison_text(2022, "California", "TX " + zip_text,
+                                         "Salaries and wages amount  [A00200]", rows))
+        self.reset()
+
+    def test_copy_while_another_program_holds_the_clipboard(self):
+        self.reset()
+        self.d("clip-set", "kept\r\n")
+        self.assertTrue(self.d("clip-open"))
+        try:
+            self.d("click", COPY)
+            self.assertEqual(self.d("text", STATUS), EN["copy failed"])
+        finally:
+            self.d("clip-close")
+        self.assertEqual(self.d("clip")["text"], "kept\r\n")
+        self.d("click", COPY)
+        self.assertEqual(self.d("text", STATUS), EN["copied"])
+
+    def test_copy_disabled_while_a_place_is_invalid(self):
+        self.reset()
+        self.d("clip-set", "untouched")
+        self.d("settext", ZIP_A, "123")
+        self.assertFalse(self.d("control", COPY)["enabled"])
+        self.d("send", COPY, "BM_CLICK", 0, 0)
+        self.assertEqual(self.d("clip")["text"], "untouched")
+        self.assertEqual(self.d("text", STATUS), EN["invalid"])
+        self.d("settext", ZIP_A, "")
+        self.assertTrue(self.d("control", COPY)["enabled"])
+
+
+class ZipFilter(Group):
+    # (field text before, keys that select or move first, what is typed or
+    # pasted, resulting text). A paste is written as ("paste", text).
+    CASES = [
+        ("12345", [], "6", "12345"),
+        ("12345", ["shift+Left", "shift+Left", "shift+Left"], "6", "126"),
+        ("123", [], ("paste", "45"), "12345"),
+        ("123", [], ("paste", "456"), "123"),
+        ("12345", ["Home", "shift+End"], ("paste", "98765"), "98765"),
+        ("", [], ("paste", "90210\r\n"), ""),
+        ("", [], "a", "a"),
+        ("", [], ("paste", "ab"), "ab"),
+        ("12", ["Home"], "BackSpace", "12"),
+        ("12", ["Home", "Right"], "BackSpace", "2"),
+        ("12", ["Home", "shift+Right"], "BackSpace", "2"),
+        ("12", [], "Return", "12"),
+        ("12", [], "Escape", "12"),
+    ]
+
+    def run_case(self, zip_id, before, moves, action):
+        self.d("settext", zip_id, before)
+        self.focus_zip(zip_id)
+        self.session.keys("End")
+        if moves:
+            self.session.keys(*moves)
+        if isinstance(action, tuple):
+            self.assertTrue(self.d("clip-set", action[1]))
+            self.session.keys("ctrl+v")
+        elif action in ("BackSpace", "Return", "Escape"):
+            self.session.keys(action)
+        else:
+            self.session.type_text(action)
+        # A refused key changes nothing, so wait for a marker key to land.
+        self.session.keys("End")
+        time.sleep(0.3)
+        return self.d("text", zip_id)
+
+    def test_cases_typed_and_pasted(self):
+        for zip_id in (ZIP_A, ZIP_B):
+            for before, moves, action, after in self.CASES:
+                with self.subTest(field=zip_id, before=before, moves=moves, action=action):
+                    self.assertEqual(self.run_case(zip_id, before, moves, action), after)
+                    self.assertTrue(self.visible(), "Enter or Escape must not close the window")
+            self.d("settext", zip_id, "")
+
+    def test_letters_are_taken_and_reported_invalid(self):
+        self.reset()
+        self.assertEqual(self.run_case(ZIP_B, "", [], "7a"), "7a")
+        self.assert_invalid(("California", "B"))
+        self.reset()
+
+    def test_messages_the_filter_refuses(self):
+        self.reset()
+        self.d("settext", ZIP_A, "12")
+        for char in (10, 13, 27):
+            with self.subTest(char=char):
+                self.assertEqual(self.d("send", ZIP_A, "WM_CHAR", char, 0), 0)
+                self.assertEqual(self.d("text", ZIP_A), "12")
+        self.reset()
+
+
+class Tray(Group):
+    def test_a_close_request_hides_and_the_icon_restores(self):
+        self.reset()
+        self.assertTrue(self.d("tray-icon"))
+        for close in (lambda: self.d("send", 0, "WM_CLOSE", 0, 0), lambda: self.d("click", HIDE),
+                      lambda: self.d("send", 0, "WM_SYSCOMMAND", "SC_CLOSE", 0)):
+            close()
+            self.assertTrue(settle(lambda: not self.visible()))
+            self.assertTrue(e2e.alive(self.session.app))
+            for ignored in ("WM_MOUSEMOVE", "WM_LBUTTONDBLCLK"):
+                self.d("send", 0, "WM_TRAYNOTIFY", 1, ignored)
+                self.assertFalse(self.visible())
+            self.d("send", 0, "WM_TRAYNOTIFY", 1, "WM_LBUTTONUP")
+            self.assertTrue(settle(self.visible))
+
+    def test_clock_keeps_running_while_hidden(self):
+        self.d("settext", CLOCK, "stale")
+        self.d("send", 0, "WM_CLOSE", 0, 0)
+        self.d("send", 0, "WM_TIMER", 1, 0)
+        self.assertNotEqual(self.d("text", CLOCK), "stale")
+        self.d("send", 0, "WM_TRAYNOTIFY", 1, "WM_LBUTTONUP")
+        self.assertTrue(settle(self.visible))
+
+    def test_menu_open_and_copy(self):
+        self.reset()
+        shown = self.menu()
+        if shown["items"]:
+            self.assertEqual([i["text"] for i in shown["items"]], EN["menu"])
+            self.assertEqual([i["grayed"] for i in shown["items"]], [False, False, False, False])
+        self.d("menu-dismiss")
+        self.assertTrue(settle(lambda: self.d("menu-gone")))
+        self.assertTrue(e2e.alive(self.session.app))
+
+        self.d("send", 0, "WM_CLOSE", 0, 0)
+        self.menu()
+        self.choose(0)
+        self.assertTrue(settle(self.visible))
+
+        rows, _ = e2e.expected_rows(2023, ("CA", 0), ("TX", 0))
+        expected = comparison_text(2023, "California", "Texas", EN["derived title"], rows)
+        self.d("clip-set", "before")
+        self.d("send", 0, "WM_CLOSE", 0, 0)
+        self.menu()
+        self.choose(1)
+        self.assertTrue(settle(self.visible))
+        self.assertEqual(self.wait_text(STATUS, EN["copied"]), EN["copied"])
+        self.assertEqual(self.d("clip")["text"], expected)
+
+    def test_menu_copy_grayed_without_a_comparison(self):
+        self.reset()
+        self.d("settext", ZIP_B, "123")
+        shown = self.menu()
+        if shown["items"]:
+            self.assertEqual([i["grayed"] for i in shown["items"]], [False, True, False, False])
+        self.d("clip-set", "untouched")
+        self.choose(1)
+        time.sleep(0.3)
+        self.d("menu-dismiss")
+        settle(lambda: self.d("menu-gone"))
+        self.assertEqual(self.d("clip")["text"], "untouched")
+        self.d("settext", ZIP_B, "")
+        shown = self.menu()
+        if shown["items"]:
+            self.assertEqual([i["grayed"] for i in shown["items"]], [False, False, False, False])
+        self.d("menu-dismiss")
+        settle(lambda: self.d("menu-gone"))
+
+    def test_taskbar_created_adds_the_icon_again(self):
+        for hidden in (True, False):
+            with self.subTest(hidden=hidden):
+                if hidden:
+                    self.d("send", 0, "WM_CLOSE", 0, 0)
+                self.assertTrue(self.d("tray-remove"))
+                self.assertFalse(self.d("tray-icon"))
+                self.d("send", 0, "TaskbarCreated", 0, 0)
+                self.assertTrue(self.d("tray-icon"))
+                self.assertEqual(self.visible(), not hidden, "the window keeps its state")
+                self.d("send", 0, "WM_TRAYNOTIFY", 1, "WM_LBUTTONUP")
+                self.assertTrue(settle(self.visible))
+
+    def test_second_start_restores_the_first(self):
+        self.d("send", 0, "WM_CLOSE", 0, 0)
+        self.assertTrue(settle(lambda: not self.visible()))
+        second = self.session.start_app()
+        self.assertEqual(second.wait(timeout=30), 0)
+        self.assertTrue(settle(self.visible))
+        self.assertTrue(e2e.alive(self.session.app))
+        self.assertEqual(self.d("text", STATUS), EN["success"])
+
+    def test_zz_menu_exit_ends_with_0(self):
+        self.menu()
+        self.choose(2)
+        self.assertEqual(self.session.wait_exit(), 0)
+        self.assertFalse(self.d("exists"))
+
+
+class NoTray(Group):
+    """Without a virtual desktop Wine has no notification area to add to."""
+    registry_edits = [("delete", r"HKCU\Software\Wine\Explorer", "Desktop")]
+
+    def test_close_requests_end_the_application(self):
+        self.assertFalse(self.d("tray-icon"))
+        self.d("post", 0, "WM_CLOSE", 0, 0)
+        self.assertEqual(self.session.wait_exit(), 0)
+        self.session.launch()
+        self.d("post-click", HIDE)
+        self.assertEqual(self.session.wait_exit(), 0)
+        self.session.launch()
+        # The taskbar appearing later brings the icon after all.
+        self.d("send", 0, "TaskbarCreated", 0, 0)
+        self.assertTrue(self.visible())
+        self.d("post", 0, "WM_COMMAND", EXIT, 0)
+        self.assertEqual(self.session.wait_exit(), 0)
+
+
+def check_header_band(test, session, subtitle):
+    """The painted band and rules, pixel by pixel, on a screenshot."""
+    d = session.driver
+    path = session.screenshot(os.path.join(session.dir, "window.png"))
+    image = session.pixels(path)
+    ox, oy = d("window")["origin"]
+
+    def at(x, y):
+        return image[oy + y][ox + x]
+
+    background = (0xF9, 0xF8, 0xEF)
+    for row in range(70):
+        expected = (18 + row // 8, 64 + row // 4, 67 + row // 4)
+        for x in (2, 300, 620, 784):
+            test.assertEqual(at(x, row), expected, "band row %d at x %d" % (row, x))
+    for row, rgb in ((0, 0x124043), (4, 0x134244), (64, 0x1A5053), (68, 0x1A5154), (69, 0x1A5154)):
+        test.assertEqual(at(10, row), (rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF))
+    test.assertEqual(at(10, 70), background)
+    rule = (0xD2, 0xDA, 0xCA)
+    for y in (221, 478):
+        for x in (24, 400, 756):
+            test.assertEqual(at(x, y), rule, "rule at %d, %d" % (x, y))
+        test.assertEqual(at(23, y), background)
+        test.assertEqual(at(757, y), background)
+        test.assertEqual(at(400, y - 1), background)
+        test.assertEqual(at(400, y + 1), background)
+
+    def near(x, y, colour, reach=1):
+        return any(at(x + i, y + j) == colour for i in range(-reach, reach + 1) for j in range(-reach, reach + 1))
+
+    gold = (0xDF, 0xAF, 0x61)
+    for k in range(3):
+        corner_x, corner_y, start_y = 650 + 18 * k, 24 - 6 * k, 48 - 7 * k
+        for x, y in ((corner_x, (corner_y + start_y) // 2), ((corner_x + 758) // 2, corner_y), (757, corner_y),
+                     (corner_x, start_y - 1), (corner_x, corner_y)):
+            test.assertTrue(near(x, y, gold), "stroke %d at %d, %d" % (k, x, y))
+    test.assertFalse(near(760, 24, gold), "strokes end at x 758")
+
+    def extent(colour, left, top, right, bottom):
+        xs = [x for y in range(top, bottom) for x in range(left, right) if at(x, y) == colour]
+        ys = [y for y in range(top, bottom) for x in range(left, right) if at(x, y) == colour]
+        return (min(xs), min(ys), max(xs), max(ys)) if xs else None
+
+    title = extent((0xFF, 0xF3, 0xD5), 66, 0, 786, 70)
+    test.assertIsNotNone(title, "title text")
+    test.assertGreaterEqual(title[0], 78)
+    test.assertGreaterEqual(title[1], 13)
+    test.assertLessEqual(title[0], 84)
+    test.assertLessEqual(title[1], 30)
+    sub = extent((0xC5, 0xE1, 0xD5), 66, 0, 786, 70)
+    test.assertIsNotNone(sub, "subtitle text")
+    test.assertGreaterEqual(sub[0], 307)
+    test.assertLessEqual(sub[0], 312)
+    test.assertGreaterEqual(sub[1], 29)
+    width = d("text-width", "Segoe UI", -16, 400, subtitle)
+    test.assertLessEqual(abs((sub[2] + 1) - (307 + width)), 3, "the subtitle ends where its text does")
+    # The icon is drawn over the band at (24, 16), 40 by 40.
+    test.assertTrue(any(at(x, y) != (18 + y // 8, 64 + y // 4, 67 + y // 4)
+                        for y in range(16, 56) for x in range(24, 64)), "the icon")
+
+
+class Header(Group):
+    def test_band_and_rules(self):
+        check_header_band(self, self.session, EN["subtitle"])
+
+
+class Spanish(Group):
+    locale_env = {"LANG": "es_ES.UTF-8", "LC_ALL": "es_ES.UTF-8"}
+    texts = TEXTS["es"]
+    locale = "es-ES"
+
+    def test_environment(self):
+        self.assertEqual(self.d("locale")["ui"], "es-ES")
+
+    def test_captions_and_first_comparison(self):
+        es = self.texts
+        for cid in (20, 21, 22, 23, 24, 25, 109, 110, 111):
+            self.assertEqual(self.d("text", cid), es[cid])
+        self.assertEqual(self.d("combo", MEASURE)["items"][0], es["item0"])
+        self.assertIn("A00200   Salaries and wages amount", self.d("combo", MEASURE)["items"])
+        self.assertEqual(self.d("combo", STATE_A)["items"], STATE_NAMES)
+        self.assert_comparison(2023, ("CA", 0), ("TX", 0), ("California", "Texas"))
+
+    def test_status_texts(self):
+        es = self.texts
+        self.reset()
+        self.d("settext", ZIP_A, "1")
+        self.assertEqual(self.d("text", STATUS), es["invalid"])
+        self.d("settext", ZIP_A, "")
+        self.d("settext", ZIP_B, "90210")
+        self.assertEqual(self.d("text", STATUS), es["no rows"] % "B")
+        self.d("settext", ZIP_B, "")
+        self.d("click", COPY)
+        self.assertEqual(self.d("text", STATUS), es["copied"])
+        rows, _ = e2e.expected_rows(2023, ("CA", 0), ("TX", 0), None, self.locale)
+        self.assertEqual(self.d("clip")["text"],
+                         comparison_text(2023, "California", "Texas", es["derived title"], rows, es))
+        self.d("clip-open")
+        try:
+            self.d("click", COPY)
+        finally:
+            self.d("clip-close")
+        self.assertEqual(self.d("text", STATUS), es["copy failed"])
+
+    def test_tray_menu(self):
+        shown = self.menu()
+        self.d("menu-dismiss")
+        settle(lambda: self.d("menu-gone"))
+        if not shown["items"]:
+            self.skipTest("the menu's items cannot be read from another process here")
+        self.assertEqual([i["text"] for i in shown["items"]], self.texts["menu"])
+
+    def test_header_subtitle(self):
+        check_header_band(self, self.session, self.texts["subtitle"])
+
+
+class GermanFormat(Group):
+    """English display language with a German regional format. Wine 8 takes
+    both the display language and the user's locale from LC_MESSAGES and
+    ignores LC_NUMERIC and LC_TIME, so the regional format is the user's
+    customisation of the English locale, as Windows keeps it in the registry."""
+    locale_env = {"LANG": "en_US.UTF-8", "LC_ALL": "en_US.UTF-8"}
+    registry_edits = [("add", r"HKCU\Control Panel\International", name, data) for name, data in
+                      (("sDecimal", ","), ("sThousand", "."), ("sShortDate", "dd.MM.yyyy"), ("sShortTime", "HH:mm"))]
+    locale = "de-DE"
+
+    def test_environment(self):
+        seen = self.d("locale")
+        self.assertEqual((seen["ui"], seen["decimal"], seen["thousand"]), ("en-US", ",", "."))
+
+    def test_german_separators_in_english_texts(self):
+        self.reset()
+        self.assertEqual(self.d("text", 20), EN[20])
+        self.assert_comparison(2023, ("CA", 0), ("TX", 0), ("California", "Texas"))
+        self.assertEqual(self.list_view()["rows"][0][0], "1 \u2013 24.999")
+        codes = e2e.catalogue_codes(2023)
+        self.d("select", MEASURE, codes.index("A00200") + 1)
+        self.assert_comparison(2023, ("CA", 0), ("TX", 0), ("California", "Texas"), "A00200")
+        self.reset()
+
+    def test_clock_in_the_regional_format(self):
+        self.assertRegex(self.d("text", CLOCK), r"^\d\d\.\d\d\.\d{4}   \d\d:\d\d$")
+
+
+GROUPS = {cls.__name__: cls for cls in (Startup, Comparison, ZipFilter, Tray, NoTray, Header, Spanish, GermanFormat)}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("exe", "driver", "soi-table", "tables", "work", "locales", "source"):
+        parser.add_argument("--" + name, required=name != "source")
+    parser.add_argument("--display")
+    parser.add_argument("group", choices=sorted(GROUPS))
+    args = parser.parse_args()
+    e2e.config.update(exe=args.exe, driver=args.driver, soi_table=args.soi_table, tables=args.tables,
+                      work=os.path.abspath(args.work), locales=args.locales, display=args.display,
+                      source=args.source or os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+    for path in (args.exe, args.driver, args.soi_table):
+        if not os.path.exists(path):
+            print("missing: " + path, file=sys.stderr)
+            return 1
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(GROUPS[args.group])
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
