@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/tax_year_table.h"
+
+// Runs the real soi-table executable on small published-layout files.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Scratch {
+    fs::path dir;
+    Scratch() {
+        dir = fs::path(testing::TempDir()) / ("soi-table-" + std::to_string(getpid()) + "-" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~Scratch() { fs::remove_all(dir); }
+    fs::path operator/(const char* name) const { return dir / name; }
+};
+
+ToolRun soiTable(const Scratch& scratch, const std::string& arguments) {
+    const fs::path out = scratch / "stdout.txt";
+    const fs::path err = scratch / "stderr.txt";
+    const std::string command = "cd '" + scratch.dir.string() + "' && '" SOI_TABLE_PATH "' " + arguments + " >'" +
+                                out.string() + "' 2>'" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+}
+
+std::vector<std::string> codes2022() {
+    std::vector<std::string> codes;
+    for (const MeasureDef& m : catalogue2022) codes.emplace_back(m.code, m.code + std::char_traits<char16_t>::length(m.code));
+    return codes;
+}
+
+const char* const states[] = {"AK", "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "FL", "GA", "HI", "IA",
+                              "ID", "IL", "IN", "KS", "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS",
+                              "MT", "NC", "ND", "NE", "NH", "NJ", "NM", "NV", "NY", "OH", "OK", "OR", "PA",
+                              "RI", "SC", "SD", "TN", "TX", "UT", "VA", "VT", "WA", "WI", "WV", "WY"};
+
+// A published-layout CSV of 2022: the state total and remainder of every
+// state in all bands, MA 01003 without bands 4 and 5, WI 53706 complete. Row
+// r (from 0) is line r + 2. Value i of a row is its row number times 1000
+// plus i, except where a case sets one.
+struct Csv {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+
+    Csv() {
+        header = {"STATEFIPS", "STATE", "zipcode", "agi_stub"};
+        for (const std::string& code : codes2022()) header.push_back(code);
+        header.push_back("extra_column");
+        int fips = 1;
+        for (const char* state : states) {
+            for (int zip : {0, 99999})
+                for (int band = 1; band <= 6; ++band) addRow(fips, state, zip, band);
+            ++fips;
+        }
+        for (int band : {1, 2, 3, 6}) addRow(25, "MA", 1003, band);
+        for (int band = 1; band <= 6; ++band) addRow(55, "WI", 53706, band);
+    }
+    void addRow(int fips, const char* state, int zip, int band) {
+        std::vector<std::string> row = {std::to_string(fips), state, std::to_string(zip), std::to_string(band)};
+        for (std::size_t i = 0; i + 5 < header.size(); ++i) row.push_back(std::to_string(rows.size() * 1000 + i));
+        row.push_back("x");
+        rows.push_back(row);
+    }
+    std::size_t columnOf(const std::string& name) const {
+        for (std::size_t i = 0; i < header.size(); ++i)
+            if (header[i] == name) return i;
+        ADD_FAILURE() << name;
+        return 0;
+    }
+    std::size_t rowOf(const char* state, int zip, int band) const {
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            if (rows[r][1] == state && rows[r][2] == std::to_string(zip) && rows[r][3] == std::to_string(band)) return r;
+        ADD_FAILURE() << state << zip;
+        return 0;
+    }
+    // 1-based character column where field `field` of row r starts.
+    std::size_t charColumn(std::size_t r, std::size_t field) const {
+        std::size_t at = 1;
+        for (std::size_t i = 0; i < field; ++i) at += rows[r][i].size() + 1;
+        return at;
+    }
+    void removeColumn(std::size_t c) {
+        header.erase(header.begin() + std::ptrdiff_t(c));
+        for (auto& row : rows) row.erase(row.begin() + std::ptrdiff_t(c));
+    }
+    std::string text(const char* lineEnd = "\n") const {
+        std::string out;
+        const auto line = [&](const std::vector<std::string>& fields) {
+            for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + fields[i];
+            out += lineEnd;
+        };
+        line(header);
+        for (const auto& row : rows) line(row);
+        return out;
+    }
+};
+
+void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string at(std::size_t row, std::size_t column = 0) {
+    return "in.csv:" + std::to_string(row + 2) + (column ? ":" + std::to_string(column) : "") + ": ";
+}
+
+struct BadInput {
+    const char* what;
+    std::function<std::string(Csv&)> spoil;   // returns the expected message line
+};
+
+const BadInput badInputs[] = {
+    {"missing measure column",
+     [](Csv& c) {
+         c.removeColumn(c.columnOf("A00200"));
+         return std::string("in.csv:1: missing measure column A00200");
+     }},
+    {"measure column twice",
+     [](Csv& c) {
+         c.header.back() = "n1";
+         const std::string header = c.text().substr(0, c.text().find('\n'));
+         return "in.csv:1:" + std::to_string(header.rfind(",n1") + 2) + ": column N1 appears twice (first at column " +
+                std::to_string(header.find(",N1,") + 2) + ")";
+     }},
+    {"state outside the list",
+     [](Csv& c) {
+         const std::size_t r = c.rowOf("MA", 1003, 2);
+         c.rows[r][1] = "PR";
+         return at(r, c.charColumn(r, 1)) + "STATE \"PR\" is not one of the 50 states and DC";
+     }},
+    {"lower-case state",
+     [](Csv& c) {
+         c.rows[7][1] = "ak";
+         return at(7, c.charColumn(7, 1)) + "STATE \"ak\" is not one of the 50 states and DC";
+     }},
+    {"zip above 99999",
+     [](Csv& c) {
+         c.rows[3][2] = "100000";
+         return at(3, c.charColumn(3, 2)) + "zipcode \"100000\" is not a number from 0 to 99999";
+     }},
+    {"negative zip",
+     [](Csv& c) {
+         c.rows[3][2] = "-1";
+         return at(3, c.charColumn(3, 2)) + "zipcode \"-1\" is not a number from 0 to 99999";
+     }},
+    {"band 0",
+     [](Csv& c) {
+         c.rows[4][3] = "0";
+         return at(4, c.charColumn(4, 3)) + "agi_stub \"0\" is not a number from 1 to 6";
+     }},
+    {"band 7",
+     [](Csv& c) {
+         c.rows[4][3] = "7";
+         return at(4, c.charColumn(4, 3)) + "agi_stub \"7\" is not a number from 1 to 6";
+     }},
+    {"value past the 32-bit range",
+     [](Csv& c) {
+         c.rows[5][30] = "2147483648";
+         return at(5, c.charColumn(5, 30)) + c.header[30] + " value \"2147483648\" is not an integer in the signed 32-bit range";
+     }},
+    {"value below the 32-bit range",
+     [](Csv& c) {
+         c.rows[5][30] = "-2147483649";
+         return at(5, c.charColumn(5, 30)) + c.header[30] + " value \"-2147483649\" is not an integer in the signed 32-bit range";
+     }},
+    {"fraction",
+     [](Csv& c) {
+         c.rows[6][4] = "1.5";
+         return at(6, c.charColumn(6, 4)) + "N1 value \"1.5\" is not an integer in the signed 32-bit range";
+     }},
+    {"empty value",
+     [](Csv& c) {
+         c.rows[6][164] = "";
+         return at(6, c.charColumn(6, 164)) + "A12000 value \"\" is not an integer in the signed 32-bit range";
+     }},
+    {"row with a field too few",
+     [](Csv& c) {
+         c.rows[8].pop_back();
+         return at(8) + "165 fields where the header has 166";
+     }},
+    {"duplicate state, zip and band",
+     [](Csv& c) {
+         c.rows.push_back(c.rows[c.rowOf("WI", 53706, 4)]);
+         return at(c.rows.size() - 1) + "duplicate record for WI 53706 band 4 (first at line " +
+                std::to_string(c.rowOf("WI", 53706, 4) + 2) + ")";
+     }},
+    {"zip under two states",
+     [](Csv& c) {
+         c.addRow(33, "NH", 1003, 4);
+         return at(c.rows.size() - 1) + "ZIP 01003 is under NH here and under MA at line " +
+                std::to_string(c.rowOf("MA", 1003, 1) + 2);
+     }},
+    {"state without its total in one band",
+     [](Csv& c) {
+         c.rows.erase(c.rows.begin() + std::ptrdiff_t(c.rowOf("AL", 0, 3)));
+         return at(c.rows.size() - 1) + "AL lacks its state total (ZIP 0) in band 3";
+     }},
+    {"state without its remainder in one band",
+     [](Csv& c) {
+         c.rows.erase(c.rows.begin() + std::ptrdiff_t(c.rowOf("WY", 99999, 6)));
+         return at(c.rows.size() - 1) + "WY lacks its remainder (ZIP 99999) in band 6";
+     }},
+};
+
+TEST(SoiTableConvert, EachBadInputStopsWithOneMessageAndNoOutput) {
+    for (const BadInput& bad : badInputs) {
+        SCOPED_TRACE(bad.what);
+        Scratch scratch;
+        Csv csv;
+        const std::string expected = bad.spoil(csv);
+        write(scratch / "in.csv", csv.text());
+        const ToolRun run = soiTable(scratch, "convert --year 2022 in.csv out.bin");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, expected + "\n");
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(scratch.dir)) left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"in.csv", "stderr.txt", "stdout.txt"}));
+    }
+}
+
+TEST(SoiTableConvert, FailureLeavesAnEarlierOutputAlone) {
+    Scratch scratch;
+    Csv csv;
+    csv.rows[3][3] = "9";
+    write(scratch / "in.csv", csv.text());
+    write(scratch / "out.bin", "earlier");
+    EXPECT_EQ(soiTable(scratch, "convert --year 2022 in.csv out.bin").status, 1);
+    EXPECT_EQ(slurp(scratch / "out.bin"), "earlier");
+}
+
+// Rows shuffled, CRLF line ends, header names in mixed case: the sorted table
+// comes out the same as from the plain file.
+TEST(SoiTableConvert, RowOrderLineEndsAndHeaderCaseDoNotMatter) {
+    Scratch scratch;
+    Csv plain;
+    plain.rows[10][20] = "-2147483648";
+    plain.rows[11][21] = "2147483647";
+    write(scratch / "plain.csv", plain.text());
+    Csv mixed = plain;
+    std::reverse(mixed.rows.begin(), mixed.rows.end());
+    for (std::size_t i = 0; i < mixed.header.size(); i += 2)
+        for (char& ch : mixed.header[i]) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    write(scratch / "mixed.csv", mixed.text("\r\n"));
+    ASSERT_EQ(soiTable(scratch, "convert --year 2022 plain.csv plain.bin").status, 0);
+    const ToolRun mixedRun = soiTable(scratch, "convert --year 2022 mixed.csv mixed.bin");
+    ASSERT_EQ(mixedRun.status, 0) << mixedRun.err;
+    const std::string bytes = slurp(scratch / "plain.bin");
+    EXPECT_EQ(bytes.size(), (plain.rows.size()) * 652);
+    EXPECT_EQ(bytes, slurp(scratch / "mixed.bin"));
+}
+
+struct Built {
+    Scratch scratch;
+    Csv csv;
+    Built() {
+        csv.rows[csv.rowOf("CA", 0, 2)][csv.columnOf("A00300")] = "-342198";
+        csv.rows[csv.rowOf("TX", 0, 6)][csv.columnOf("A02650")] = "1050210809";
+        csv.rows[csv.rowOf("WI", 53706, 2)][csv.columnOf("N00200")] = "0";
+        csv.rows[csv.rowOf("MA", 1003, 6)][csv.columnOf("N00200")] = "0";
+        std::reverse(csv.rows.begin(), csv.rows.end());
+        write(scratch / "in.csv", csv.text());
+        const ToolRun run = soiTable(scratch, "convert --year 2022 in.csv table.bin");
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
+};
+
+TEST(SoiTableCheck, PrintsTheFiguresOfAWellFormedTable) {
+    Built built;
+    const ToolRun run = soiTable(built.scratch, "check --year 2022 table.bin");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "measures per record: 161\n"
+              "record size: 652\n"
+              "file size: " + std::to_string(622 * 652) + "\n"
+              "records: 622\n"
+              "places: 104\n"
+              "state-total places: 51\n"
+              "remainder places: 51\n"
+              "zip places: 2\n"
+              "zip places lacking one band: 0\n"
+              "zip places lacking two bands: 1\n"
+              "smallest zip: 1003\n"
+              "largest zip: 53706\n"
+              "smallest value: -342198 A00300\n"
+              "largest value: 1050210809 A02650\n"
+              "first key: 6716000001\n"
+              "last key: 8980799998\n"
+              "negative value columns: A00300\n"
+              "records without wage returns: 2\n"
+              "lacking: MA 01003 4,5\n");
+}
+
+struct BrokenTable {
+    const char* what;
+    int year;
+    std::function<void(std::string&)> spoil;
+    const char* rule;
+};
+
+void setKey(std::string& bytes, std::size_t record, RecordKey key) {
+    for (int i = 0; i < 8; ++i) bytes[record * 652 + std::size_t(i)] = char(key >> (8 * i));
+}
+
+RecordKey keyAt(const std::string& bytes, std::size_t record) {
+    return readUint64LE(reinterpret_cast<const unsigned char*>(bytes.data()) + record * 652);
+}
+
+// Puts a copy of record `from` in key order under `key`.
+void insertRecord(std::string& bytes, std::size_t from, RecordKey key) {
+    std::string record = bytes.substr(from * 652, 652);
+    std::size_t at = 0;
+    while (at < bytes.size() / 652 && keyAt(bytes, at) < key) ++at;
+    bytes.insert(at * 652, record);
+    setKey(bytes, at, key);
+}
+
+const BrokenTable brokenTables[] = {
+    {"size", 2022, [](std::string& b) { b.pop_back(); },
+     "table.bin: size 405543 is not a whole number of 652-byte records\n"},
+    {"other year's record size", 2023, [](std::string&) {},
+     "table.bin: size 405544 is not a whole number of 660-byte records\n"},
+    {"order", 2022,
+     [](std::string& b) {
+         const std::string first = b.substr(0, 652);
+         b.replace(0, 652, b.substr(652, 652));
+         b.replace(652, 652, first);
+     },
+     "table.bin: keys are not strictly ascending: 1 times, first record 1, key 6716000001\n"},
+    {"repeated key", 2022, [](std::string& b) { setKey(b, 1, makeRecordKey(u'A', u'K', 0, 1)); },
+     "table.bin: keys are not strictly ascending: 1 times, first record 1, key 6716000001\n"
+     "table.bin: states lack bands of their state total (ZIP 0): 1 times, first AK lacks 2\n"},
+    {"band 7", 2022, [](std::string& b) { setKey(b, 5, makeRecordKey(u'A', u'K', 0, 7)); },
+     "table.bin: keys carry a band outside 1 to 6: 1 times, first record 5, key 6716000007\n"
+     "table.bin: states lack bands of their state total (ZIP 0): 1 times, first AK lacks 6\n"},
+    {"unlisted state", 2022, [](std::string& b) { setKey(b, b.size() / 652 - 1, makeRecordKey(u'Z', u'Z', 0, 1)); },
+     "table.bin: keys name a state outside the state list: 1 times, first record 621, key 9288000001\n"
+     "table.bin: states lack bands of their remainder (ZIP 99999): 1 times, first WY lacks 6\n"},
+    {"zip under two states", 2022, [](std::string& b) { insertRecord(b, 0, makeRecordKey(u'N', u'H', 1003, 1)); },
+     "table.bin: ZIP codes lie under two states: 1 times, first NH 01003 and MA\n"},
+};
+
+TEST(SoiTableCheck, ReportsEachBrokenRule) {
+    Built built;
+    const std::string good = slurp(built.scratch / "table.bin");
+    for (const BrokenTable& broken : brokenTables) {
+        SCOPED_TRACE(broken.what);
+        std::string bytes = good;
+        broken.spoil(bytes);
+        write(built.scratch / "table.bin", bytes);
+        const ToolRun run = soiTable(built.scratch, "check --year " + std::to_string(broken.year) + " table.bin");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, broken.rule);
+    }
+}
+
+TEST(SoiTableShow, ReadsOneValueOrAllOfARecord) {
+    Built built;
+    ToolRun one = soiTable(built.scratch, "show --year 2022 table.bin TX 0 6 A02650");
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.out, "1050210809\n");
+    one = soiTable(built.scratch, "show --year 2022 table.bin MA 01003 6 N00200");
+    EXPECT_EQ(one.out, "0\n");
+
+    const ToolRun all = soiTable(built.scratch, "show --year 2022 table.bin CA 0 2");
+    EXPECT_EQ(all.status, 0);
+    std::istringstream lines(all.out);
+    std::string line;
+    std::vector<std::string> got;
+    while (std::getline(lines, line)) got.push_back(line);
+    ASSERT_EQ(got.size(), 161u);
+    EXPECT_EQ(got[22], "A00300 -342198");
+    EXPECT_EQ(got[0].substr(0, 3), "N1 ");
+
+    for (const char* missing : {"MA 01003 4", "WI 53706 7", "NH 01003 1", "WI 0 0"})
+        EXPECT_EQ(soiTable(built.scratch, std::string("show --year 2022 table.bin ") + missing).status, 1) << missing;
+}
+
+}  // namespace
