@@ -6,6 +6,7 @@
 
 #include "compare/clipboard_copy.h"
 #include "ui/app_state.h"
+#include "ui/ui_text.h"
 
 // Without NIM_SETVERSION the callback carries the icon id in wParam and the
 // mouse message alone in lParam.
@@ -14,22 +15,21 @@ static_assert(sizeof(NOTIFYICONDATAW) == 976, "the full structure, with the ball
 namespace {
 constexpr UINT trayIconId = 1;
 
-constexpr wchar_t tipEnglish[] = L"Fernwhistle · Compare places";
-constexpr wchar_t tipSpanish[] = L"Fernwhistle · Comparar lugares";
-static_assert(std::size(tipSpanish) <= std::size(NOTIFYICONDATAW{}.szTip));
+constexpr UiText iconTip = {L"Fernwhistle · Compare places", L"Fernwhistle · Comparar lugares"};
+constexpr std::size_t tipCapacity = std::size(NOTIFYICONDATAW{}.szTip);
+static_assert(tipCapacity == 128);
 
 enum TrayCommand : UINT { openCommand = 1, copyCommand = 2, exitCommand = 3 };
 
 struct TrayMenuItem {
     TrayCommand command;
-    const wchar_t* english;
-    const wchar_t* spanish;
+    UiText text;
 };
 
 constexpr TrayMenuItem trayMenuItems[] = {
-    {openCommand, L"Open comparison", L"Abrir comparación"},
-    {copyCommand, L"Copy comparison", L"Copiar comparación"},
-    {exitCommand, L"Exit", L"Salir"},
+    {openCommand, {L"Open comparison", L"Abrir comparación"}},
+    {copyCommand, {L"Copy comparison", L"Copiar comparación"}},
+    {exitCommand, {L"Exit", L"Salir"}},
 };
 }
 
@@ -41,8 +41,9 @@ void updateTrayIcon(DWORD operation) {
     icon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     icon.uCallbackMessage = WM_TRAYNOTIFY;
     icon.hIcon = appState.smallIcon;
-    const wchar_t* tip = appState.spanishUi ? tipSpanish : tipEnglish;
-    std::copy_n(tip, lstrlenW(tip), icon.szTip);
+    // The last unit stays NUL whatever the tip's length.
+    const wchar_t* tip = inUiLanguage(iconTip);
+    std::copy_n(tip, std::min<std::size_t>(lstrlenW(tip), tipCapacity - 1), icon.szTip);
 
     const BOOL done = Shell_NotifyIconW(operation, &icon);
     if (operation == NIM_ADD) appState.trayIconPresent = done != FALSE;
@@ -59,7 +60,7 @@ static HMENU buildTrayMenu() {
     for (const TrayMenuItem& item : trayMenuItems) {
         if (item.command == exitCommand) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         const UINT flags = item.command == copyCommand && appState.lastComparisonText.empty() ? MF_GRAYED : MF_STRING;
-        AppendMenuW(menu, flags, item.command, appState.spanishUi ? item.spanish : item.english);
+        AppendMenuW(menu, flags, item.command, inUiLanguage(item.text));
     }
     return menu;
 }

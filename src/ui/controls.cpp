@@ -12,6 +12,7 @@
 #include "locale/clock_text.h"
 #include "ui/app_state.h"
 #include "ui/measure_list_choice.h"
+#include "ui/ui_text.h"
 #include "ui/window_layout.h"
 #include "ui/zip_filter.h"
 
@@ -81,20 +82,19 @@ constexpr int yearListLatestItem = 1;
 
 struct Caption {
     int id;
-    const wchar_t* english;
-    const wchar_t* spanish;
+    UiText text;
 };
 
 constexpr Caption captions[] = {
-    {placeACaptionId, L"Place A  /  State", L"Lugar A  /  Estado"},
-    {placeBCaptionId, L"Place B  /  State", L"Lugar B  /  Estado"},
-    {zipACaptionId, L"ZIP (optional)", L"ZIP (opcional)"},
-    {zipBCaptionId, L"ZIP (optional)", L"ZIP (opcional)"},
-    {taxYearCaptionId, L"Tax year", L"Año fiscal"},
-    {measureCaptionId, L"Measure", L"Indicador"},
-    {copyButtonId, L"Copy comparison", L"Copiar comparación"},
-    {hideButtonId, L"Hide to tray", L"Ocultar en bandeja"},
-    {exitButtonId, L"Exit", L"Salir"},
+    {placeACaptionId, {L"Place A  /  State", L"Lugar A  /  Estado"}},
+    {placeBCaptionId, {L"Place B  /  State", L"Lugar B  /  Estado"}},
+    {zipACaptionId, {L"ZIP (optional)", L"ZIP (opcional)"}},
+    {zipBCaptionId, {L"ZIP (optional)", L"ZIP (opcional)"}},
+    {taxYearCaptionId, {L"Tax year", L"Año fiscal"}},
+    {measureCaptionId, {L"Measure", L"Indicador"}},
+    {copyButtonId, {L"Copy comparison", L"Copiar comparación"}},
+    {hideButtonId, {L"Hide to tray", L"Ocultar en bandeja"}},
+    {exitButtonId, {L"Exit", L"Salir"}},
 };
 
 struct ColumnDef {
@@ -207,7 +207,7 @@ void createControls() {
 
 void applyLanguageLabels() {
     for (const Caption& caption : captions) {
-        SetDlgItemTextW(appState.mainWindow, caption.id, appState.spanishUi ? caption.spanish : caption.english);
+        SetDlgItemTextW(appState.mainWindow, caption.id, inUiLanguage(caption.text));
     }
 }
 

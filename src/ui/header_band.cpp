@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "ui/app_state.h"
+#include "ui/ui_text.h"
 #include "ui/window_layout.h"
 
 namespace {
@@ -15,8 +16,7 @@ static_assert(titleColour == 14021631 && subtitleColour == 14016965);
 static_assert(strokeColour == 6402015 && ruleColour == 13294290);
 
 constexpr wchar_t titleText[] = L"Fernwhistle";
-constexpr wchar_t subtitleEnglish[] = L"IRS income comparison";
-constexpr wchar_t subtitleSpanish[] = L"Comparación de ingresos del IRS";
+constexpr UiText subtitle = {L"IRS income comparison", L"Comparación de ingresos del IRS"};
 
 constexpr RECT separatorRules[] = {{24, 221, 757, 222}, {24, 478, 757, 479}};
 }
@@ -60,8 +60,8 @@ void paintHeaderBand(HDC dc) {
 
     SelectObject(dc, appState.bodyFont);
     SetTextColor(dc, subtitleColour);
-    const wchar_t* subtitle = appState.spanishUi ? subtitleSpanish : subtitleEnglish;
-    TextOutW(dc, 307, 29, subtitle, lstrlenW(subtitle));
+    const wchar_t* subtitleText = inUiLanguage(subtitle);
+    TextOutW(dc, 307, 29, subtitleText, lstrlenW(subtitleText));
 
     drawCornerStrokes(dc);
 
