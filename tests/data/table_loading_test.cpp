@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,9 +23,11 @@ std::string writeFixture(const char* name, std::uint64_t measureCount, const std
     return path;
 }
 
-// The tables load once per process, so each scenario owns a test program of
-// its own process: CTest runs every case separately.
-TEST(TaxYearTableLoading, FirstCallLoadsBothYearsOnceFromFiles) {
+// The tables load once per process, so each scenario runs in a child process
+// of its own and reports its failures through the exit status.
+void finishScenario() { std::exit(testing::Test::HasFailure() ? 1 : 0); }
+
+void loadsBothYearsOnce() {
     const std::string first = writeFixture("y2022-", measureCount2022,
                                            {{makeRecordKey(u'A', u'K', 0, 1), {11}}, {makeRecordKey(u'W', u'Y', 99999, 6), {12}}});
     const std::string second = writeFixture("y2023-", measureCount2023, {{makeRecordKey(u'C', u'A', 0, 1), {21}}});
@@ -55,9 +58,10 @@ TEST(TaxYearTableLoading, FirstCallLoadsBothYearsOnceFromFiles) {
     EXPECT_EQ(recordValue(findRecord(older, u"WY", 99999, 6), 0), 12);
     EXPECT_EQ(recordValue(findRecord(latest, u"CA", 0, 1), 0), 21);
     EXPECT_EQ(findRecord(latest, u"AK", 0, 1), nullptr);
+    finishScenario();
 }
 
-TEST(TaxYearTableLoading, OneUnavailableYearLeavesTheOtherAlone) {
+void oneUnavailableYearLeavesTheOtherAlone() {
     // A 2023-sized record is not a whole number of 2022 records.
     const std::string wrongSize = writeFixture("short-", measureCount2023, {{makeRecordKey(u'A', u'K', 0, 1), {1}}});
     const std::string good = writeFixture("good-", measureCount2023, {{makeRecordKey(u'A', u'K', 0, 1), {2}}});
@@ -68,14 +72,28 @@ TEST(TaxYearTableLoading, OneUnavailableYearLeavesTheOtherAlone) {
     EXPECT_EQ(recordValue(findRecord(taxYearTable(true), u"AK", 0, 1), 0), 2);
     std::remove(wrongSize.c_str());
     std::remove(good.c_str());
+    finishScenario();
 }
 
-TEST(TaxYearTableLoading, MissingFilesLeaveBothUnavailable) {
+void missingFilesLeaveBothUnavailable() {
     useTaxYearTableFiles("/nonexistent/a.bin", nullptr);
     for (bool latest : {false, true}) {
         EXPECT_EQ(taxYearTable(latest).recordCount, 0u);
         EXPECT_EQ(findRecord(taxYearTable(latest), u"AK", 0, 1), nullptr);
     }
+    finishScenario();
+}
+
+TEST(TaxYearTableLoading, FirstCallLoadsBothYearsOnceFromFiles) {
+    EXPECT_EXIT(loadsBothYearsOnce(), testing::ExitedWithCode(0), "");
+}
+
+TEST(TaxYearTableLoading, OneUnavailableYearLeavesTheOtherAlone) {
+    EXPECT_EXIT(oneUnavailableYearLeavesTheOtherAlone(), testing::ExitedWithCode(0), "");
+}
+
+TEST(TaxYearTableLoading, MissingFilesLeaveBothUnavailable) {
+    EXPECT_EXIT(missingFilesLeaveBothUnavailable(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
