@@ -225,7 +225,7 @@ static double meanAgi(int band, double affluence) {
     switch (band) {
     case 1: return 12500.0 * std::clamp(1.0 + 0.1 * lean, 0.5, 1.6);
     case 5: return 100000.0 + 100000.0 * std::clamp(0.38 + 0.08 * lean, 0.25, 0.65);
-    case 6: return 200000.0 * (1.0 + 1.4 * std::pow(affluence, 1.6));
+    case 6: return 200000.0 * (1.0 + 1.0 * std::pow(affluence, 1.4));
     default: return 25000.0 * (band - 1) + 25000.0 * std::clamp(0.48 + 0.08 * lean, 0.3, 0.7);
     }
 }
