@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -27,7 +26,8 @@ int main(int argc, char** argv) {
     std::vector<const char*> operands;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--year") == 0 && i + 1 < argc) {
-            year = std::atoi(argv[++i]);
+            const char* text = argv[++i];
+            year = std::strcmp(text, "2022") == 0 ? 2022 : std::strcmp(text, "2023") == 0 ? 2023 : 0;
         } else {
             operands.push_back(argv[i]);
         }
