@@ -1,0 +1,223 @@
+// fw-bench-driver: launches a window program in the Wine prefix it runs in and
+// times it from beside it. One command per stdin line, one answer line each:
+//
+//   launch CLASS PATH          start PATH, wait until a window of CLASS that
+//                              belongs to it has a status label with text:
+//                              "shown MS"
+//   roundtrip KIND COUNT [ZIP] time COUNT synchronous round trips to the
+//                              shown window: "roundtrip KIND COUNT MEDIAN_US P10_US P90_US"
+//        KIND null     WM_NULL, which the window procedure does not handle
+//             zip      WM_SETTEXT to place B's ZIP field, between "" and ZIP
+//             measure  the measure list's selection-change notification,
+//                      between the first and the second item
+//             label    WM_SETTEXT to the status label, between two texts:
+//                      what one control update of a refresh costs
+//   status                     the status label's text, printable ASCII only
+//   end                        the exit button's command, then wait: "ended"
+//
+// Starting the measured program from a process that already runs keeps the
+// start of the prefix's server and desktop out of every launch figure.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ui/window_layout.h"
+
+namespace {
+
+constexpr DWORD launchTimeoutMs = 60000;
+constexpr UINT answerTimeoutMs = 10000;
+constexpr int warmUpRoundTrips = 10;
+
+struct Launched {
+    PROCESS_INFORMATION process{};
+    HWND window = nullptr;
+    bool running = false;
+};
+
+Launched launched;
+
+double nowMs() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return double(counter.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
+
+std::wstring wide(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), int(text.size()), nullptr, 0);
+    std::wstring out(std::size_t(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), int(text.size()), out.data(), length);
+    return out;
+}
+
+void answer(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// The launched program's window once its status label holds text; a window
+// of the class that another process owns does not count.
+HWND shownWindow(const wchar_t* className, DWORD processId) {
+    const HWND window = FindWindowW(className, nullptr);
+    if (window == nullptr) return nullptr;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != processId) return nullptr;
+    const HWND label = GetDlgItem(window, statusLabelId);
+    if (label == nullptr) return nullptr;
+    DWORD_PTR length = 0;
+    if (SendMessageTimeoutW(label, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, answerTimeoutMs, &length) == 0) return nullptr;
+    return length > 0 ? window : nullptr;
+}
+
+void launch(const std::string& className, const std::string& path) {
+    if (launched.running) {
+        answer("failed a program is still running");
+        return;
+    }
+    const std::wstring classWide = wide(className);
+    const std::wstring pathWide = wide(path);
+    std::wstring commandLine = L"\"" + pathWide + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    const double start = nowMs();
+    if (!CreateProcessW(pathWide.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &launched.process)) {
+        answer("failed CreateProcess error %lu", GetLastError());
+        return;
+    }
+    launched.running = true;
+    // Polled once a millisecond: a tighter loop would compete with the
+    // launched program for the prefix's server.
+    while (nowMs() - start < launchTimeoutMs) {
+        launched.window = shownWindow(classWide.c_str(), launched.process.dwProcessId);
+        if (launched.window != nullptr) {
+            answer("shown %.3f", nowMs() - start);
+            return;
+        }
+        if (WaitForSingleObject(launched.process.hProcess, 1) == WAIT_OBJECT_0) {
+            answer("failed exited before showing");
+            return;
+        }
+    }
+    answer("failed not shown within %lu ms", launchTimeoutMs);
+}
+
+double percentile(std::vector<double> samples, double fraction) {
+    std::sort(samples.begin(), samples.end());
+    return samples[std::size_t(fraction * double(samples.size() - 1) + 0.5)];
+}
+
+void roundTrips(const std::string& kind, int count, const std::string& zip) {
+    const HWND window = launched.window;
+    const HWND zipEdit = GetDlgItem(window, zipEditBId);
+    const HWND measureList = GetDlgItem(window, measureListId);
+    const HWND statusLabel = GetDlgItem(window, statusLabelId);
+    const std::wstring zipTexts[2] = {L"", wide(zip)};
+    const wchar_t* labelTexts[2] = {L"Measuring.", L"Measuring\u2026"};
+    const LPARAM measureLparam = reinterpret_cast<LPARAM>(measureList);
+    const WPARAM selectionChange = MAKEWPARAM(measureListId, CBN_SELCHANGE);
+    if (window == nullptr || count < 1 || (kind == "zip" && zipEdit == nullptr) ||
+        (kind == "measure" && measureList == nullptr) || (kind == "label" && statusLabel == nullptr) ||
+        (kind != "null" && kind != "zip" && kind != "measure" && kind != "label")) {
+        answer("failed roundtrip %s", kind.c_str());
+        return;
+    }
+    std::vector<double> samples;
+    for (int i = -warmUpRoundTrips; i < count; ++i) {
+        const int side = (i + warmUpRoundTrips) % 2;
+        if (kind == "measure") SendMessageW(measureList, CB_SETCURSEL, WPARAM(side), 0);
+        const double start = nowMs();
+        if (kind == "null")
+            SendMessageW(window, WM_NULL, 0, 0);
+        else if (kind == "zip")
+            SendMessageW(zipEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(zipTexts[side].c_str()));
+        else if (kind == "label")
+            SendMessageW(statusLabel, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(labelTexts[side]));
+        else
+            SendMessageW(window, WM_COMMAND, selectionChange, measureLparam);
+        const double elapsed = nowMs() - start;
+        if (i >= 0) samples.push_back(elapsed * 1000.0);
+    }
+    answer("roundtrip %s %d %.2f %.2f %.2f", kind.c_str(), count, percentile(samples, 0.5),
+           percentile(samples, 0.1), percentile(samples, 0.9));
+}
+
+void status() {
+    const HWND label = GetDlgItem(launched.window, statusLabelId);
+    wchar_t text[512] = {};
+    DWORD_PTR copied = 0;
+    if (label != nullptr)
+        SendMessageTimeoutW(label, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+                            answerTimeoutMs, &copied);
+    std::string printable;
+    for (std::size_t i = 0; i < copied && text[i] != L'\0'; ++i)
+        printable += text[i] >= 0x20 && text[i] < 0x7F ? char(text[i]) : '?';
+    answer("status %s", printable.c_str());
+}
+
+void end() {
+    if (!launched.running) {
+        answer("ended");
+        return;
+    }
+    if (launched.window != nullptr)
+        PostMessageW(launched.window, WM_COMMAND, MAKEWPARAM(exitButtonId, BN_CLICKED), 0);
+    if (WaitForSingleObject(launched.process.hProcess, answerTimeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(launched.process.hProcess, 1);
+        WaitForSingleObject(launched.process.hProcess, answerTimeoutMs);
+    }
+    CloseHandle(launched.process.hThread);
+    CloseHandle(launched.process.hProcess);
+    launched = Launched{};
+    answer("ended");
+}
+
+}  // namespace
+
+int wmain() {
+    char line[4096];
+    while (std::fgets(line, sizeof line, stdin) != nullptr) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        const std::size_t verbEnd = text.find(' ');
+        const std::string verb = text.substr(0, verbEnd);
+        const std::string rest = verbEnd == std::string::npos ? "" : text.substr(verbEnd + 1);
+        if (verb == "launch") {
+            const std::size_t classEnd = rest.find(' ');
+            launch(rest.substr(0, classEnd), classEnd == std::string::npos ? "" : rest.substr(classEnd + 1));
+        } else if (verb == "roundtrip") {
+            char kind[16] = {};
+            int count = 0;
+            char zip[16] = {};
+            std::sscanf(rest.c_str(), "%15s %d %15s", kind, &count, zip);
+            roundTrips(kind, count, zip);
+        } else if (verb == "status") {
+            status();
+        } else if (verb == "end") {
+            end();
+        } else if (verb == "quit") {
+            break;
+        } else {
+            answer("failed unknown command");
+        }
+    }
+    end();
+    return 0;
+}
