@@ -6,7 +6,9 @@
 #include "locale/locale_text.h"
 #include "ui/app_state.h"
 
-static constexpr int plainCapacity = 80;
+// The longest fixed form of a finite double: a sign, 309 integer digits, the
+// point and the decimals; a smaller buffer would turn large values into "0".
+static constexpr int plainCapacity = 320;
 static constexpr int separatorCapacity = 12;
 static constexpr int formattedCapacity = 128;
 
