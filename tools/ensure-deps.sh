@@ -11,6 +11,7 @@ packages=(
   wine wine64
   xvfb xdotool xclip imagemagick x11-utils
   python3 curl
+  fonts-dejavu-extra
   locales
 )
 
