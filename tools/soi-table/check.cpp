@@ -60,13 +60,17 @@ std::string bandList(unsigned bands) {
 }  // namespace
 
 int runCheck(int year, const char* tablePath) {
-    TaxYearTable table = tableLayout(year);
     std::uint64_t size = 0;
     const unsigned char* bytes = mapTableFile(tablePath, size);
     if (bytes == nullptr) {
         std::fprintf(stderr, "%s: cannot read, or empty\n", tablePath);
         return 1;
     }
+    return checkTableBytes(year, tablePath, bytes, size);
+}
+
+int checkTableBytes(int year, const char* tablePath, const unsigned char* bytes, std::uint64_t size) {
+    TaxYearTable table = tableLayout(year);
     describeTableBytes(table, bytes, size);
     if (table.recordCount == 0) {
         std::fprintf(stderr, "%s: size %" PRIu64 " is not a whole number of %" PRIu64 "-byte records\n", tablePath, size,
@@ -75,6 +79,7 @@ int runCheck(int year, const char* tablePath) {
     }
 
     Rule order{"keys are not strictly ascending", 0, {}};
+    Rule repeated{"keys appear twice", 0, {}};
     Rule unlisted{"keys name a state outside the state list", 0, {}};
     Rule badBand{"keys carry a band outside 1 to 6", 0, {}};
     Rule twoStates{"ZIP codes lie under two states", 0, {}};
@@ -116,7 +121,8 @@ int runCheck(int year, const char* tablePath) {
     for (std::uint64_t r = 0; r < table.recordCount; ++r) {
         const unsigned char* record = table.records + r * table.recordSize;
         const RecordKey key = readUint64LE(record);
-        if (r > 0 && key <= previous) broke(order, keyText(r, key));
+        if (r > 0 && key == previous) broke(repeated, keyText(r, key));
+        if (r > 0 && key < previous) broke(order, keyText(r, key));
         previous = key;
         const DecodedKey k = decodeRecordKey(key);
         const int state = k.stateCode / 128 < 128 ? stateIndex(char(k.stateCode / 128), char(k.stateCode % 128)) : -1;
@@ -185,7 +191,7 @@ int runCheck(int year, const char* tablePath) {
     for (const std::string& line : f.lacking) std::printf("%s\n", line.c_str());
 
     int status = 0;
-    for (const Rule* rule : {&order, &unlisted, &badBand, &twoStates, &noTotal, &noRemainder})
+    for (const Rule* rule : {&order, &repeated, &unlisted, &badBand, &twoStates, &noTotal, &noRemainder})
         if (rule->count > 0) {
             std::fprintf(stderr, "%s: %s: %" PRIu64 " times, first %s\n", tablePath, rule->what, rule->count,
                          rule->first.c_str());

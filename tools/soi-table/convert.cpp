@@ -202,7 +202,9 @@ bool readRow(Conversion& c, const char* begin, const char* end, std::vector<cons
 
 // Reads the CSV in large blocks and hands each whole line on.
 bool readCsv(Conversion& c, int fd, std::uint64_t fileSize) {
-    const std::size_t blockSize = std::size_t(16) << 20;
+    // A small file gets a buffer of its own size, not the full block.
+    const std::uint64_t largestBlock = std::uint64_t(16) << 20;
+    const std::size_t blockSize = std::size_t(fileSize > 0 ? std::min(fileSize + 1, largestBlock) : largestBlock);
     std::vector<char> buffer(blockSize * 2);
     std::size_t held = 0;
     std::uint64_t consumed = 0;
