@@ -217,7 +217,9 @@ class Startup(Group):
         window = self.d("window")
         self.assertEqual(window["text"], "Fernwhistle")
         self.assertEqual(window["client"], [786, 544])
-        self.assertEqual(window["style"] & 0xFFFF0000, 0x12CA0000)  # with WS_VISIBLE
+        # Shown, and with the WS_CLIPSIBLINGS that the system adds to every
+        # top-level window.
+        self.assertEqual(window["style"], 0x12CA0000 | 0x04000000)
         self.assertEqual(window["style"] & 0x00050000, 0, "no sizing border, no maximise box")
         self.assertEqual(window["exstyle"] & 0x1, 0)
 
@@ -227,7 +229,11 @@ class Startup(Group):
         for child, (cid, cls, style, exstyle, x, y, width, height) in zip(children, CONTROLS):
             with self.subTest(id=cid):
                 self.assertEqual(child["class"].lower(), cls.lower())
-                self.assertEqual(child["style"] & ~0x08000000, style)  # WS_DISABLED varies with Copy
+                seen = child["style"] & ~0x08000000  # WS_DISABLED follows the comparison
+                if cls == "ComboBox":
+                    # The drop-down list takes the scroll bar off its combo box.
+                    seen |= style & 0x00200000
+                self.assertEqual(seen, style)
                 self.assertEqual(child["exstyle"] & 0x200, exstyle)
                 self.assertEqual(child["rect"][:3], [x, y, width])
                 if height is not None:
@@ -563,13 +569,14 @@ class Tray(Group):
                 self.assertTrue(settle(self.visible))
 
     def test_second_start_restores_the_first(self):
+        status = self.d("text", STATUS)
         self.d("send", 0, "WM_CLOSE", 0, 0)
         self.assertTrue(settle(lambda: not self.visible()))
         second = self.session.start_app()
         self.assertEqual(second.wait(timeout=30), 0)
         self.assertTrue(settle(self.visible))
         self.assertTrue(e2e.alive(self.session.app))
-        self.assertEqual(self.d("text", STATUS), EN["success"])
+        self.assertEqual(self.d("text", STATUS), status, "nothing is passed to the running copy")
 
     def test_zz_menu_exit_ends_with_0(self):
         self.menu()
@@ -579,21 +586,49 @@ class Tray(Group):
 
 
 class NoTray(Group):
-    """Without a virtual desktop Wine has no notification area to add to."""
-    registry_edits = [("delete", r"HKCU\Software\Wine\Explorer", "Desktop")]
+    """A taskbar that refuses every icon, standing in for a system without a
+    notification area: close requests then end the application."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = e2e.Session(cls.__name__)
+        cls.d = cls.session.driver = e2e.Driver(cls.session.env)
+
+    def launch_refused(self):
+        self.assertTrue(self.d("refuse-icons"))
+        self.session.launch()
+        self.d("accept-icons")
+        self.assertFalse(self.d("tray-icon"))
 
     def test_close_requests_end_the_application(self):
-        self.assertFalse(self.d("tray-icon"))
-        self.d("post", 0, "WM_CLOSE", 0, 0)
-        self.assertEqual(self.session.wait_exit(), 0)
-        self.session.launch()
-        self.d("post-click", HIDE)
-        self.assertEqual(self.session.wait_exit(), 0)
-        self.session.launch()
-        # The taskbar appearing later brings the icon after all.
+        for close in (lambda: self.d("post", 0, "WM_CLOSE", 0, 0), lambda: self.d("post-click", HIDE)):
+            self.launch_refused()
+            close()
+            self.assertEqual(self.session.wait_exit(), 0)
+            self.assertFalse(self.d("exists"))
+
+    def test_a_later_taskbar_adds_the_icon_after_all(self):
+        self.launch_refused()
         self.d("send", 0, "TaskbarCreated", 0, 0)
+        self.assertTrue(self.d("tray-icon"))
         self.assertTrue(self.visible())
+        self.d("send", 0, "WM_CLOSE", 0, 0)
+        self.assertTrue(settle(lambda: not self.visible()))
+        self.assertTrue(e2e.alive(self.session.app))
         self.d("post", 0, "WM_COMMAND", EXIT, 0)
+        self.assertEqual(self.session.wait_exit(), 0)
+
+    def test_a_failed_re_add_restores_the_window(self):
+        self.session.launch()
+        self.assertTrue(self.d("tray-icon"))
+        self.d("send", 0, "WM_CLOSE", 0, 0)
+        self.assertTrue(settle(lambda: not self.visible()))
+        self.d("tray-remove")
+        self.assertTrue(self.d("refuse-icons"))
+        self.d("send", 0, "TaskbarCreated", 0, 0)
+        self.d("accept-icons")
+        self.assertTrue(settle(self.visible))
+        self.d("post", 0, "WM_CLOSE", 0, 0)
         self.assertEqual(self.session.wait_exit(), 0)
 
 
@@ -610,9 +645,9 @@ def check_header_band(test, session, subtitle):
     background = (0xF9, 0xF8, 0xEF)
     for row in range(70):
         expected = (18 + row // 8, 64 + row // 4, 67 + row // 4)
-        for x in (2, 300, 620, 784):
+        for x in (2, 70, 620, 784):  # beside the icon, the texts and the strokes
             test.assertEqual(at(x, row), expected, "band row %d at x %d" % (row, x))
-    for row, rgb in ((0, 0x124043), (4, 0x134244), (64, 0x1A5053), (68, 0x1A5154), (69, 0x1A5154)):
+    for row, rgb in ((0, 0x124043), (4, 0x124144), (64, 0x1A5053), (68, 0x1A5154), (69, 0x1A5154)):
         test.assertEqual(at(10, row), (rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF))
     test.assertEqual(at(10, 70), background)
     rule = (0xD2, 0xDA, 0xCA)

@@ -355,6 +355,66 @@ std::string menuJson(HMENU menu)
     return jsonArray(items);
 }
 
+// --- a taskbar that refuses every icon --------------------------------------
+
+// The shell's notify-icon call hands its record to the first window of the
+// taskbar's class that it finds. A topmost window of that class, newer than
+// the real taskbar, is found first, and by answering FALSE it makes every
+// icon operation fail, as when there is no notification area at all.
+const wchar_t taskbarClassName[] = L"Shell_TrayWnd";
+HWND refusingTaskbar = nullptr;
+HANDLE refusingTaskbarThread = nullptr;
+
+LRESULT CALLBACK refusingTaskbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COPYDATA) return FALSE;
+    if (message == WM_CLOSE) {
+        DestroyWindow(window);
+        return 0;
+    }
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+DWORD WINAPI refusingTaskbarMain(void* ready)
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = refusingTaskbarProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = taskbarClassName;
+    RegisterClassW(&windowClass);
+    refusingTaskbar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, taskbarClassName, L"", WS_POPUP, 0, 0, 1, 1,
+                                      nullptr, nullptr, windowClass.hInstance, nullptr);
+    SetEvent(static_cast<HANDLE>(ready));
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    return 0;
+}
+
+bool startRefusingTaskbar()
+{
+    if (refusingTaskbarThread != nullptr) return true;
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    refusingTaskbarThread = CreateThread(nullptr, 0, refusingTaskbarMain, ready, 0, nullptr);
+    WaitForSingleObject(ready, 5000);
+    CloseHandle(ready);
+    return refusingTaskbar != nullptr && FindWindowW(taskbarClassName, nullptr) == refusingTaskbar;
+}
+
+bool stopRefusingTaskbar()
+{
+    if (refusingTaskbarThread == nullptr) return true;
+    PostMessageW(refusingTaskbar, WM_CLOSE, 0, 0);
+    WaitForSingleObject(refusingTaskbarThread, 5000);
+    CloseHandle(refusingTaskbarThread);
+    refusingTaskbarThread = nullptr;
+    refusingTaskbar = nullptr;
+    return true;
+}
+
 // --- verbs -----------------------------------------------------------------
 
 using Words = std::vector<std::wstring>;
@@ -581,6 +641,8 @@ std::string runCommand(const Words& w, int& exitCode, bool& holdingClipboard)
         return jsonBool(CloseClipboard() != FALSE);
     }
     if (verb == L"locale") return verbLocale();
+    if (verb == L"refuse-icons") return jsonBool(startRefusingTaskbar());
+    if (verb == L"accept-icons") return jsonBool(stopRefusingTaskbar());
     if (verb == L"text-width") {
         if (w.size() < 5) return jsonError("usage: text-width FACE HEIGHT WEIGHT TEXT");
         return jsonNumber(textWidth(w[1], static_cast<int>(parseNumber(w[2])), static_cast<int>(parseNumber(w[3])), w[4]));
@@ -685,6 +747,7 @@ int serve()
         line.clear();
     }
     if (holdingClipboard) CloseClipboard();
+    stopRefusingTaskbar();
     return 0;
 }
 
