@@ -32,9 +32,11 @@ std::u16string formatNumber(double value, int decimals) {
 
     char16_t decimalSeparator[separatorCapacity] = {};
     char16_t thousandSeparator[separatorCapacity] = {};
-    localeGetLocaleInfo(appState.formattingLocale, localeSDecimal, decimalSeparator, separatorCapacity);
-    localeGetLocaleInfo(appState.formattingLocale, localeSThousand, thousandSeparator, separatorCapacity);
-    // A failed query may leave anything behind; never read past the buffer.
+    // Without its separators the service would run the decimals into the
+    // integer digits ("123450" for 1234.50): a wrong number, not a plain one.
+    if (localeGetLocaleInfo(appState.formattingLocale, localeSDecimal, decimalSeparator, separatorCapacity) == 0 ||
+        localeGetLocaleInfo(appState.formattingLocale, localeSThousand, thousandSeparator, separatorCapacity) == 0)
+        return plain;
     decimalSeparator[separatorCapacity - 1] = u'\0';
     thousandSeparator[separatorCapacity - 1] = u'\0';
 

@@ -97,6 +97,15 @@ TEST_F(NumberService, FallsBackToThePlainText) {
     }
 }
 
+// An unknown separator would leave the decimals run into the integer digits.
+TEST_F(NumberService, FailedSeparatorQueryGivesThePlainText) {
+    for (std::uint32_t type : {localeSDecimal, localeSThousand}) {
+        resetLocaleDouble();
+        localeScript().localeInfo[type] = failure();
+        EXPECT_EQ(formatNumber(1234.5, 2), u"1234.50") << type;
+    }
+}
+
 TEST_F(NumberService, ShowsTextJustOutsideTheCyrillicBlocks) {
     const std::u16string nearMisses[] = {u"1\u03FF2", u"1\u05302"};
     for (const std::u16string& reply : nearMisses) {
