@@ -356,7 +356,7 @@ const BrokenTable brokenTables[] = {
      },
      "table.bin: keys are not strictly ascending: 1 times, first record 1, key 6716000001\n"},
     {"repeated key", 2022, [](std::string& b) { setKey(b, 1, makeRecordKey(u'A', u'K', 0, 1)); },
-     "table.bin: keys are not strictly ascending: 1 times, first record 1, key 6716000001\n"
+     "table.bin: keys appear twice: 1 times, first record 1, key 6716000001\n"
      "table.bin: states lack bands of their state total (ZIP 0): 1 times, first AK lacks 2\n"},
     {"band 7", 2022, [](std::string& b) { setKey(b, 5, makeRecordKey(u'A', u'K', 0, 7)); },
      "table.bin: keys carry a band outside 1 to 6: 1 times, first record 5, key 6716000007\n"
