@@ -84,8 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (localeMode >= 2 || !std::isfinite(value)) return 0;
 
-    FUZZ_REQUIRE(withoutGroupSeparators(number) == plainDigits(value, decimals));
-    // A currency cell carries its sign in the prefix alone.
-    FUZZ_REQUIRE(withoutGroupSeparators(digits) == plainDigits(currency ? std::fabs(value) : value, decimals));
+    // Zero has one form, without a sign; a currency cell carries its sign in
+    // the prefix alone.
+    const double signedValue = value == 0 ? 0.0 : value;
+    FUZZ_REQUIRE(withoutGroupSeparators(number) == plainDigits(signedValue, decimals));
+    FUZZ_REQUIRE(withoutGroupSeparators(digits) == plainDigits(currency ? std::fabs(signedValue) : signedValue, decimals));
     return 0;
 }

@@ -28,6 +28,8 @@ static std::u16string plainNumberText(double value, int decimals) {
 }
 
 std::u16string formatNumber(double value, int decimals) {
+    // Negative zero would come out as "-0" and a cell as "$-0".
+    if (value == 0) value = 0.0;
     const std::u16string plain = plainNumberText(value, decimals);
 
     char16_t decimalSeparator[separatorCapacity] = {};
