@@ -1,8 +1,6 @@
 #include "tray/tray_icon.h"
 
-
 #include <algorithm>
-#include <iterator>
 
 #include "compare/clipboard_copy.h"
 #include "ui/app_state.h"
@@ -16,7 +14,7 @@ namespace {
 constexpr UINT trayIconId = 1;
 
 constexpr UiText iconTip = {L"Fernwhistle · Compare places", L"Fernwhistle · Comparar lugares"};
-constexpr std::size_t tipCapacity = std::size(NOTIFYICONDATAW{}.szTip);
+constexpr std::size_t tipCapacity = sizeof(NOTIFYICONDATAW::szTip) / sizeof(wchar_t);
 static_assert(tipCapacity == 128);
 
 enum TrayCommand : UINT { openCommand = 1, copyCommand = 2, exitCommand = 3 };

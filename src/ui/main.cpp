@@ -1,8 +1,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <iterator>
-
 #include "locale/language.h"
 #include "ui/app_state.h"
 #include "ui/main_window.h"
