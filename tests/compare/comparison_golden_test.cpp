@@ -58,6 +58,16 @@ const std::u16string englishInvalid =
     u"Enter five ZIP digits, or leave ZIP blank to compare statewide totals. 00000 and 99999 are reserved.";
 const std::u16string englishUnavailable = u"The selected data table is unavailable.";
 
+// The band lines of California against Texas for the derived measure; the
+// numbers follow the formatting locale, not the language.
+const std::u16string derivedBandLines =
+    u"1 \u2013 24,999\t$13,995.76\t$12,000.00\t\u2212$1,995.76\r\n"
+    u"25,000 \u2013 49,999\t$30,000.00\t\u2014\t\u2014\r\n"
+    u"50,000 \u2013 74,999\t$50,000.00\t$50,000.00\t$0.00\r\n"
+    u"75,000 \u2013 99,999\t$70,000.00\t$80,000.00\t$10,000.00\r\n"
+    u"100,000 \u2013 199,999\t$125,000.00\t$100,000.00\t\u2212$25,000.00\r\n"
+    u"200,000+\t$450,000.00\t$500,000.00\t$50,000.00\r\n";
+
 struct GoldenCase {
     const char* name;
     bool spanishUi;
@@ -95,24 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"derivedEnglish", false, latestYear, derivedSelection,
                    u"Fernwhistle\tIRS SOI\t2023\r\n"
                    u"Average wages per wage return (USD)\r\n"
-                   u"AGI band (USD)\tCalifornia\tTexas\tB \u2212 A\r\n"
-                   u"1 \u2013 24,999\t$13,995.76\t$12,000.00\t\u2212$1,995.76\r\n"
-                   u"25,000 \u2013 49,999\t$30,000.00\t\u2014\t\u2014\r\n"
-                   u"50,000 \u2013 74,999\t$50,000.00\t$50,000.00\t$0.00\r\n"
-                   u"75,000 \u2013 99,999\t$70,000.00\t$80,000.00\t$10,000.00\r\n"
-                   u"100,000 \u2013 199,999\t$125,000.00\t$100,000.00\t\u2212$25,000.00\r\n"
-                   u"200,000+\t$450,000.00\t$500,000.00\t$50,000.00\r\n",
+                   u"AGI band (USD)\tCalifornia\tTexas\tB \u2212 A\r\n" +
+                       derivedBandLines,
                    englishSuccess, u"Adjusted gross income (USD)", u"Difference \u00B7 B \u2212 A"},
         GoldenCase{"derivedSpanish", true, latestYear, derivedSelection,
                    u"Fernwhistle\tIRS SOI\t2023\r\n"
                    u"Salario medio por declaraci\u00F3n con sueldo (USD)\r\n"
-                   u"Tramo de ingreso (USD)\tCalifornia\tTexas\tB \u2212 A\r\n"
-                   u"1 \u2013 24,999\t$13,995.76\t$12,000.00\t\u2212$1,995.76\r\n"
-                   u"25,000 \u2013 49,999\t$30,000.00\t\u2014\t\u2014\r\n"
-                   u"50,000 \u2013 74,999\t$50,000.00\t$50,000.00\t$0.00\r\n"
-                   u"75,000 \u2013 99,999\t$70,000.00\t$80,000.00\t$10,000.00\r\n"
-                   u"100,000 \u2013 199,999\t$125,000.00\t$100,000.00\t\u2212$25,000.00\r\n"
-                   u"200,000+\t$450,000.00\t$500,000.00\t$50,000.00\r\n",
+                   u"Tramo de ingreso (USD)\tCalifornia\tTexas\tB \u2212 A\r\n" +
+                       derivedBandLines,
                    spanishSuccess, u"Ingreso bruto ajustado (USD)", u"Diferencia \u00B7 B \u2212 A"},
         GoldenCase{"amountIn2022", false, 0, amountSelection,
                    u"Fernwhistle\tIRS SOI\t2022\r\n"

@@ -134,24 +134,25 @@ int localeGetNumberFormat(const char16_t* locale, std::uint32_t flags, const cha
     return answer(replyWith(groupedNumber(value, *format)), out, outSize);
 }
 
-int localeGetDateFormat(const char16_t* locale, std::uint32_t flags, const LocalTime* time, const char16_t* pattern,
-                        char16_t* out, int outSize) {
-    LocaleCall& call = record(LocaleService::getDateFormat, out, outSize);
+static int formatDateOrTime(LocaleService service, const ScriptedText& reply, const char16_t* locale,
+                            std::uint32_t flags, const LocalTime* time, const char16_t* pattern, char16_t* out,
+                            int outSize) {
+    LocaleCall& call = record(service, out, outSize);
     call.locale = optionalText(locale);
     call.typeOrFlags = flags;
     call.input = optionalText(pattern);
     if (time != nullptr) call.time = *time;
-    return answer(script.dateText, out, outSize);
+    return answer(reply, out, outSize);
+}
+
+int localeGetDateFormat(const char16_t* locale, std::uint32_t flags, const LocalTime* time, const char16_t* pattern,
+                        char16_t* out, int outSize) {
+    return formatDateOrTime(LocaleService::getDateFormat, script.dateText, locale, flags, time, pattern, out, outSize);
 }
 
 int localeGetTimeFormat(const char16_t* locale, std::uint32_t flags, const LocalTime* time, const char16_t* pattern,
                         char16_t* out, int outSize) {
-    LocaleCall& call = record(LocaleService::getTimeFormat, out, outSize);
-    call.locale = optionalText(locale);
-    call.typeOrFlags = flags;
-    call.input = optionalText(pattern);
-    if (time != nullptr) call.time = *time;
-    return answer(script.timeText, out, outSize);
+    return formatDateOrTime(LocaleService::getTimeFormat, script.timeText, locale, flags, time, pattern, out, outSize);
 }
 
 void localeGetLocalTime(LocalTime* time) {
