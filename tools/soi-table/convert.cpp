@@ -61,6 +61,14 @@ std::string upper(const char* begin, const char* end) {
     return out;
 }
 
+// A field as a message quotes it: a very long one is cut, so that the
+// message stays one readable line.
+std::string shownField(const char* begin, const char* end) {
+    const std::size_t longest = 40;
+    if (std::size_t(end - begin) <= longest) return std::string(begin, end);
+    return std::string(begin, begin + longest) + "...";
+}
+
 // Splits one line (without its end) at commas.
 void splitFields(const char* begin, const char* end, std::vector<const char*>& starts) {
     starts.clear();
@@ -152,7 +160,7 @@ bool readRow(Conversion& c, const char* begin, const char* end, std::vector<cons
         const char* fb = starts[i];
         const char* fe = fieldEnd(starts, i, end);
         const std::size_t column = std::size_t(fb - begin) + 1;
-        const std::string text(fb, fe);
+        const std::string text = shownField(fb, fe);
         if (role == stateColumn) {
             state = fe - fb == 2 ? stateIndex(fb[0], fb[1]) : -1;
             if (state < 0) {
@@ -229,8 +237,14 @@ bool readCsv(Conversion& c, int fd, std::uint64_t fileSize) {
         for (;;) {
             const char* newline = static_cast<const char*>(std::memchr(p, '\n', std::size_t(limit - p)));
             if (newline == nullptr && !(atEnd && p != limit)) break;
-            const char* lineEnd = newline != nullptr ? newline : limit;
-            const char* contentEnd = lineEnd != p && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+            // A file cut short mostly ends inside a row, and a row cut inside
+            // its last value still has every field: only the missing line end
+            // tells it from a whole one.
+            if (newline == nullptr) {
+                report(c, c.line + 1, 0, "the last line has no line end; the file may be cut short");
+                return false;
+            }
+            const char* contentEnd = newline != p && newline[-1] == '\r' ? newline - 1 : newline;
             ++c.line;
             if (!headerRead) {
                 if (!readHeader(c, p, contentEnd)) return false;
@@ -238,7 +252,7 @@ bool readCsv(Conversion& c, int fd, std::uint64_t fileSize) {
             } else if (!readRow(c, p, contentEnd, starts)) {
                 return false;
             }
-            p = newline != nullptr ? newline + 1 : limit;
+            p = newline + 1;
         }
         held = std::size_t(limit - p);
         std::memmove(buffer.data(), p, held);

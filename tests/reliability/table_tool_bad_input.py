@@ -1,0 +1,162 @@
+"""Bad input to the table tool, beyond the refused CSV cells that
+tests/data covers: damaged or unusual whole files. Each case either converts
+to exactly the table of the clean file or stops with one message line naming
+the file, and a stopped conversion leaves no file behind; check names each
+broken rule of a table.
+
+usage: table_tool_bad_input.py SOI_TABLE CATALOGUE_CPP"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOOL = None
+CODES = []
+STATES = ["AK", "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "FL", "GA", "HI", "IA", "ID", "IL", "IN", "KS",
+          "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NH", "NJ", "NM", "NV",
+          "NY", "OH", "OK", "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT", "VA", "VT", "WA", "WI", "WV", "WY"]
+LONG = 20 << 20   # longer than the tool's read block
+
+
+def header(extra=("note",)):
+    return ["STATE", "zipcode", "agi_stub"] + CODES + list(extra)
+
+
+def rows(note=lambda r: "x"):
+    out = []
+    for s in STATES:
+        for z in (0, 99999):
+            for b in range(1, 7):
+                r = len(out)
+                out.append([s, str(z), str(b)] + [str(r * 7 + i - 50) for i in range(len(CODES))] + [note(r)])
+    return out
+
+
+def csv(lines, end="\n"):
+    return "".join(",".join(fields) + end for fields in lines).encode()
+
+
+CLEAN = None   # set up once: the clean CSV's bytes
+
+
+def key(state, zip_code, band):
+    return ((ord(state[0]) * 128 + ord(state[1])) * 100000 + zip_code) * 8 + band
+
+
+class Run:
+    def __init__(self, directory, *arguments):
+        done = subprocess.run([TOOL] + list(arguments), cwd=directory, capture_output=True)
+        self.status = done.returncode
+        self.err = done.stderr.decode("utf-8", "replace")
+
+
+def converted(test, data):
+    """(run, table bytes or None, names left in the folder besides in.csv)."""
+    with tempfile.TemporaryDirectory() as directory:
+        with open(os.path.join(directory, "in.csv"), "wb") as f:
+            f.write(data)
+        run = Run(directory, "convert", "--year", "2022", "in.csv", "out.bin")
+        left = sorted(set(os.listdir(directory)) - {"in.csv"})
+        table = None
+        if "out.bin" in left:
+            with open(os.path.join(directory, "out.bin"), "rb") as f:
+                table = f.read()
+        return run, table, left
+
+
+def clean_table():
+    run, table, _ = converted(None, CLEAN)
+    assert run.status == 0, run.err
+    return table
+
+
+def one_message(test, run, expected):
+    test.assertEqual(run.status, 1)
+    test.assertEqual(run.err.count("\n"), 1, run.err[:300])
+    test.assertTrue(run.err.endswith("\n"))
+    test.assertRegex(run.err, expected)
+
+
+class ConvertWholeFiles(unittest.TestCase):
+    def test_each_file_converts_to_the_clean_table_or_stops_with_one_message(self):
+        lines = CLEAN.split(b"\n")
+        header_line = lines[0]
+        last_row = lines[-2]
+        cut_row = CLEAN[:len(CLEAN) - 1 - len(last_row) + last_row.index(b",", 20)]
+        cut_short = r"^in\.csv:%d: the last line has no line end; the file may be cut short\n$"
+        same = clean_table()
+        cases = [
+            # what, bytes, None for "converts to the clean table" or the message pattern
+            ("empty file", b"", r"^in\.csv:1: no header row\n$"),
+            ("header only", header_line + b"\n", r"^in\.csv:1: AK lacks its state total \(ZIP 0\) in band 1\n$"),
+            ("truncated in a row", cut_row, cut_short % (len(lines) - 1)),
+            ("truncated inside the last field", CLEAN[:-2], cut_short % (len(lines) - 1)),
+            ("truncated in the header", CLEAN[:len(header_line) // 2], cut_short % 1),
+            ("no line end after the last row", CLEAN[:-1], cut_short % (len(lines) - 1)),
+            ("UTF-8 byte-order mark", b"\xef\xbb\xbf" + CLEAN, None),
+            ("byte-order mark and CR LF", b"\xef\xbb\xbf" + csv([header()] + rows(), "\r\n"), None),
+            ("quoted header names", csv([['"%s"' % n for n in header()]] + rows()), r'^in\.csv:1: missing column STATE\n$'),
+            ("quoted values", csv([header()] + [[f if i != 1 else '"%s"' % f for i, f in enumerate(r)] for r in rows()]),
+             r'^in\.csv:2:\d+: zipcode ""0"" is not a number from 0 to 99999\n$'),
+            ("very long line in an ignored column", csv([header()] + rows(lambda r: "y" * LONG if r == 3 else "x")), None),
+            ("very long value", csv([header()] + [r[:5] + ["7" * LONG] + r[6:] if i == 3 else r
+                                                  for i, r in enumerate(rows())]),
+             r'^in\.csv:5:\d+: %s value "7{40}\.\.\." is not an integer in the signed 32-bit range\n$' % CODES[2]),
+            ("a NUL byte in a value", CLEAN.replace(b",7,", b",7\0,", 1), r"^in\.csv:2:\d+: \w+ value \"7\" is"),
+        ]
+        for what, data, expected in cases:
+            with self.subTest(what):
+                run, table, left = converted(self, data)
+                if expected is None:
+                    self.assertEqual((run.status, run.err), (0, ""))
+                    self.assertTrue(table == same, "the table differs from the clean file's")
+                else:
+                    one_message(self, run, expected)
+                    self.assertEqual(left, [])
+
+
+class CheckBrokenTables(unittest.TestCase):
+    def test_each_broken_table_is_named(self):
+        good = clean_table()
+        size = 8 + 4 * len(CODES)
+
+        def with_key(record, value):
+            b = bytearray(good)
+            b[record * size:record * size + 8] = value.to_bytes(8, "little")
+            return bytes(b)
+
+        cases = [
+            ("empty file", b"", r"^table\.bin: cannot read, or empty\n$"),
+            ("a record cut short", good[:-100], r"^table\.bin: size %d is not a whole number of %d-byte records\n$"
+             % (len(good) - 100, size)),
+            ("band 0", with_key(6, key("AL", 0, 0)),
+             r"keys carry a band outside 1 to 6: 1 times, first record 6, key %d\n" % key("AL", 0, 0)),
+            ("band 7", with_key(5, key("AK", 0, 7)),
+             r"keys carry a band outside 1 to 6: 1 times, first record 5, key %d\n" % key("AK", 0, 7)),
+            ("unknown state", with_key(len(good) // size - 1, key("ZZ", 0, 1)),
+             r"keys name a state outside the state list: 1 times"),
+            ("duplicate key", with_key(1, key("AK", 0, 1)), r"keys appear twice: 1 times, first record 1"),
+            ("unsorted keys", good[size:2 * size] + good[:size] + good[2 * size:],
+             r"keys are not strictly ascending: 1 times, first record 1"),
+        ]
+        for what, data, expected in cases:
+            with self.subTest(what):
+                with tempfile.TemporaryDirectory() as directory:
+                    with open(os.path.join(directory, "table.bin"), "wb") as f:
+                        f.write(data)
+                    run = Run(directory, "check", "--year", "2022", "table.bin")
+                    self.assertEqual(run.status, 1)
+                    self.assertRegex(run.err, expected)
+                    for line in run.err.splitlines():
+                        self.assertTrue(line.startswith("table.bin: "), line)
+
+
+if __name__ == "__main__":
+    TOOL = os.path.abspath(sys.argv[1])
+    catalogue = open(sys.argv[2], encoding="utf-8").read().split("catalogue2023")[0]
+    CODES = re.findall(r'\{u"([A-Z0-9_]+)", u"', catalogue)
+    CLEAN = csv([header()] + rows())
+    unittest.main(argv=sys.argv[:1], verbosity=2)
