@@ -6,7 +6,9 @@ distance in pixels clamped to one pixel of soft edge, so every size is
 anti-aliased from the same art. The output depends on nothing but the art:
 running this again gives the same bytes.
 
-Usage: tools/make-icons.py [ART_JSON [OUTPUT_DIR]]
+Usage: tools/make-icons.py [--check] [ART_JSON [OUTPUT_DIR]]
+With --check nothing is written: the exit status is 1 when an .ico file in
+OUTPUT_DIR differs from what the art draws.
 """
 
 import json
@@ -138,19 +140,31 @@ def icon_file(layers, design, sizes):
 
 
 def main():
+    args = sys.argv[1:]
+    check = "--check" in args
+    args = [a for a in args if a != "--check"]
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    art_path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "resources", "icons", "icon-art.json")
-    output_dir = sys.argv[2] if len(sys.argv) > 2 else os.path.dirname(art_path)
+    art_path = args[0] if args else os.path.join(root, "resources", "icons", "icon-art.json")
+    output_dir = args[1] if len(args) > 1 else os.path.dirname(art_path)
     with open(art_path, encoding="utf-8") as art_file:
         art = json.load(art_file)
+    stale = False
     for name, layers in art["icons"].items():
         for layer in layers:
             layer["rgb"] = parse_colour(layer["colour"])
         path = os.path.join(output_dir, name + ".ico")
+        drawn = icon_file(layers, art["design"], art["sizes"])
+        if check:
+            with open(path, "rb") as existing:
+                if existing.read() != drawn:
+                    print(path + " differs from its art; run tools/make-icons.py", file=sys.stderr)
+                    stale = True
+            continue
         with open(path, "wb") as out:
-            out.write(icon_file(layers, art["design"], art["sizes"]))
+            out.write(drawn)
         print(path)
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
