@@ -51,27 +51,30 @@ int runTool(const Made& made, const std::string& arguments, std::string* out = n
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
+bool makeBothYears(Made& m) {
+    m.dir = fs::path(testing::TempDir()) / ("synth-tables-" + std::to_string(getpid()));
+    fs::remove_all(m.dir);
+    fs::create_directories(m.dir);
+    for (int year : {2022, 2023}) {
+        const std::string y = " --year " + std::to_string(year) + " '";
+        if (runTool(m, "synth" + y + csvPath(m, year).string() + "'") != 0 ||
+            runTool(m, "convert" + y + csvPath(m, year).string() + "' '" + tablePath(m, year).string() + "'") != 0) {
+            m.problem = "making the " + std::to_string(year) + " table failed";
+            return false;
+        }
+        std::ifstream csv(csvPath(m, year));
+        std::getline(csv, m.header[year]);
+        runTool(m, "check" + y + tablePath(m, year).string() + "'", &m.checkOutput[year]);
+    }
+    useTaxYearTableFiles(tablePath(m, 2022).c_str(), tablePath(m, 2023).c_str());
+    return true;
+}
+
 // Both years, made once per process; the lookup reads the same files.
 const Made& madeTables() {
-    static Made made = [] {
-        Made m;
-        m.dir = fs::path(testing::TempDir()) / ("synth-tables-" + std::to_string(getpid()));
-        fs::remove_all(m.dir);
-        fs::create_directories(m.dir);
-        for (int year : {2022, 2023}) {
-            const std::string y = " --year " + std::to_string(year) + " '";
-            if (runTool(m, "synth" + y + csvPath(m, year).string() + "'") != 0 ||
-                runTool(m, "convert" + y + csvPath(m, year).string() + "' '" + tablePath(m, year).string() + "'") != 0) {
-                m.problem = "making the " + std::to_string(year) + " table failed";
-                return m;
-            }
-            std::ifstream csv(csvPath(m, year));
-            std::getline(csv, m.header[year]);
-            runTool(m, "check" + y + tablePath(m, year).string() + "'", &m.checkOutput[year]);
-        }
-        useTaxYearTableFiles(tablePath(m, 2022).c_str(), tablePath(m, 2023).c_str());
-        return m;
-    }();
+    static Made made;
+    static const bool once = makeBothYears(made);
+    (void)once;
     return made;
 }
 

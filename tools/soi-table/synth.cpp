@@ -43,7 +43,6 @@ struct YearFacts {
     bool upperCaseHeader;   // the two publications spell their headers differently
     int zipPlaces;
     int recordsWithoutWages;
-    std::int32_t smallestValue;
     double returnsGrowth;   // against 2022
     double amountsGrowth;
     std::uint64_t droppedFrom, droppedTo;   // per mille of ZIP codes without rows this year
@@ -64,9 +63,9 @@ static constexpr PinnedValue pins2023[] = {
 };
 
 static const YearFacts yearFacts[] = {
-    {2022, catalogue2022, measureCount2022, true, 27588, 12645, -342198, 1.0, 1.0, 0, 5, pins2022,
+    {2022, catalogue2022, measureCount2022, true, 27588, 12645, 1.0, 1.0, 0, 5, pins2022,
      int(std::size(pins2022))},
-    {2023, catalogue2023, measureCount2023, false, 27689, 12031, -529424, 1.012, 1.035, 5, 10, pins2023,
+    {2023, catalogue2023, measureCount2023, false, 27689, 12031, 1.012, 1.035, 5, 10, pins2023,
      int(std::size(pins2023))},
 };
 
@@ -98,18 +97,19 @@ static double normalOf(std::uint64_t h) {
     return (sum - 2.0) * 1.7320508075688772;
 }
 
-enum : std::uint64_t { tagDrop = 1, tagPick, tagSize, tagAffluence, tagCell, tagReturns, tagZipYear, tagTie };
+enum : std::uint64_t { tagDrop = 1, tagPick, tagSize, tagAffluence, tagCell, tagReturns, tagTie };
 
 // --- ZIP codes --------------------------------------------------------------
 
 struct ZipPlace {
     int zip;
+    std::uint64_t identity;   // what its numbers are hashed from; remainders differ by state
     double returns;     // this year's returns of the place, all bands
     double affluence;   // 1 = the nation's average
     unsigned bandsWithheld;
 };
 
-static bool forEachPrefix(const char* list, std::vector<int>& prefixes) {
+static bool parsePrefixes(const char* list, std::vector<int>& prefixes) {
     const char* p = list;
     while (*p) {
         int first = 0, last = 0;
@@ -137,13 +137,14 @@ static const KnownPlace* knownPlaceOf(int zip) {
 // or the other. Within a prefix, low-numbered codes are the ones in use.
 static bool selectZips(const YearFacts& facts, const SynthState& state, int count, std::vector<ZipPlace>& zips) {
     std::vector<int> prefixes;
-    if (!forEachPrefix(state.zipPrefixes, prefixes)) return false;
+    if (!parsePrefixes(state.zipPrefixes, prefixes)) return false;
     std::vector<int> chosen;
     std::vector<std::pair<double, int>> ranked;
-    for (const KnownPlace& place : knownPlaces)
-        if (std::strcmp(place.abbreviation, state.abbreviation) == 0 &&
-            std::find(chosen.begin(), chosen.end(), place.zip) == chosen.end())
-            chosen.push_back(place.zip);
+    for (const KnownPlace& place : knownPlaces) {
+        if (std::strcmp(place.abbreviation, state.abbreviation) != 0) continue;
+        if (std::find(prefixes.begin(), prefixes.end(), place.zip / 100) == prefixes.end()) return false;
+        if (std::find(chosen.begin(), chosen.end(), place.zip) == chosen.end()) chosen.push_back(place.zip);
+    }
     for (int prefix : prefixes) {
         for (int last = 1; last < 100; ++last) {
             const int zip = prefix * 100 + last;
@@ -159,22 +160,23 @@ static bool selectZips(const YearFacts& facts, const SynthState& state, int coun
     for (std::size_t i = 0; int(chosen.size()) < count; ++i) chosen.push_back(ranked[i].second);
     std::sort(chosen.begin(), chosen.end());
 
-    zips.clear();
-    double weightSum = 0;
+    std::vector<double> sizes;
+    double sizeSum = 0;
     for (int zip : chosen) {
+        sizes.push_back(std::exp(0.9 * normalOf(hashOf(tagSize, std::uint64_t(zip)))));
+        sizeSum += sizes.back();
+    }
+    const double stateReturns = state.returnsThousands * 1000.0 * facts.returnsGrowth * (1 - remainderShare);
+    zips.clear();
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        const int zip = chosen[i];
         const KnownPlace* known = knownPlaceOf(zip);
         double affluence = std::exp(0.3 * normalOf(hashOf(tagAffluence, std::uint64_t(zip))));
         if (known && known->affluence > 0) affluence = known->affluence;
-        const double weight = std::exp(0.9 * normalOf(hashOf(tagSize, std::uint64_t(zip))));
-        const unsigned withheld = 0;
-        zips.push_back({zip, weight, affluence * state.incomeLevel, withheld});
-        weightSum += weight;
-    }
-    const double stateReturns = state.returnsThousands * 1000.0 * facts.returnsGrowth * (1 - remainderShare);
-    for (ZipPlace& place : zips) {
-        place.returns = stateReturns * place.returns / weightSum;
-        for (const KnownPlace& known : knownPlaces)
-            if (known.zip == place.zip && known.withheldYear == facts.year) place.bandsWithheld |= known.bandsWithheld;
+        unsigned withheld = 0;
+        for (const KnownPlace& place : knownPlaces)
+            if (place.zip == zip && place.withheldYear == facts.year) withheld |= place.bandsWithheld;
+        zips.push_back({zip, std::uint64_t(zip), stateReturns * sizes[i] / sizeSum, affluence * state.incomeLevel, withheld});
     }
     return true;
 }
@@ -231,7 +233,7 @@ static double meanAgi(int band, double affluence) {
 }
 
 static std::int32_t cellReturns(const YearFacts& facts, const ZipPlace& place, int band) {
-    const double noise = 1.0 + 0.05 * signedUnitOf(hashOf(tagReturns, std::uint64_t(place.zip), std::uint64_t(band),
+    const double noise = 1.0 + 0.05 * signedUnitOf(hashOf(tagReturns, place.identity, std::uint64_t(band),
                                                             std::uint64_t(facts.year)));
     const double returns = place.returns * bandShare(band, place.affluence) * noise;
     return std::max(smallestReturns, std::int32_t(std::llround(returns)));
@@ -252,12 +254,17 @@ struct YearPlan {
     const YearFacts* facts;
     std::vector<Column> columns;
     int totalVitaShape = -1, wagesShape = -1, adjustmentsShape = -1, itemizedShape = -1, taxableShape = -1;
-    int wageReturnsColumn = -1, wagesColumn = -1;
 };
 
 static int columnOf(const YearPlan& plan, const char* code) {
     for (std::size_t i = 0; i < plan.columns.size(); ++i)
         if (plan.columns[i].code == code) return int(i);
+    return -1;
+}
+
+static int itemShapeOf(const char* suffix) {
+    for (int s = 0; s < itemShapeCount; ++s)
+        if (std::strcmp(itemShapes[s].suffix, suffix) == 0) return s;
     return -1;
 }
 
@@ -290,18 +297,10 @@ static bool planYear(const YearFacts& facts, YearPlan& plan, std::string& proble
     }
     for (int s = 0; s < countShapeCount; ++s)
         if (std::strcmp(countShapes[s].code, "TOTAL_VITA") == 0) plan.totalVitaShape = s;
-    for (int s = 0; s < itemShapeCount; ++s) {
-        if (std::strcmp(itemShapes[s].suffix, "00200") == 0) plan.wagesShape = s;
-        if (std::strcmp(itemShapes[s].suffix, "02900") == 0) plan.adjustmentsShape = s;
-        if (std::strcmp(itemShapes[s].suffix, "04470") == 0) plan.itemizedShape = s;
-        if (std::strcmp(itemShapes[s].suffix, "04800") == 0) plan.taxableShape = s;
-    }
-    plan.wageReturnsColumn = columnOf(plan, "N00200");
-    plan.wagesColumn = columnOf(plan, "A00200");
-    if (plan.wageReturnsColumn < 0 || plan.wagesColumn < 0) {
-        problem = "the catalogue lacks the wage columns";
-        return false;
-    }
+    plan.wagesShape = itemShapeOf("00200");
+    plan.adjustmentsShape = itemShapeOf("02900");
+    plan.itemizedShape = itemShapeOf("04470");
+    plan.taxableShape = itemShapeOf("04800");
     return true;
 }
 
@@ -322,7 +321,7 @@ static std::int64_t thousandsByChance(double dollars, std::uint64_t h) {
 static void fillCell(const YearPlan& plan, const ZipPlace& place, int band, std::int32_t returns, bool withoutWages,
                      Cell& cell) {
     const YearFacts& facts = *plan.facts;
-    const std::uint64_t seed = hashOf(tagCell, std::uint64_t(place.zip), std::uint64_t(band), std::uint64_t(facts.year));
+    const std::uint64_t seed = hashOf(tagCell, place.identity, std::uint64_t(band), std::uint64_t(facts.year));
     auto noise = [&](std::uint64_t what, double spread) { return 1.0 + spread * signedUnitOf(mix64(seed ^ mix64(what))); };
     const double n1 = returns;
     const double agi = meanAgi(band, place.affluence) * facts.amountsGrowth;
@@ -431,11 +430,11 @@ static Cell* largestIn(std::vector<Cell>& cells, int band, int column) {
 
 // Scales the band's places so that their sum, the state total, is exactly the
 // published figure; rounding leaves a few units, which the largest place takes.
-static void pinStateTotal(const YearPlan& plan, std::vector<Cell>& cells, const PinnedValue& pin, int column) {
+static bool pinStateTotal(const YearPlan& plan, std::vector<Cell>& cells, const PinnedValue& pin, int column) {
     std::int64_t sum = 0;
     for (const Cell& cell : cells)
         if (cell.band == pin.band) sum += cell.values[std::size_t(column)];
-    if (sum <= 0) return;
+    if (sum <= 0) return false;
     const double factor = double(pin.value) / double(sum);
     for (Cell& cell : cells) {
         if (cell.band != pin.band) continue;
@@ -447,6 +446,23 @@ static void pinStateTotal(const YearPlan& plan, std::vector<Cell>& cells, const 
     for (const Cell& cell : cells)
         if (cell.band == pin.band) sum += cell.values[std::size_t(column)];
     largestIn(cells, pin.band, column)->values[std::size_t(column)] += pin.value - sum;
+    return true;
+}
+
+// Pins a value of one place, or returns false when the place has no such record.
+static bool pinPlace(std::vector<Cell>& cells, const PinnedValue& pin, int column) {
+    for (Cell& cell : cells)
+        if (cell.zip == pin.zip && cell.band == pin.band) {
+            cell.values[std::size_t(column)] = pin.value;
+            return true;
+        }
+    return false;
+}
+
+static std::int32_t smallestPinned(const YearFacts& facts) {
+    std::int32_t smallest = 0;
+    for (int p = 0; p < facts.pinCount; ++p) smallest = std::min(smallest, facts.pins[p].value);
+    return smallest;
 }
 
 struct StateRows {
@@ -466,7 +482,7 @@ static bool buildState(const YearPlan& plan, const SynthState& state, const std:
             fillCell(plan, place, band, cellReturns(facts, place, band), noWages, rows.places.back());
         }
     }
-    const ZipPlace remainder{remainderZip,
+    const ZipPlace remainder{remainderZip, std::uint64_t(remainderZip + 1 + state.fips),
                              state.returnsThousands * 1000.0 * facts.returnsGrowth * remainderShare,
                              state.incomeLevel, 0};
     for (int band = 1; band <= bandCount; ++band) {
@@ -474,20 +490,23 @@ static bool buildState(const YearPlan& plan, const SynthState& state, const std:
         fillCell(plan, remainder, band, cellReturns(facts, remainder, band), false, rows.places.back());
     }
 
-    for (int p = 0; p < facts.pinCount; ++p) {
-        const PinnedValue& pin = facts.pins[p];
-        if (std::strcmp(pin.abbreviation, state.abbreviation) != 0 || pin.zip != stateTotalZip) continue;
-        pinStateTotal(plan, rows.places, pin, columnOf(plan, pin.code));
-    }
-    // Net losses never go past the year's smallest published value, which
-    // belongs to one place alone.
-    for (Cell& cell : rows.places)
-        for (std::int64_t& v : cell.values) v = std::max<std::int64_t>(v, facts.smallestValue + 1);
-    for (int p = 0; p < facts.pinCount; ++p) {
-        const PinnedValue& pin = facts.pins[p];
-        if (std::strcmp(pin.abbreviation, state.abbreviation) != 0 || pin.zip == stateTotalZip) continue;
-        for (Cell& cell : rows.places)
-            if (cell.zip == pin.zip && cell.band == pin.band) cell.values[std::size_t(columnOf(plan, pin.code))] = pin.value;
+    // State totals first: their scaling would move a pinned place value.
+    for (bool totals : {true, false}) {
+        for (int p = 0; p < facts.pinCount; ++p) {
+            const PinnedValue& pin = facts.pins[p];
+            if (std::strcmp(pin.abbreviation, state.abbreviation) != 0 || (pin.zip == stateTotalZip) != totals) continue;
+            const int column = columnOf(plan, pin.code);
+            if (column < 0 || !(totals ? pinStateTotal(plan, rows.places, pin, column) : pinPlace(rows.places, pin, column))) {
+                problem = std::string("cannot pin ") + pin.code + " of " + pin.abbreviation + " " + std::to_string(pin.zip);
+                return false;
+            }
+        }
+        // Net losses never go past the year's smallest published value,
+        // which belongs to one place alone.
+        const std::int64_t lossFloor = smallestPinned(facts) + 1;
+        if (totals)
+            for (Cell& cell : rows.places)
+                for (std::int64_t& v : cell.values) v = std::max(v, lossFloor);
     }
 
     const std::size_t width = plan.columns.size();
