@@ -64,6 +64,8 @@ constexpr ControlDef placeControlDefs[] = {
     {zipEditAId, ControlKind::zipEdit, 236, 111, 144, 25, FontRole::body},
 };
 constexpr int placeBIds[] = {placeBCaptionId, zipBCaptionId, stateListBId, zipEditBId};
+constexpr std::size_t stateListSlot = 2;
+constexpr std::size_t zipEditSlot = 3;
 constexpr int placeBOffset = 377;
 
 constexpr ControlDef taxYearCaptionDef = {taxYearCaptionId, ControlKind::label, 24, 157, 110, 20, FontRole::small};
@@ -146,8 +148,8 @@ static void createPlaceControls(int place) {
         created[i] = createControl(def, place == 0 ? def.id : placeBIds[i], xOffset);
     }
     PlaceControls& controls = appState.placeControls[place];
-    controls.stateList = created[2];
-    controls.zipEdit = created[3];
+    controls.stateList = created[stateListSlot];
+    controls.zipEdit = created[zipEditSlot];
 
     SetWindowSubclass(controls.zipEdit, zipEditFilterProc, zipFilterSubclassId, 0);
     SendMessageW(controls.zipEdit, EM_LIMITTEXT, zipLimit, 0);
