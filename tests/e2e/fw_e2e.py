@@ -182,7 +182,9 @@ class Session:
         if self.driver is None:
             self.driver = Driver(self.env)
         if ready and not self.driver("wait-ready", 30000):
-            raise RuntimeError("Fernwhistle did not show its first comparison")
+            shot = self.screenshot(os.path.join(self.dir, "not-ready.png"))
+            raise RuntimeError("Fernwhistle did not show its first comparison (alive: %s, window: %s, screen: %s)"
+                               % (alive(self.app), self.driver("exists"), shot))
         return self.app
 
     def start_app(self):

@@ -191,6 +191,17 @@ class Group(unittest.TestCase):
         self.assertIsNotNone(shown, "the tray menu did not open")
         return shown
 
+    def menu_items(self):
+        """(id, text, grayed) of each item of the opened tray menu; None
+        stands for the separator."""
+        items = self.menu()["items"]
+        self.assertIsNotNone(items, "the menu reader found no menu")
+        return [None if i["separator"] else (i["id"], i["text"], i["grayed"]) for i in items]
+
+    def expected_menu(self, copy_grayed):
+        texts = self.texts["menu"]
+        return [(1, texts[0], False), (2, texts[1], copy_grayed), None, (3, texts[3], False)]
+
     def choose(self, position):
         """Chooses the menu item at POSITION (separators not counted)."""
         self.d("menu-choose", position + 1)
@@ -513,10 +524,7 @@ class Tray(Group):
 
     def test_menu_open_and_copy(self):
         self.reset()
-        shown = self.menu()
-        if shown["items"]:
-            self.assertEqual([i["text"] for i in shown["items"]], EN["menu"])
-            self.assertEqual([i["grayed"] for i in shown["items"]], [False, False, False, False])
+        self.assertEqual(self.menu_items(), self.expected_menu(copy_grayed=False))
         self.d("menu-dismiss")
         self.assertTrue(settle(lambda: self.d("menu-gone")))
         self.assertTrue(e2e.alive(self.session.app))
@@ -539,9 +547,7 @@ class Tray(Group):
     def test_menu_copy_grayed_without_a_comparison(self):
         self.reset()
         self.d("settext", ZIP_B, "123")
-        shown = self.menu()
-        if shown["items"]:
-            self.assertEqual([i["grayed"] for i in shown["items"]], [False, True, False, False])
+        self.assertEqual(self.menu_items(), self.expected_menu(copy_grayed=True))
         self.d("clip-set", "untouched")
         self.choose(1)
         time.sleep(0.3)
@@ -549,9 +555,7 @@ class Tray(Group):
         settle(lambda: self.d("menu-gone"))
         self.assertEqual(self.d("clip")["text"], "untouched")
         self.d("settext", ZIP_B, "")
-        shown = self.menu()
-        if shown["items"]:
-            self.assertEqual([i["grayed"] for i in shown["items"]], [False, False, False, False])
+        self.assertEqual(self.menu_items(), self.expected_menu(copy_grayed=False))
         self.d("menu-dismiss")
         settle(lambda: self.d("menu-gone"))
 
@@ -737,12 +741,10 @@ class Spanish(Group):
         self.assertEqual(self.d("text", STATUS), es["copy failed"])
 
     def test_tray_menu(self):
-        shown = self.menu()
+        self.reset()
+        self.assertEqual(self.menu_items(), self.expected_menu(copy_grayed=False))
         self.d("menu-dismiss")
         settle(lambda: self.d("menu-gone"))
-        if not shown["items"]:
-            self.skipTest("the menu's items cannot be read from another process here")
-        self.assertEqual([i["text"] for i in shown["items"]], self.texts["menu"])
 
     def test_header_subtitle(self):
         check_header_band(self, self.session, self.texts["subtitle"])

@@ -20,63 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "json_text.h"
+#include "menu_reader.h"
+
 namespace {
 
 const wchar_t mainClassName[] = L"Fernwhistle.Comparison";
 const int statusLabelId = 108;
-
-// --- JSON output -----------------------------------------------------------
-
-std::string jsonString(const std::wstring& text)
-{
-    std::string out = "\"";
-    for (wchar_t unit : text) {
-        unsigned code = static_cast<unsigned>(unit) & 0xFFFFu;
-        if (code == '"' || code == '\\') {
-            out += '\\';
-            out += static_cast<char>(code);
-        } else if (code >= 0x20 && code < 0x7F) {
-            out += static_cast<char>(code);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
-            out += escaped;
-        }
-    }
-    return out + "\"";
-}
-
-std::string jsonNumber(long long value) { return std::to_string(value); }
-std::string jsonBool(bool value) { return value ? "true" : "false"; }
-std::string jsonError(const std::string& message) { return "{\"error\":\"" + message + "\"}"; }
-
-std::string jsonArray(const std::vector<std::string>& items)
-{
-    std::string out = "[";
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i != 0) out += ',';
-        out += items[i];
-    }
-    return out + "]";
-}
-
-struct Field {
-    const char* name;
-    std::string value;
-};
-
-std::string jsonObject(const std::vector<Field>& fields)
-{
-    std::string out = "{";
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i != 0) out += ',';
-        out += '"';
-        out += fields[i].name;
-        out += "\":";
-        out += fields[i].value;
-    }
-    return out + "}";
-}
 
 // --- argument parsing ------------------------------------------------------
 
@@ -338,21 +288,33 @@ bool putClipboardText(const std::wstring& text)
 
 HWND popupMenuWindow() { return FindWindowW(L"#32768", nullptr); }
 
-std::string menuJson(HMENU menu)
+// Places the menu reader in the thread that owns the popup, asks it for
+// the items and reads its answer from the shared block.
+std::string menuItems(HWND popup)
 {
-    std::vector<std::string> items;
-    int count = GetMenuItemCount(menu);
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[256] = {};
-        GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-        UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-        UINT id = GetMenuItemID(menu, i);
-        items.push_back(jsonObject({{"id", jsonNumber(static_cast<int>(id))},
-                                    {"text", jsonString(text)},
-                                    {"grayed", jsonBool((state & MF_GRAYED) != 0)},
-                                    {"separator", jsonBool((state & MF_SEPARATOR) != 0)}}));
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring library = path;
+    library = library.substr(0, library.find_last_of(L"\\/") + 1) + L"fw-driver-menu.dll";
+    HMODULE module = LoadLibraryW(library.c_str());
+    HOOKPROC hook = module != nullptr ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(module, FW_MENU_READER_PROC))) : nullptr;
+    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, fwMenuReaderBlockSize, FW_MENU_READER_BLOCK);
+    char* block = mapping != nullptr ? static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, fwMenuReaderBlockSize)) : nullptr;
+    std::string answer = "null";
+    if (hook != nullptr && block != nullptr) {
+        block[0] = '\0';
+        HHOOK installed = SetWindowsHookExW(WH_CALLWNDPROC, hook, module, GetWindowThreadProcessId(popup, nullptr));
+        if (installed != nullptr) {
+            DWORD_PTR ignored = 0;
+            SendMessageTimeoutW(popup, RegisterWindowMessageW(FW_MENU_READER_MESSAGE), 0, 0, SMTO_NORMAL, 5000, &ignored);
+            UnhookWindowsHookEx(installed);
+            if (block[0] != '\0') answer = block;
+        }
     }
-    return jsonArray(items);
+    if (block != nullptr) UnmapViewOfFile(block);
+    if (mapping != nullptr) CloseHandle(mapping);
+    if (module != nullptr) FreeLibrary(module);
+    return answer;
 }
 
 // --- a taskbar that refuses every icon --------------------------------------
@@ -576,10 +538,9 @@ std::string verbMenu(int& exitCode, long long timeout)
         Sleep(25);
         popup = popupMenuWindow();
     }
-    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
     RECT r = {};
     GetWindowRect(popup, &r);
-    return jsonObject({{"rect", rectJson(r)}, {"items", menu != nullptr ? menuJson(menu) : "null"}});
+    return jsonObject({{"rect", rectJson(r)}, {"items", menuItems(popup)}});
 }
 
 // What Wine made of the Unix locale of this run, to tell a broken test setup
