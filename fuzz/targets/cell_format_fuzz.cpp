@@ -79,10 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::u16string prefix = value < 0 ? u"\u2212$" : u"$";
         FUZZ_REQUIRE(cell.compare(0, prefix.size(), prefix) == 0);
         digits.erase(0, prefix.size());
-    } else {
-        FUZZ_REQUIRE(cell.find(u'$') == std::u16string::npos);
     }
-    if (localeMode >= 2 || !std::isfinite(value)) return 0;
+    // Scripted answers may carry any character, "$" included.
+    if (localeMode >= 2) return 0;
+    if (!currency) FUZZ_REQUIRE(cell.find(u'$') == std::u16string::npos);
+    if (!std::isfinite(value)) return 0;
 
     // Zero has one form, without a sign; a currency cell carries its sign in
     // the prefix alone.
