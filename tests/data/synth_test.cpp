@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,34 +38,42 @@ struct Made {
 fs::path csvPath(const Made& made, int year) { return made.dir / ("synth" + std::to_string(year) + ".csv"); }
 fs::path tablePath(const Made& made, int year) { return made.dir / ("soi" + std::to_string(year) + ".bin"); }
 
-int runTool(const Made& made, const std::string& arguments, std::string* out = nullptr) {
-    const fs::path outPath = made.dir / "stdout.txt";
-    const std::string command =
-        "'" SOI_TABLE_PATH "' " + arguments + " >'" + outPath.string() + "' 2>'" + (made.dir / "stderr.txt").string() + "'";
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the tool with its output streams in files of `dir`.
+int runTool(const fs::path& dir, const std::string& arguments, std::string* out = nullptr, std::string* err = nullptr) {
+    const std::string command = "'" SOI_TABLE_PATH "' " + arguments + " >'" + (dir / "stdout.txt").string() + "' 2>'" +
+                                (dir / "stderr.txt").string() + "'";
     const int raw = std::system(command.c_str());
-    if (out) {
-        std::ifstream in(outPath, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        *out = s.str();
-    }
+    if (out) *out = slurp(dir / "stdout.txt");
+    if (err) *err = slurp(dir / "stderr.txt");
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
+fs::path freshDirectory(const char* name) {
+    const fs::path dir = fs::path(testing::TempDir()) / (name + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
 bool makeBothYears(Made& m) {
-    m.dir = fs::path(testing::TempDir()) / ("synth-tables-" + std::to_string(getpid()));
-    fs::remove_all(m.dir);
-    fs::create_directories(m.dir);
+    m.dir = freshDirectory("synth-tables-");
     for (int year : {2022, 2023}) {
         const std::string y = " --year " + std::to_string(year) + " '";
-        if (runTool(m, "synth" + y + csvPath(m, year).string() + "'") != 0 ||
-            runTool(m, "convert" + y + csvPath(m, year).string() + "' '" + tablePath(m, year).string() + "'") != 0) {
+        if (runTool(m.dir, "synth" + y + csvPath(m, year).string() + "'") != 0 ||
+            runTool(m.dir, "convert" + y + csvPath(m, year).string() + "' '" + tablePath(m, year).string() + "'") != 0) {
             m.problem = "making the " + std::to_string(year) + " table failed";
             return false;
         }
         std::ifstream csv(csvPath(m, year));
         std::getline(csv, m.header[year]);
-        runTool(m, "check" + y + tablePath(m, year).string() + "'", &m.checkOutput[year]);
+        runTool(m.dir, "check" + y + tablePath(m, year).string() + "'", &m.checkOutput[year]);
     }
     useTaxYearTableFiles(tablePath(m, 2022).c_str(), tablePath(m, 2023).c_str());
     return true;
@@ -159,7 +168,7 @@ TEST(SynthTables, SameBytesOnEveryRun) {
     const Made& made = madeTables();
     ASSERT_EQ(made.problem, "");
     const fs::path again = made.dir / "again.csv";
-    ASSERT_EQ(runTool(made, "synth --year 2023 '" + again.string() + "'"), 0);
+    ASSERT_EQ(runTool(made.dir, "synth --year 2023 '" + again.string() + "'"), 0);
     std::ifstream a(csvPath(made, 2023), std::ios::binary), b(again, std::ios::binary);
     std::vector<char> bufferA(1 << 20), bufferB(1 << 20);
     while (a && b) {
@@ -173,20 +182,23 @@ TEST(SynthTables, SameBytesOnEveryRun) {
 
 // A failed run leaves neither its temporary nor anything at the output path.
 TEST(SynthTables, FailureLeavesNoFileBehind) {
-    const Made& made = madeTables();
-    ASSERT_EQ(made.problem, "");
+    const fs::path dir = freshDirectory("synth-failures-");
     const struct { const char* output; bool isDirectory; } cases[] = {
         {"no-such-directory/out.csv", false},
         {"a-directory", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
-        const fs::path output = made.dir / c.output;
+        const fs::path output = dir / c.output;
         if (c.isDirectory) fs::create_directories(output);
-        EXPECT_EQ(runTool(made, "synth --year 2022 '" + output.string() + "'"), 1);
+        std::string err;
+        EXPECT_EQ(runTool(dir, "synth --year 2022 '" + output.string() + "'", nullptr, &err), 1);
+        EXPECT_EQ(err.rfind("soi-table synth: cannot", 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_EQ(fs::exists(output), c.isDirectory);
         EXPECT_FALSE(fs::exists(output.string() + ".tmp"));
     }
+    fs::remove_all(dir);
 }
 
 // --- Reading the table files ------------------------------------------------
