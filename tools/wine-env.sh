@@ -18,11 +18,11 @@ fw_ensure_wine_prefix() {
       # window otherwise stalls, and it gives a taskbar with a notification area.
       DISPLAY= wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
       DISPLAY= wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-      # Wine has neither Segoe UI nor Georgia; the condensed DejaVu faces come
-      # closest to their widths, so texts fill the fixed layout as on Windows.
-      fonts='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
-      DISPLAY= wine reg add "$fonts" /v 'Segoe UI' /d 'DejaVu Sans Condensed' /f >/dev/null 2>&1
-      DISPLAY= wine reg add "$fonts" /v Georgia /d 'DejaVu Serif Condensed' /f >/dev/null 2>&1
+      # Wine has no Georgia and would draw the window title in a wide sans
+      # face that runs into the subtitle; the condensed DejaVu serif comes
+      # closest to Georgia's width.
+      DISPLAY= wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+        /v Georgia /d 'DejaVu Serif Condensed' /f >/dev/null 2>&1
       wineserver -w
       touch "$WINEPREFIX/.fernwhistle-ready"
     fi
