@@ -78,15 +78,19 @@ def copy_prefix(destination, registry_edits=(), locale_env=None):
                 shutil.copy2(entry.path, target)
 
     copy_tree(source, destination)
-    # Edits are ("add", key, value, data) or ("delete", key, value).
-    for edit in registry_edits:
-        op, key, value = edit[0], edit[1], edit[2]
-        args = ["wine", "reg", op, key, "/v", value, "/f"]
-        if op == "add":
-            args += ["/d", edit[3]]
-        subprocess.run(args, check=True, capture_output=True, env=wine_env(destination, dict(locale_env or {}, DISPLAY="")))
+    # Edits are (key, value name, string data), written as one registry
+    # file, since each Wine process costs its start-up.
     if registry_edits:
-        subprocess.run(["wineserver", "-w"], env=wine_env(destination), check=False)
+        lines = ["Windows Registry Editor Version 5.00", ""]
+        for key, name, data in registry_edits:
+            data = data.replace("\\", "\\\\").replace('"', '\\"')
+            lines += ["[%s]" % key.replace("HKCU", "HKEY_CURRENT_USER"), '"%s"="%s"' % (name, data), ""]
+        reg_file = destination + ".reg"
+        with open(reg_file, "w", encoding="utf-16") as out:
+            out.write("\r\n".join(lines) + "\r\n")
+        env = wine_env(destination, dict(locale_env or {}, DISPLAY=""))
+        subprocess.run(["wine", "reg", "import", reg_file], check=True, capture_output=True, env=env)
+        subprocess.run(["wineserver", "-w"], env=env, check=False)
     return destination
 
 

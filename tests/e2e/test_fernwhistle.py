@@ -515,12 +515,21 @@ class Tray(Group):
             self.assertTrue(settle(self.visible))
 
     def test_clock_keeps_running_while_hidden(self):
-        self.d("settext", CLOCK, "stale")
         self.d("send", 0, "WM_CLOSE", 0, 0)
-        self.d("send", 0, "WM_TIMER", 1, 0)
-        self.assertNotEqual(self.d("text", CLOCK), "stale")
+        for message, wparam in (("WM_TIMER", 1), ("WM_TIMER", 7), ("WM_TIMECHANGE", 0)):
+            with self.subTest(message=message, id=wparam):
+                self.d("settext", CLOCK, "stale")
+                self.d("send", 0, message, wparam, 0)
+                self.assertRegex(self.d("text", CLOCK), r"\S.*   \S")
         self.d("send", 0, "WM_TRAYNOTIFY", 1, "WM_LBUTTONUP")
         self.assertTrue(settle(self.visible))
+
+    def test_minimising_is_not_hiding(self):
+        self.d("send", 0, "WM_SYSCOMMAND", "SC_MINIMIZE", 0)
+        self.assertTrue(settle(lambda: self.d("window")["iconic"]))
+        self.assertTrue(self.visible())
+        self.d("send", 0, "WM_TRAYNOTIFY", 1, "WM_LBUTTONUP")
+        self.assertTrue(settle(lambda: not self.d("window")["iconic"]))
 
     def test_menu_open_and_copy(self):
         self.reset()
@@ -756,7 +765,7 @@ class GermanFormat(Group):
     ignores LC_NUMERIC and LC_TIME, so the regional format is the user's
     customisation of the English locale, as Windows keeps it in the registry."""
     locale_env = {"LANG": "en_US.UTF-8", "LC_ALL": "en_US.UTF-8"}
-    registry_edits = [("add", r"HKCU\Control Panel\International", name, data) for name, data in
+    registry_edits = [(r"HKCU\Control Panel\International", name, data) for name, data in
                       (("sDecimal", ","), ("sThousand", "."), ("sShortDate", "dd.MM.yyyy"), ("sShortTime", "HH:mm"))]
     locale = "de-DE"
 
@@ -772,6 +781,24 @@ class GermanFormat(Group):
         codes = e2e.catalogue_codes(2023)
         self.d("select", MEASURE, codes.index("A00200") + 1)
         self.assert_comparison(2023, ("CA", 0), ("TX", 0), ("California", "Texas"), "A00200")
+        self.reset()
+
+    def test_settings_change_runs_the_whole_sequence(self):
+        # Wine keeps a process's regional overrides cached, so a format
+        # changed while the application runs cannot be shown here; what the
+        # sequence redoes is seen on texts that it rewrites.
+        self.reset()
+        code = "A00200"
+        position = e2e.catalogue_codes(2023).index(code) + 1
+        self.d("select", MEASURE, position)
+        for control_id in (STATUS, CLOCK, 20, 109):
+            self.d("settext", control_id, "stale")
+        self.d("send", 0, "WM_SETTINGCHANGE", 0, 0)
+        self.assertEqual(self.d("combo", MEASURE)["sel"], position)
+        self.assert_comparison(2023, ("CA", 0), ("TX", 0), ("California", "Texas"), code)
+        self.assertEqual(self.d("text", 20), EN[20])
+        self.assertEqual(self.d("text", 109), EN[109])
+        self.assertRegex(self.d("text", CLOCK), r"^\d\d\.\d\d\.\d{4}   \d\d:\d\d$")
         self.reset()
 
     def test_clock_in_the_regional_format(self):
