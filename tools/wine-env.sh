@@ -7,24 +7,35 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
+# Bump when fw_configure_wine_prefix changes: existing prefixes then get the
+# new settings without being created anew.
+fw_wine_prefix_version=2
+
+fw_configure_wine_prefix() {
+  # A virtual desktop: without a window manager, hiding or destroying a
+  # window otherwise stalls, and it gives a taskbar with a notification area.
+  DISPLAY= wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  DISPLAY= wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+  # Wine has no Georgia and would draw the window title in a wide sans face
+  # that runs into the subtitle; the condensed DejaVu serif comes closest to
+  # Georgia's width.
+  DISPLAY= wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+    /v Georgia /d 'DejaVu Serif Condensed' /f >/dev/null 2>&1
+}
+
 fw_ensure_wine_prefix() {
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock 9
-    if [ ! -f "$WINEPREFIX/.fernwhistle-ready" ]; then
-      rm -rf "$WINEPREFIX"
-      DISPLAY= wineboot --init >/dev/null 2>&1 || true
-      # A virtual desktop: without a window manager, hiding or destroying a
-      # window otherwise stalls, and it gives a taskbar with a notification area.
-      DISPLAY= wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-      DISPLAY= wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-      # Wine has no Georgia and would draw the window title in a wide sans
-      # face that runs into the subtitle; the condensed DejaVu serif comes
-      # closest to Georgia's width.
-      DISPLAY= wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-        /v Georgia /d 'DejaVu Serif Condensed' /f >/dev/null 2>&1
+    marker="$WINEPREFIX/.fernwhistle-ready"
+    if [ "$(cat "$marker" 2>/dev/null)" != "$fw_wine_prefix_version" ]; then
+      if [ ! -f "$marker" ]; then
+        rm -rf "$WINEPREFIX"
+        DISPLAY= wineboot --init >/dev/null 2>&1 || true
+      fi
+      fw_configure_wine_prefix
       wineserver -w
-      touch "$WINEPREFIX/.fernwhistle-ready"
+      echo "$fw_wine_prefix_version" >"$marker"
     fi
   ) 9>"$WINEPREFIX.lock"
 }
