@@ -1,0 +1,1 @@
+CREATE INDEX soi_place ON soi (state, zipcode, agi_stub);

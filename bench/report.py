@@ -1,0 +1,272 @@
+"""Runs every benchmark and prints one table of figures and ratios.
+
+bench/run.sh builds what this needs and calls it; it can also be run by hand:
+
+    /usr/bin/python3 bench/report.py --native DIR --windows DIR --tables DIR --work DIR
+
+Nothing here judges a figure: it measures, divides and prints.
+"""
+
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+import wine_part
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PEERS = os.path.join(HERE, "peers")
+PYTHON = "/usr/bin/python3"   # Debian's, which has Debian's pandas
+MB = 1_000_000
+
+# The pairs of the native core benchmarks: (what, its floor, how the floor
+# is described in the table).
+CORE_PAIRS = [
+    ("findRecord/random", "floor/search/random", "bare binary search"),
+    ("findRecord/missing", "floor/search/missing", "bare binary search"),
+    ("findRecord/first", "floor/search/first", "bare binary search"),
+    ("findRecord/last", "floor/search/last", "bare binary search"),
+    ("evaluateMeasure/A00200", "floor/load", "bare load and scale"),
+    ("evaluateMeasure/derived", "floor/load-divide", "bare loads and divide"),
+    ("formatNumber/0", "floor/snprintf/0", "bare snprintf %.0f"),
+    ("formatNumber/2", "floor/snprintf/2", "bare snprintf %.2f"),
+    ("comparison/statewide", "floor/comparison/statewide", "12 bare searches, 29 snprintf"),
+    ("comparison/random", "floor/comparison/random", "12 bare searches, 29 snprintf"),
+]
+
+CORE_NAMES = {
+    "findRecord/random": "findRecord, random existing keys",
+    "findRecord/missing": "findRecord, missing keys",
+    "findRecord/first": "findRecord, first key",
+    "findRecord/last": "findRecord, last key",
+    "evaluateMeasure/A00200": "evaluateMeasure, catalogue A00200",
+    "evaluateMeasure/derived": "evaluateMeasure, derived average",
+    "formatNumber/0": "formatNumber, 0 decimals",
+    "formatNumber/2": "formatNumber, 2 decimals",
+    "comparison/statewide": "whole comparison, CA vs TX",
+    "comparison/random": "whole comparison, random places",
+}
+
+
+class Table:
+    """The one table that the run prints: rows of a section, a measure, its
+    figure, the reference it is set against, that figure, and the ratio."""
+
+    def __init__(self):
+        self.rows = []
+        self.notes = []
+
+    def section(self, title):
+        self.rows.append((title,))
+
+    def add(self, measure, figure, reference="", reference_figure="", ratio=None):
+        self.rows.append((measure, figure, reference, reference_figure, "" if ratio is None else f"{ratio:.2f}"))
+
+    def note(self, text):
+        self.notes.append(text)
+
+    def print(self, heading):
+        header = ("Measure", "Figure", "Against", "Its figure", "Ratio")
+        widths = [len(h) for h in header]
+        for row in self.rows:
+            if len(row) > 1:
+                widths = [max(w, len(cell)) for w, cell in zip(widths, row)]
+        line = "  ".join("-" * w for w in widths)
+        print(heading)
+        print(line)
+        print(fmt_row(header, widths))
+        for row in self.rows:
+            if len(row) == 1:
+                print(line)
+                print(row[0])
+            else:
+                print(fmt_row(row, widths))
+        print(line)
+        for text in self.notes:
+            print(text)
+
+
+def fmt_row(row, widths):
+    cells = [row[0].ljust(widths[0])]
+    cells += [cell.rjust(width) if i in (0, 2) else cell.ljust(width)
+              for i, (cell, width) in enumerate(zip(row[1:], widths[1:]))]
+    return "  ".join(cells).rstrip()
+
+
+def ns(value):
+    return f"{value:,.1f} ns" if value < 100 else f"{value:,.0f} ns"
+
+
+def seconds(value):
+    return f"{value * 1000:,.0f} ms" if value < 10 else f"{value:,.1f} s"
+
+
+def megabytes(kilobytes):
+    return f"{kilobytes / 1000:,.1f} MB"
+
+
+def rate(bytes_count, elapsed):
+    return f"{bytes_count / MB / elapsed:,.0f} MB/s"
+
+
+# --- runs ----------------------------------------------------------------------
+
+def cold_run(command, stdin_path=None):
+    """One run of a fresh process: wall time to its exit (its answer is its
+    last output) and its peak resident memory in kB (GNU time's %M, the
+    largest of the process and its waited-for children)."""
+    with tempfile.NamedTemporaryFile("r") as usage:
+        stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
+        start = time.perf_counter()
+        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", usage.name] + command,
+                       stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        elapsed = time.perf_counter() - start
+        if stdin_path:
+            stdin.close()
+        peak = int(usage.read().split()[-1])
+    return elapsed, peak
+
+
+def cold_runs(command, runs, stdin_path=None):
+    """Median time and median peak memory of repeated cold runs."""
+    results = [cold_run(command, stdin_path) for _ in range(runs)]
+    return statistics.median(r[0] for r in results), statistics.median(r[1] for r in results)
+
+
+# --- 1. core ---------------------------------------------------------------------
+
+def core_part(table, args):
+    out = subprocess.run(
+        [os.path.join(args.native, "fw-core-bench"), "--benchmark_format=json",
+         f"--benchmark_repetitions={args.core_repetitions}", "--benchmark_min_time=0.05",
+         "--benchmark_report_aggregates_only=true"],
+        check=True, capture_output=True, text=True, env=dict(os.environ, FW_TABLE_DIR=args.tables)).stdout
+    report = json.loads(out)
+    medians = {b["run_name"]: b for b in report["benchmarks"] if b.get("aggregate_name") == "median"}
+    table.section(f"1. Core, native, full-size 2023 table: median ns per operation of {args.core_repetitions} "
+                  "repetitions; ratio to the floor measured in the same run")
+    for name, floor, floor_text in CORE_PAIRS:
+        measured = medians[name]["real_time"]
+        bare = medians[floor]["real_time"]
+        label = CORE_NAMES[name]
+        if "keys_read_max" in medians[name]:
+            label += f" (at most {medians[name]['keys_read_max']:.0f} keys read)"
+        table.add(label, ns(measured), floor_text, ns(bare), measured / bare)
+    context = report.get("context", {})
+    table.note(f"Core: {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz; "
+               f"locale services natively: {context.get('locale_services', 'en-US stand-in')}.")
+
+
+# --- 3. peers -----------------------------------------------------------------------
+
+def peers_part(table, args, fernwhistle):
+    csv = args.csv
+    runs = args.runs
+    table.section(f"3. Peers: CA and TX statewide, six bands, A00200, from the {os.path.getsize(csv) / MB:,.0f} MB "
+                  f"stand-in CSV; cold process, warm file cache, median of {runs} runs; ratio to Fernwhistle")
+    wine_time, wine_memory = fernwhistle
+    answer_time, answer_memory = cold_runs([os.path.join(args.native, "fw-bench-answer")], runs)
+    if wine_time is not None:
+        table.add("Fernwhistle under Wine, launch to first comparison", seconds(wine_time))
+        table.add("Fernwhistle under Wine, resident memory then", megabytes(wine_memory))
+    else:
+        table.note("Wine part skipped: peers are set against the native core process only.")
+        wine_time, wine_memory = answer_time, answer_memory
+    reference_time = "Fernwhistle launch"
+    reference_memory = "Fernwhistle memory"
+
+    def both(name, elapsed, peak):
+        table.add(f"{name}: time to answer", seconds(elapsed), reference_time, seconds(wine_time), elapsed / wine_time)
+        table.add(f"{name}: peak memory", megabytes(peak), reference_memory, megabytes(wine_memory),
+                  peak / wine_memory)
+
+    both("Fernwhistle core, native process (mapped table files)", answer_time, answer_memory)
+    pandas = os.path.join(PEERS, "pandas_answer.py")
+    both("pandas read_csv, all columns", *cold_runs([PYTHON, pandas, csv, "answer"], runs))
+    both("pandas read_csv, 4 needed columns", *cold_runs([PYTHON, pandas, csv, "answer-usecols"], runs))
+    both("awk scan", *cold_runs(["awk", "-f", os.path.join(PEERS, "answer.awk"), csv], runs))
+    both("grep scan", *cold_runs(["grep", "-E", "^[0-9]+,(CA|TX),0+,", csv], runs))
+
+    database = os.path.join(args.work, "soi.db")
+    if os.path.exists(database):
+        os.remove(database)
+    import_time, import_memory = cold_run(["sqlite3", database, ".mode csv", f".import {csv} soi"])
+    table.add("sqlite3: import the CSV once", seconds(import_time), reference_time, seconds(wine_time),
+              import_time / wine_time)
+    both("sqlite3 without index", *cold_runs(["sqlite3", database], runs, os.path.join(PEERS, "sqlite_answer_scan.sql")))
+    index_time, _ = cold_run(["sqlite3", database], os.path.join(PEERS, "sqlite_index.sql"))
+    table.add("sqlite3: create the index once", seconds(index_time), reference_time, seconds(wine_time),
+              index_time / wine_time)
+    both("sqlite3 with index", *cold_runs(["sqlite3", database], runs, os.path.join(PEERS, "sqlite_answer.sql")))
+
+    soffice = "/usr/bin/soffice"
+    if os.path.exists(soffice):
+        profile = os.path.join(args.work, "calc-profile")
+        outdir = os.path.join(args.work, "calc-out")
+        command = [soffice, f"-env:UserInstallation=file://{profile}", "--headless", "--norestore",
+                   "--convert-to", "csv", "--outdir", outdir, csv]
+        cold_run(command)   # the first start writes the profile
+        both("LibreOffice Calc headless, open (and save) the CSV", *cold_runs(command, 1))
+    else:
+        table.add("LibreOffice Calc headless: skipped: not installed", "",
+                  "bench/run.sh --with-calc", "installs it")
+
+
+# --- 4. the table tool ----------------------------------------------------------------
+
+def convert_part(table, args, soi_table):
+    csv = args.csv
+    size = os.path.getsize(csv)
+    runs = args.runs
+    table.section(f"4. Table tool: convert of the {size / MB:,.0f} MB stand-in CSV, median of {runs} runs; "
+                  "ratio of times")
+    out = os.path.join(args.work, "convert.bin")
+    convert_time, convert_memory = cold_runs([soi_table, "convert", "--year", "2023", csv, out], runs)
+    pandas_time, pandas_memory = cold_runs([PYTHON, os.path.join(PEERS, "pandas_answer.py"), csv, "read"], runs)
+    wc_time, _ = cold_runs(["wc", "-l", csv], runs)
+    table.add("soi-table convert", rate(size, convert_time), "wc -l (reading it)", rate(size, wc_time),
+              convert_time / wc_time)
+    table.add("pandas read_csv", rate(size, pandas_time), "soi-table convert", rate(size, convert_time),
+              pandas_time / convert_time)
+    table.add("soi-table convert: peak memory", megabytes(convert_memory), "pandas read_csv",
+              megabytes(pandas_memory), convert_memory / pandas_memory)
+    os.remove(out)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--native", required=True, help="native build directory")
+    parser.add_argument("--windows", help="Windows build directory; without it the Wine part is skipped")
+    parser.add_argument("--tables", required=True, help="directory of soi2022.bin and soi2023.bin")
+    parser.add_argument("--csv", required=True, help="the 2023 CSV in the published layout")
+    parser.add_argument("--prefix", help="the project's Wine prefix, copied before use")
+    parser.add_argument("--work", required=True, help="scratch directory")
+    parser.add_argument("--runs", type=int, default=3, help="cold runs per peer")
+    parser.add_argument("--core-repetitions", type=int, default=5)
+    parser.add_argument("--launches", type=int, default=7)
+    parser.add_argument("--round-trips", type=int, default=200)
+    args = parser.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+
+    with open(os.path.join(args.tables, "table-source.txt")) as source:
+        table_source = source.read().strip()
+    heading = (f"Fernwhistle benchmarks · {time.strftime('%Y-%m-%d', time.gmtime())} · {os.cpu_count()} cores · "
+               f"tables: {table_source}")
+    table = Table()
+    core_part(table, args)
+    fernwhistle = (None, None)
+    if args.windows:
+        fernwhistle = wine_part.run(table, args)
+    peers_part(table, args, fernwhistle)
+    convert_part(table, args, os.path.join(args.native, "soi-table"))
+    table.note("Ratio: this row's time (or memory) over that of the row it is set against; "
+               "above 1 is slower (larger).")
+    table.print(heading)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark and prints one table of figures and ratios:
+# the data core natively, the application under Wine, the tools a user would
+# otherwise reach for, and the table tool. Takes a few minutes.
+#
+#   bench/run.sh [--with-calc]
+#
+# --with-calc (or FW_BENCH_CALC=1) also installs LibreOffice Calc, a large
+# install, to time a spreadsheet opening the CSV; without it that row says
+# it was skipped. FW_BENCH_BUILD=DIR builds in DIR/native and DIR/windows
+# instead of the presets' build/native and build/windows; FW_TABLE_DIR
+# names where the tables are made, as for the main build.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+with_calc="${FW_BENCH_CALC:-0}"
+for argument in "$@"; do
+  case "$argument" in
+    --with-calc) with_calc=1 ;;
+    *) echo "usage: bench/run.sh [--with-calc]" >&2; exit 2 ;;
+  esac
+done
+
+tools/ensure-deps.sh
+packages=(python3-pandas sqlite3 time)
+[ "$with_calc" = 1 ] && packages+=(libreoffice-calc-nogui)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}" >&2
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+build_root="${FW_BENCH_BUILD:-build}"
+native="$build_root/native"
+windows="$build_root/windows"
+tables="${FW_TABLE_DIR:-$PWD/build/tables}"
+work="$build_root/bench"
+mkdir -p "$work"
+log="$work/build.log"
+: >"$log"
+build() {   # preset, directory, targets...
+  local preset="$1" directory="$2"
+  shift 2
+  if ! { cmake --preset "$preset" -B "$directory" -DFW_TABLE_DIR="$tables" &&
+         cmake --build "$directory" -j "$(nproc)" --target "$@"; } >>"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "bench/run.sh: the $preset build failed; the whole log is $log" >&2
+    exit 1
+  fi
+}
+echo "Building (log: $log)" >&2
+build native "$native" soi-tables fw-core-bench fw-bench-answer
+build windows "$windows" Fernwhistle fw-bench-bare fw-bench-driver fw-bench-core-wine
+
+# The peers read the CSV that the tables were made from: the published file
+# where it is present, otherwise the stand-in in the same layout.
+csv="data/soi/23zpallagi.csv"
+[ -f "$csv" ] || csv="$native/soi-work/23zpallagi.csv"
+if [ ! -f "$csv" ]; then
+  csv="$work/23zpallagi.csv"
+  "$native/soi-table" synth --year 2023 "$csv"
+fi
+
+source tools/wine-env.sh
+fw_ensure_wine_prefix
+
+echo "Measuring" >&2
+exec /usr/bin/python3 bench/report.py --native "$native" --windows "$windows" --tables "$tables" \
+  --csv "$csv" --prefix "$WINEPREFIX" --work "$work"

@@ -1,0 +1,242 @@
+"""The application under Wine, measured by bench/win32's driver from beside
+it: launch to the first comparison shown, one refresh as a message round
+trip, and the resident memory once the first comparison shows, each against
+the bare window program of the same toolchain in the same prefix."""
+
+import mmap
+import os
+import shutil
+import statistics
+import struct
+import subprocess
+
+APP_CLASS = "Fernwhistle.Comparison"
+BARE_CLASS = "Fernwhistle.BareWindow"
+SCREEN = "1024x768x24"
+SUCCESS_STATUS = "Blank ZIP uses the state total."
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def copy_prefix(source, destination):
+    """A private copy of the project's prefix, with its own server. The system
+    DLL folders are hard links, since Wine only reads them."""
+    if os.path.exists(destination):
+        shutil.rmtree(destination)
+    shared = {os.path.join(source, "drive_c", "windows", name) for name in ("system32", "syswow64", "winsxs")}
+
+    def copy_tree(src, dst):
+        os.makedirs(dst, exist_ok=True)
+        for entry in os.scandir(src):
+            target = os.path.join(dst, entry.name)
+            if entry.is_symlink():
+                os.symlink(os.readlink(entry.path), target)
+            elif entry.is_dir():
+                if entry.path in shared:
+                    subprocess.run(["cp", "-al", entry.path, target], check=True)
+                else:
+                    copy_tree(entry.path, target)
+            elif entry.name != "wineserver":
+                shutil.copy2(entry.path, target)
+
+    copy_tree(source, destination)
+
+
+def start_display():
+    """Xvfb on a display number it picks itself; returns (display, process)."""
+    read_end, write_end = os.pipe()
+    process = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp", "-noreset"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end, "rb") as pipe:
+        number = pipe.readline().decode().strip()
+    if not number:
+        process.kill()
+        raise RuntimeError("Xvfb did not report a display")
+    return ":" + number, process
+
+
+def place_b_zip(tables):
+    """A Texas ZIP of the 2023 table with all six bands, so both texts the
+    refresh alternates between give a full comparison."""
+    record_size = 660
+    texas = ord("T") * 128 + ord("X")
+    bands = {}
+    with open(os.path.join(tables, "soi2023.bin"), "rb") as file:
+        data = mmap.mmap(file.fileno(), 0, access=mmap.ACCESS_READ)
+        for offset in range(0, len(data), record_size):
+            key = struct.unpack_from("<Q", data, offset)[0]
+            zip_number = key // 8 % 100000
+            if key // 800000 == texas and zip_number not in (0, 99999):
+                bands[zip_number] = bands.get(zip_number, 0) + 1
+                if bands[zip_number] == 6:
+                    return f"{zip_number:05d}"
+    raise RuntimeError("no Texas ZIP with six bands in the 2023 table")
+
+
+def linux_pid(exe_name, prefix):
+    """The Wine process of the exe in this prefix, as the kernel knows it."""
+    wanted = exe_name.lower().encode()
+    marker = b"WINEPREFIX=" + prefix.encode() + b"\0"
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/cmdline", "rb") as cmdline:
+                if wanted not in cmdline.read().lower():
+                    continue
+            with open(f"/proc/{name}/environ", "rb") as environ:
+                if marker in environ.read():
+                    return name
+        except OSError:
+            continue
+    return None
+
+
+def memory_kb(pid):
+    fields = {}
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            key, _, value = line.partition(":")
+            if key in ("VmRSS", "RssAnon", "RssFile"):
+                fields[key] = int(value.split()[0])
+    return fields
+
+
+class Driver:
+    def __init__(self, exe, env):
+        self.process = subprocess.Popen(["wine", exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, text=True, env=env)
+
+    def ask(self, line):
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline().strip()
+        if not answer or answer.startswith("failed"):
+            raise RuntimeError(f"driver: {line}: {answer or 'no answer'}")
+        return answer.split(" ")
+
+    def close(self):
+        try:
+            self.ask("quit")
+        except (RuntimeError, BrokenPipeError):
+            pass
+        self.process.stdin.close()
+        self.process.wait(timeout=60)
+
+
+def launch_series(driver, programs, launches, prefix):
+    """Interleaved launches of every program, after one warm-up each;
+    returns {name: ([ms], [memory fields])}."""
+    results = {name: ([], []) for name, _, _ in programs}
+    for round_number in range(launches + 1):
+        for name, class_name, exe in programs:
+            shown = float(driver.ask(f"launch {class_name} {windows_path(exe)}")[1])
+            pid = linux_pid(os.path.basename(exe), prefix)
+            memory = memory_kb(pid) if pid else None
+            driver.ask("end")
+            if round_number > 0:
+                results[name][0].append(shown)
+                if memory:
+                    results[name][1].append(memory)
+    return results
+
+
+def round_trips(driver, exe, class_name, kinds, count, zip_text):
+    driver.ask(f"launch {class_name} {windows_path(exe)}")
+    medians = {}
+    statuses = {}
+    for kind in kinds:
+        answer = driver.ask(f"roundtrip {kind} {count} {zip_text}")
+        medians[kind] = float(answer[3])
+        statuses[kind] = " ".join(driver.ask("status")[1:])
+    driver.ask("end")
+    return medians, statuses
+
+
+def in_process_parts(exe, tables, env):
+    """{name: median ns} of the pieces of one refresh, timed inside Wine."""
+    out = subprocess.run(["wine", exe, windows_path(os.path.join(tables, "soi2023.bin"))], env=env,
+                         capture_output=True, text=True, check=True, timeout=600).stdout
+    return {name: float(value) for name, value in (line.split() for line in out.splitlines() if line.strip())}
+
+
+def median_field(samples, field):
+    return statistics.median(sample[field] for sample in samples)
+
+
+def run(table, args):
+    """Adds section 2 to the table; returns (launch seconds, resident kB) of
+    the application for the peers' section."""
+    app = os.path.join(args.windows, "Fernwhistle.exe")
+    bare = os.path.join(args.windows, "fw-bench-bare.exe")
+    driver_exe = os.path.join(args.windows, "fw-bench-driver.exe")
+    prefix = os.path.join(args.work, "wine-prefix")
+    copy_prefix(args.prefix, prefix)
+    display, xvfb = start_display()
+    env = dict(os.environ, WINEPREFIX=prefix, WINEARCH="win64", WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY=display)
+    zip_text = place_b_zip(args.tables)
+    driver = Driver(driver_exe, env)
+    try:
+        launches = launch_series(driver, [("app", APP_CLASS, app), ("bare", BARE_CLASS, bare)],
+                                 args.launches, prefix)
+        app_trips, app_status = round_trips(driver, app, APP_CLASS, ("null", "zip", "measure", "label"),
+                                            args.round_trips, zip_text)
+        bare_trips, _ = round_trips(driver, bare, BARE_CLASS, ("null", "label"), args.round_trips, zip_text)
+        parts = in_process_parts(os.path.join(args.windows, "fw-bench-core-wine.exe"), args.tables, env)
+    finally:
+        driver.close()
+        subprocess.run(["wineserver", "-w"], env=env, timeout=120, check=False)
+        xvfb.terminate()
+        xvfb.wait()
+
+    app_ms = statistics.median(launches["app"][0])
+    bare_ms = statistics.median(launches["bare"][0])
+    table.section(f"2. Fernwhistle.exe under Wine {wine_version()}, Xvfb, private copy of the project's prefix; "
+                  f"medians of {args.launches} launches and of {args.round_trips} round trips")
+    table.add("launch to first comparison shown", f"{app_ms:,.0f} ms", "bare Win32 window, same toolchain",
+              f"{bare_ms:,.0f} ms", app_ms / bare_ms)
+    null_us = app_trips["null"]
+    table.add(f"one refresh: WM_SETTEXT to ZIP B ('' / {zip_text})", f"{app_trips['zip']:,.0f} µs",
+              "WM_NULL round trip, same window", f"{null_us:,.0f} µs", app_trips["zip"] / null_us)
+    table.add("one refresh: measure selection change", f"{app_trips['measure']:,.0f} µs",
+              "WM_NULL round trip, same window", f"{null_us:,.0f} µs", app_trips["measure"] / null_us)
+    table.add("of a refresh's control updates: status label text alone", f"{app_trips['label']:,.0f} µs",
+              "WM_NULL round trip, same window", f"{null_us:,.0f} µs", app_trips["label"] / null_us)
+    refresh_us = app_trips["zip"]
+    for name, key in (("  in it: the pure comparison (in process, KERNEL32 locale)", "comparison"),
+                      ("  in it: the list updates (in process, same control kinds)", "list"),
+                      ("  in it: status label and Copy button (in process)", "label-button")):
+        table.add(name, f"{parts[key] / 1000:,.1f} µs", "one refresh: ZIP B", f"{refresh_us:,.0f} µs",
+                  parts[key] / 1000 / refresh_us)
+    table.add("formatNumber under Wine, KERNEL32 locale services", f"{parts['formatNumber']:,.0f} ns",
+              "bare snprintf %.0f under Wine", f"{parts['snprintf']:,.0f} ns", parts["formatNumber"] / parts["snprintf"])
+    table.add("WM_NULL round trip", f"{null_us:,.0f} µs", "same, bare window", f"{bare_trips['null']:,.0f} µs",
+              null_us / bare_trips["null"])
+    for kind in ("zip", "measure"):
+        if not app_status[kind].startswith(SUCCESS_STATUS):
+            table.note(f"Warning: after the {kind} round trips the status read: {app_status[kind]}")
+
+    app_memory, bare_memory = launches["app"][1], launches["bare"][1]
+    exe_mb = os.path.getsize(app) / 1e6
+    if app_memory and bare_memory:
+        app_rss = median_field(app_memory, "VmRSS")
+        bare_rss = median_field(bare_memory, "VmRSS")
+        table.add("resident memory (VmRSS) at first comparison", f"{app_rss / 1000:,.1f} MB",
+                  "bare Win32 window", f"{bare_rss / 1000:,.1f} MB", app_rss / bare_rss)
+        extra_file = median_field(app_memory, "RssFile") - median_field(bare_memory, "RssFile")
+        table.add("  file-backed pages beyond the bare window", f"{extra_file / 1000:,.1f} MB",
+                  "size of Fernwhistle.exe (tables inside)", f"{exe_mb:,.1f} MB", extra_file / 1000 / exe_mb)
+    else:
+        table.note("Resident memory: the Wine processes were not found in /proc.")
+        app_rss = None
+    return app_ms / 1000, app_rss
+
+
+def wine_version():
+    out = subprocess.run(["wine", "--version"], capture_output=True, text=True, check=False).stdout.strip()
+    return out.removeprefix("wine-")
