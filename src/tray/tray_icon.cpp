@@ -98,6 +98,13 @@ static void showTrayMenu() {
 
 LRESULT onTaskbarCreated() {
     updateTrayIcon(NIM_ADD);
+    // The message also reaches us while our icon is still there (anyone may
+    // broadcast it), and the add then fails on the icon that exists: put it
+    // in anew rather than take it for gone and lose the hidden window's way back.
+    if (!appState.trayIconPresent) {
+        updateTrayIcon(NIM_DELETE);
+        updateTrayIcon(NIM_ADD);
+    }
     // With no icon to bring it back, a hidden window would be unreachable.
     if (!appState.trayIconPresent) restoreMainWindow();
     return 0;
