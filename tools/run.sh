@@ -58,7 +58,7 @@ wine "$app" >/dev/null 2>&1 &
 app_pid=$!
 
 if [ -f "$driver" ]; then
-  wine "$driver" wait-ready 20000 >/dev/null || echo "The window did not show a comparison within 20 s" >&2
+  wine "$driver" wait-ready 60000 >/dev/null || echo "The window did not show a comparison within 60 s" >&2
 else
   # No driver to ask: wait until two screenshots in a row are the same and
   # the window has drawn something.
