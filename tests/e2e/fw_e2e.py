@@ -182,13 +182,18 @@ class Session:
         self.driver = None
 
     def launch(self, ready=True):
-        self.app = self.start_app()
         if self.driver is None:
+            # The driver comes up first, so that the prefix's server and
+            # desktop exist before the application starts: two processes
+            # that race to start them can leave the application without a
+            # desktop to create its window on.
             self.driver = Driver(self.env)
+            self.driver("exists")
+        self.app = self.start_app()
         if ready and not self.driver("wait-ready", 30000):
             shot = self.screenshot(os.path.join(self.dir, "not-ready.png"))
-            raise RuntimeError("Fernwhistle did not show its first comparison (alive: %s, window: %s, screen: %s)"
-                               % (alive(self.app), self.driver("exists"), shot))
+            raise RuntimeError("Fernwhistle did not show its first comparison (exit code: %s, window: %s, "
+                               "screen: %s)" % (self.app.poll(), self.driver("exists"), shot))
         return self.app
 
     def start_app(self):

@@ -470,10 +470,23 @@ class ZipFilter(Group):
             self.session.keys(action)
         else:
             self.session.type_text(action)
-        # A refused key changes nothing, so wait for a marker key to land.
-        self.session.keys("End")
-        time.sleep(0.3)
-        return self.d("text", zip_id)
+        return self.after_input(zip_id)
+
+    def after_input(self, zip_id):
+        """The field's text once all keys sent so far were handled. Real
+        input is handled in order, so when a last selection key has visibly
+        landed, everything before it has too; a refused key shows nothing."""
+        self.session.keys("End", "shift+Left")
+
+        def landed():
+            text = self.d("text", zip_id)
+            return text if text and self.d("sel", zip_id) == [len(text) - 1, len(text)] else None
+
+        text = settle(landed, timeout=5)
+        if text is None:
+            time.sleep(0.5)  # an empty field shows no selection to wait for
+            text = self.d("text", zip_id)
+        return text
 
     def test_cases_typed_and_pasted(self):
         for zip_id in (ZIP_A, ZIP_B):

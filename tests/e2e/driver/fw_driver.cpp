@@ -658,6 +658,14 @@ std::string runCommand(const Words& w, int& exitCode, bool& holdingClipboard)
     if (verb == L"text") return jsonString(windowText(control));
     if (verb == L"control") return controlJson(main, control);
     if (verb == L"combo") return verbCombo(control);
+    if (verb == L"sel") {
+        DWORD start = 0;
+        DWORD end = 0;
+        LRESULT packed = SendMessageW(control, EM_GETSEL, 0, 0);
+        start = LOWORD(packed);
+        end = HIWORD(packed);
+        return jsonArray({jsonNumber(start), jsonNumber(end)});
+    }
     if (verb == L"list") return verbList(control);
     if (verb == L"settext")
         return jsonBool(w.size() > 2 && SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(w[2].c_str())) != 0);
