@@ -58,7 +58,7 @@ TEXTS = {
 }
 
 EN = TEXTS["en"]
-CALIFORNIA, TEXAS, WISCONSIN = 4, 42, 48
+CALIFORNIA, MASSACHUSETTS, TEXAS, WISCONSIN = 4, 20, 42, 48
 STATE_A, ZIP_A, STATE_B, ZIP_B, YEAR, MEASURE, LIST, STATUS, COPY, HIDE, EXIT, CLOCK = (
     101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112)
 
@@ -309,29 +309,35 @@ class Comparison(Group):
         self.reset()
 
     def test_zip_places(self):
-        # (state index, ZIP text, label) of place B against California.
+        # (year index, state index of place B, ZIP text, label) against
+        # California; no label: the place is invalid.
         cases = [
-            (TEXAS, "00000", None),
-            (TEXAS, "99999", None),
-            (TEXAS, "9021", None),
-            (TEXAS, "9021a", None),
-            (TEXAS, " 9021", None),
-            (TEXAS, "\uff19\uff10\uff12\uff11\uff10", None),  # full-width digits
-            (TEXAS, "90210", "TX 90210"),  # a ZIP of another state
-            (WISCONSIN, "53706", "WI 53706"),  # lacks bands
+            (1, TEXAS, "00000", None),
+            (1, TEXAS, "99999", None),
+            (1, TEXAS, "9021", None),
+            (1, TEXAS, "9021a", None),
+            (1, TEXAS, " 9021", None),
+            (1, TEXAS, "\uff19\uff10\uff12\uff11\uff10", None),  # full-width digits
+            (1, TEXAS, "90210", "TX 90210"),  # a ZIP of another state
+            (1, WISCONSIN, "53706", "WI 53706"),  # places that lack bands
+            (0, WISCONSIN, "53706", "WI 53706"),
+            (1, MASSACHUSETTS, "01003", "MA 01003"),
         ]
-        for state, zip_text, label in cases:
-            with self.subTest(zip=zip_text):
+        for year_index, state, zip_text, label in cases:
+            with self.subTest(year=2022 + year_index, zip=zip_text):
                 self.reset()
+                self.d("select", YEAR, year_index)
                 self.d("select", STATE_B, state)
                 self.d("settext", ZIP_B, zip_text)
                 if label is None:
                     self.assert_invalid(("California", "B"))
                     continue
                 abbreviation = label.split()[0]
-                rows = self.assert_comparison(2023, ("CA", 0), (abbreviation, int(zip_text)), ("California", label))
+                rows = self.assert_comparison(2022 + year_index, ("CA", 0), (abbreviation, int(zip_text)),
+                                              ("California", label))
                 missing = [r for r in rows if r[2] == e2e.DASH]
                 self.assertTrue(missing, "the place should lack a band in the table")
+                self.assertTrue(all(r[3] == e2e.DASH for r in missing))
                 if len(missing) == 6:
                     self.assertEqual(self.d("text", STATUS), EN["no rows"] % "B")
                     self.assertFalse(self.d("control", COPY)["enabled"])
@@ -714,6 +720,13 @@ def check_header_band(test, session, subtitle):
     test.assertGreaterEqual(sub[1], 29)
     width = d("text-width", "Segoe UI", -16, 400, subtitle)
     test.assertLessEqual(abs((sub[2] + 1) - (307 + width)), 3, "the subtitle ends where its text does")
+    # Labels and list are drawn in the text colour on the window's background.
+    text_colour = (0x15, 0x4A, 0x4C)
+    for control_id in (20, 24, STATUS, CLOCK, LIST):
+        x, y, width, height = d("control", control_id)["rect"]
+        inside = [at(x + i, y + j) for j in range(2, height - 2) for i in range(2, width - 2)]
+        test.assertIn(text_colour, inside, "text colour in control %d" % control_id)
+        test.assertGreater(inside.count(background), len(inside) // 2, "background of control %d" % control_id)
     # The icon is drawn over the band at (24, 16), 40 by 40.
     test.assertTrue(any(at(x, y) != (18 + y // 8, 64 + y // 4, 67 + y // 4)
                         for y in range(16, 56) for x in range(24, 64)), "the icon")
