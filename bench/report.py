@@ -64,7 +64,7 @@ class Table:
         self.rows.append((title,))
 
     def add(self, measure, figure, reference="", reference_figure="", ratio=None):
-        self.rows.append((measure, figure, reference, reference_figure, "" if ratio is None else f"{ratio:.2f}"))
+        self.rows.append((measure, figure, reference, reference_figure, format_ratio(ratio)))
 
     def note(self, text):
         self.notes.append(text)
@@ -88,6 +88,12 @@ class Table:
         print(line)
         for text in self.notes:
             print(text)
+
+
+def format_ratio(ratio):
+    if ratio is None:
+        return ""
+    return f"{ratio:.2f}" if ratio >= 0.1 else f"{ratio:.2g}"
 
 
 def fmt_row(row, widths):
@@ -115,25 +121,28 @@ def rate(bytes_count, elapsed):
 
 # --- runs ----------------------------------------------------------------------
 
-def cold_run(command, stdin_path=None):
+def cold_run(command, stdin_path=None, answer_lines=0):
     """One run of a fresh process: wall time to its exit (its answer is its
     last output) and its peak resident memory in kB (GNU time's %M, the
-    largest of the process and its waited-for children)."""
+    largest of the process and its waited-for children). The output goes to
+    a pipe, not /dev/null, where grep would stop at its first match."""
     with tempfile.NamedTemporaryFile("r") as usage:
         stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
         start = time.perf_counter()
-        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", usage.name] + command,
-                       stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        done = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", usage.name] + command,
+                              stdin=stdin, capture_output=True, check=True)
         elapsed = time.perf_counter() - start
         if stdin_path:
             stdin.close()
         peak = int(usage.read().split()[-1])
+    if done.stdout.count(b"\n") < answer_lines:
+        raise RuntimeError(f"{' '.join(command)}: fewer than {answer_lines} lines of answer")
     return elapsed, peak
 
 
-def cold_runs(command, runs, stdin_path=None):
+def cold_runs(command, runs, stdin_path=None, answer_lines=0):
     """Median time and median peak memory of repeated cold runs."""
-    results = [cold_run(command, stdin_path) for _ in range(runs)]
+    results = [cold_run(command, stdin_path, answer_lines) for _ in range(runs)]
     return statistics.median(r[0] for r in results), statistics.median(r[1] for r in results)
 
 
@@ -169,7 +178,7 @@ def peers_part(table, args, fernwhistle):
     table.section(f"3. Peers: CA and TX statewide, six bands, A00200, from the {os.path.getsize(csv) / MB:,.0f} MB "
                   f"stand-in CSV; cold process, warm file cache, median of {runs} runs; ratio to Fernwhistle")
     wine_time, wine_memory = fernwhistle
-    answer_time, answer_memory = cold_runs([os.path.join(args.native, "fw-bench-answer")], runs)
+    answer_time, answer_memory = cold_runs([os.path.join(args.native, "fw-bench-answer")], runs, answer_lines=9)
     if wine_time is not None:
         table.add("Fernwhistle under Wine, launch to first comparison", seconds(wine_time))
         table.add("Fernwhistle under Wine, resident memory then", megabytes(wine_memory))
@@ -186,22 +195,25 @@ def peers_part(table, args, fernwhistle):
 
     both("Fernwhistle core, native process (mapped table files)", answer_time, answer_memory)
     pandas = os.path.join(PEERS, "pandas_answer.py")
-    both("pandas read_csv, all columns", *cold_runs([PYTHON, pandas, csv, "answer"], runs))
-    both("pandas read_csv, 4 needed columns", *cold_runs([PYTHON, pandas, csv, "answer-usecols"], runs))
-    both("awk scan", *cold_runs(["awk", "-f", os.path.join(PEERS, "answer.awk"), csv], runs))
-    both("grep scan", *cold_runs(["grep", "-E", "^[0-9]+,(CA|TX),0+,", csv], runs))
+    both("pandas read_csv, all columns", *cold_runs([PYTHON, pandas, csv, "answer"], runs, answer_lines=6))
+    both("pandas read_csv, 4 needed columns",
+         *cold_runs([PYTHON, pandas, csv, "answer-usecols"], runs, answer_lines=6))
+    both("awk scan", *cold_runs(["awk", "-f", os.path.join(PEERS, "answer.awk"), csv], runs, answer_lines=12))
+    both("grep scan (whole lines)", *cold_runs(["grep", "-E", "^[0-9]+,(CA|TX),0+,", csv], runs, answer_lines=12))
 
     database = os.path.join(args.work, "soi.db")
     if os.path.exists(database):
         os.remove(database)
-    import_time, import_memory = cold_run(["sqlite3", database, ".mode csv", f".import {csv} soi"])
+    import_time, _ = cold_run(["sqlite3", database, ".mode csv", f".import {csv} soi"])
     table.add("sqlite3: import the CSV once", seconds(import_time), reference_time, seconds(wine_time),
               import_time / wine_time)
-    both("sqlite3 without index", *cold_runs(["sqlite3", database], runs, os.path.join(PEERS, "sqlite_answer_scan.sql")))
+    both("sqlite3 without index",
+         *cold_runs(["sqlite3", database], runs, os.path.join(PEERS, "sqlite_answer_scan.sql"), answer_lines=12))
     index_time, _ = cold_run(["sqlite3", database], os.path.join(PEERS, "sqlite_index.sql"))
     table.add("sqlite3: create the index once", seconds(index_time), reference_time, seconds(wine_time),
               index_time / wine_time)
-    both("sqlite3 with index", *cold_runs(["sqlite3", database], runs, os.path.join(PEERS, "sqlite_answer.sql")))
+    both("sqlite3 with index",
+         *cold_runs(["sqlite3", database], runs, os.path.join(PEERS, "sqlite_answer.sql"), answer_lines=12))
 
     soffice = "/usr/bin/soffice"
     if os.path.exists(soffice):
@@ -243,7 +255,6 @@ def main():
     parser.add_argument("--windows", help="Windows build directory; without it the Wine part is skipped")
     parser.add_argument("--tables", required=True, help="directory of soi2022.bin and soi2023.bin")
     parser.add_argument("--csv", required=True, help="the 2023 CSV in the published layout")
-    parser.add_argument("--prefix", help="the project's Wine prefix, copied before use")
     parser.add_argument("--work", required=True, help="scratch directory")
     parser.add_argument("--runs", type=int, default=3, help="cold runs per peer")
     parser.add_argument("--core-repetitions", type=int, default=5)

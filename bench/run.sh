@@ -68,9 +68,6 @@ if [ ! -f "$csv" ]; then
   "$native/soi-table" synth --year 2023 "$csv"
 fi
 
-source tools/wine-env.sh
-fw_ensure_wine_prefix
-
 echo "Measuring" >&2
 exec /usr/bin/python3 bench/report.py --native "$native" --windows "$windows" --tables "$tables" \
-  --csv "$csv" --prefix "$WINEPREFIX" --work "$work"
+  --csv "$csv" --work "$work"

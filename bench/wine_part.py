@@ -5,58 +5,26 @@ the bare window program of the same toolchain in the same prefix."""
 
 import mmap
 import os
-import shutil
 import statistics
 import struct
 import subprocess
+import sys
+
+# The prefix copy, the display and the Wine environment are the end-to-end
+# tests' own, so both run the application the same way.
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
+import fw_e2e  # noqa: E402
+
+fw_e2e.config["source"] = SOURCE
 
 APP_CLASS = "Fernwhistle.Comparison"
 BARE_CLASS = "Fernwhistle.BareWindow"
-SCREEN = "1024x768x24"
 SUCCESS_STATUS = "Blank ZIP uses the state total."
 
 
 def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
-def copy_prefix(source, destination):
-    """A private copy of the project's prefix, with its own server. The system
-    DLL folders are hard links, since Wine only reads them."""
-    if os.path.exists(destination):
-        shutil.rmtree(destination)
-    shared = {os.path.join(source, "drive_c", "windows", name) for name in ("system32", "syswow64", "winsxs")}
-
-    def copy_tree(src, dst):
-        os.makedirs(dst, exist_ok=True)
-        for entry in os.scandir(src):
-            target = os.path.join(dst, entry.name)
-            if entry.is_symlink():
-                os.symlink(os.readlink(entry.path), target)
-            elif entry.is_dir():
-                if entry.path in shared:
-                    subprocess.run(["cp", "-al", entry.path, target], check=True)
-                else:
-                    copy_tree(entry.path, target)
-            elif entry.name != "wineserver":
-                shutil.copy2(entry.path, target)
-
-    copy_tree(source, destination)
-
-
-def start_display():
-    """Xvfb on a display number it picks itself; returns (display, process)."""
-    read_end, write_end = os.pipe()
-    process = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp", "-noreset"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end, "rb") as pipe:
-        number = pipe.readline().decode().strip()
-    if not number:
-        process.kill()
-        raise RuntimeError("Xvfb did not report a display")
-    return ":" + number, process
 
 
 def place_b_zip(tables):
@@ -175,18 +143,17 @@ def run(table, args):
     bare = os.path.join(args.windows, "fw-bench-bare.exe")
     driver_exe = os.path.join(args.windows, "fw-bench-driver.exe")
     prefix = os.path.join(args.work, "wine-prefix")
-    copy_prefix(args.prefix, prefix)
-    display, xvfb = start_display()
-    env = dict(os.environ, WINEPREFIX=prefix, WINEARCH="win64", WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY=display)
+    fw_e2e.copy_prefix(prefix)
+    display, xvfb = fw_e2e.start_display()
+    env = fw_e2e.wine_env(prefix, {"DISPLAY": display})
     zip_text = place_b_zip(args.tables)
     driver = Driver(driver_exe, env)
     try:
         launches = launch_series(driver, [("app", APP_CLASS, app), ("bare", BARE_CLASS, bare)],
                                  args.launches, prefix)
-        app_trips, app_status = round_trips(driver, app, APP_CLASS, ("null", "zip", "measure", "label"),
+        app_trips, app_status = round_trips(driver, app, APP_CLASS, ("null", "zip", "measure"),
                                             args.round_trips, zip_text)
-        bare_trips, _ = round_trips(driver, bare, BARE_CLASS, ("null", "label"), args.round_trips, zip_text)
+        bare_trips, _ = round_trips(driver, bare, BARE_CLASS, ("null",), args.round_trips, zip_text)
         parts = in_process_parts(os.path.join(args.windows, "fw-bench-core-wine.exe"), args.tables, env)
     finally:
         driver.close()
@@ -205,8 +172,6 @@ def run(table, args):
               "WM_NULL round trip, same window", f"{null_us:,.0f} µs", app_trips["zip"] / null_us)
     table.add("one refresh: measure selection change", f"{app_trips['measure']:,.0f} µs",
               "WM_NULL round trip, same window", f"{null_us:,.0f} µs", app_trips["measure"] / null_us)
-    table.add("of a refresh's control updates: status label text alone", f"{app_trips['label']:,.0f} µs",
-              "WM_NULL round trip, same window", f"{null_us:,.0f} µs", app_trips["label"] / null_us)
     refresh_us = app_trips["zip"]
     for name, key in (("  in it: the pure comparison (in process, KERNEL32 locale)", "comparison"),
                       ("  in it: the list updates (in process, same control kinds)", "list"),

@@ -10,8 +10,6 @@
 //             zip      WM_SETTEXT to place B's ZIP field, between "" and ZIP
 //             measure  the measure list's selection-change notification,
 //                      between the first and the second item
-//             label    WM_SETTEXT to the status label, between two texts:
-//                      what one control update of a refresh costs
 //   status                     the status label's text, printable ASCII only
 //   end                        the exit button's command, then wait: "ended"
 //
@@ -128,14 +126,11 @@ void roundTrips(const std::string& kind, int count, const std::string& zip) {
     const HWND window = launched.window;
     const HWND zipEdit = GetDlgItem(window, zipEditBId);
     const HWND measureList = GetDlgItem(window, measureListId);
-    const HWND statusLabel = GetDlgItem(window, statusLabelId);
     const std::wstring zipTexts[2] = {L"", wide(zip)};
-    const wchar_t* labelTexts[2] = {L"Measuring.", L"Measuring\u2026"};
     const LPARAM measureLparam = reinterpret_cast<LPARAM>(measureList);
     const WPARAM selectionChange = MAKEWPARAM(measureListId, CBN_SELCHANGE);
     if (window == nullptr || count < 1 || (kind == "zip" && zipEdit == nullptr) ||
-        (kind == "measure" && measureList == nullptr) || (kind == "label" && statusLabel == nullptr) ||
-        (kind != "null" && kind != "zip" && kind != "measure" && kind != "label")) {
+        (kind == "measure" && measureList == nullptr) || (kind != "null" && kind != "zip" && kind != "measure")) {
         answer("failed roundtrip %s", kind.c_str());
         return;
     }
@@ -148,8 +143,6 @@ void roundTrips(const std::string& kind, int count, const std::string& zip) {
             SendMessageW(window, WM_NULL, 0, 0);
         else if (kind == "zip")
             SendMessageW(zipEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(zipTexts[side].c_str()));
-        else if (kind == "label")
-            SendMessageW(statusLabel, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(labelTexts[side]));
         else
             SendMessageW(window, WM_COMMAND, selectionChange, measureLparam);
         const double elapsed = nowMs() - start;
