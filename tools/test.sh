@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything (native, Windows, sanitizers) and runs every test: native
-# unit tests, the same tests under Wine, and the end-to-end tests of the real
-# executable under Wine. One CTest run covers all builds, so the output ends
-# with a single summary line.
+# Builds everything (native, Windows, sanitizers, fuzz targets) and runs every
+# test: native unit tests, the same tests under Wine, the end-to-end tests of
+# the real executable under Wine and a short run of each fuzz target. One
+# CTest run covers all builds, so the output ends with a single summary line.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 tools/ensure-deps.sh
@@ -15,8 +15,9 @@ build() {
 build native      # also makes and checks the two tables
 build windows
 build sanitize
+build fuzz        # libFuzzer targets; their short runs are tests
 
 cat > build/CTestTestfile.cmake <<'CTEST'
-subdirs("native" "sanitize" "windows")
+subdirs("native" "sanitize" "windows" "fuzz")
 CTEST
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
