@@ -258,7 +258,7 @@ def main():
     parser.add_argument("--work", required=True, help="scratch directory")
     parser.add_argument("--runs", type=int, default=3, help="cold runs per peer")
     parser.add_argument("--core-repetitions", type=int, default=5)
-    parser.add_argument("--launches", type=int, default=7)
+    parser.add_argument("--launches", type=int, default=9)
     parser.add_argument("--round-trips", type=int, default=200)
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
