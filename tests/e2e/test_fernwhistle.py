@@ -610,6 +610,35 @@ class Tray(Group):
         self.assertTrue(e2e.alive(self.session.app))
         self.assertEqual(self.d("text", STATUS), status, "nothing is passed to the running copy")
 
+    def tray_icon_position(self):
+        """The centre of the one icon in the notification area at the right
+        end of the virtual desktop's taskbar, found on a screenshot."""
+        image = self.session.pixels(self.session.screenshot(os.path.join(self.session.dir, "taskbar.png")))
+        height, width = len(image), len(image[0])
+        area = [(x, y) for y in range(height - 18, height) for x in range(width - 100, width)]
+        colours = {}
+        for x, y in area:
+            colours[image[y][x]] = colours.get(image[y][x], 0) + 1
+        taskbar = max(colours, key=colours.get)
+        icon = [(x, y) for x, y in area if image[y][x] != taskbar]
+        self.assertTrue(icon, "no icon in the notification area")
+        xs, ys = [p[0] for p in icon], [p[1] for p in icon]
+        return (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
+
+    def test_real_clicks_on_the_icon(self):
+        self.reset()
+        x, y = self.tray_icon_position()
+        self.d("send", 0, "WM_CLOSE", 0, 0)
+        self.session.click_screen(x, y, 1)
+        self.assertTrue(settle(self.visible), "a left click restores the window")
+        self.d("send", 0, "WM_CLOSE", 0, 0)
+        self.session.click_screen(x, y, 3)
+        shown = self.d("menu", 5000)
+        self.assertEqual(shown["items"][0]["text"], EN["menu"][0])
+        left, top, _, _ = shown["rect"]
+        self.session.click_screen(left + 30, top + 10, 1)
+        self.assertTrue(settle(self.visible), "Open comparison, clicked, restores the window")
+
     def test_zz_menu_exit_ends_with_0(self):
         self.menu()
         self.choose(2)
