@@ -120,7 +120,7 @@ def ensure_locale(name):
     return folder
 
 
-# --- a running session of the application ------------------------------------
+# --- one sandboxed launch of the application ----------------------------------
 
 class Driver:
     """The serving fw-driver.exe: one JSON answer per command line."""
@@ -163,7 +163,7 @@ def alive(process):
     return state.strip() != "" and not state.strip().startswith("Z")
 
 
-class Session:
+class Sandbox:
     """One private display, prefix copy and launch of Fernwhistle.exe, with a
     driver beside it. Tests of one group share it to keep the run short."""
 

@@ -123,17 +123,17 @@ class Group(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.session = e2e.Session(cls.__name__, cls.locale_env, cls.registry_edits)
+        cls.box = e2e.Sandbox(cls.__name__, cls.locale_env, cls.registry_edits)
         try:
-            cls.session.launch()
+            cls.box.launch()
         except Exception:
-            cls.session.close()
+            cls.box.close()
             raise
-        cls.d = cls.session.driver
+        cls.d = cls.box.driver
 
     @classmethod
     def tearDownClass(cls):
-        cls.session.close()
+        cls.box.close()
 
     # --- helpers ----------------------------------------------------------
 
@@ -149,9 +149,10 @@ class Group(unittest.TestCase):
     def list_view(self):
         return self.d("list", LIST)
 
-    def assert_comparison(self, year, place_a, place_b, labels, code=None, title=None):
-        """The list, status, Copy button and stored text of a comparison of
-        two places given as (state, zip number), against the tables."""
+    def assert_comparison(self, year, place_a, place_b, labels, code=None):
+        """The list, status and Copy button of a comparison of two places
+        given as (state, zip number), against the tables; CODE None is the
+        derived measure. Returns the expected rows."""
         rows, success = e2e.expected_rows(year, place_a, place_b, code, self.locale)
         view = self.list_view()
         self.assertEqual(view["columns"], [self.texts["column0"], labels[0], labels[1], self.texts["column3"]])
@@ -173,7 +174,7 @@ class Group(unittest.TestCase):
 
     def click_control(self, control_id, dx=None, dy=8):
         x, y, width, _ = self.d("control", control_id)["rect"]
-        self.session.click(x + (dx if dx is not None else width // 2), y + dy)
+        self.box.click(x + (dx if dx is not None else width // 2), y + dy)
 
     def focus_zip(self, zip_id):
         # A click on the right part of the field puts the caret at the end.
@@ -273,22 +274,22 @@ class Startup(Group):
         self.focus_zip(ZIP_A)
         walk = [STATE_B, ZIP_B, YEAR, MEASURE, LIST, COPY, HIDE, EXIT, STATE_A, ZIP_A]
         for expected in walk:
-            self.session.keys("Tab")
+            self.box.keys("Tab")
             self.assertTrue(settle(lambda: self.focus() == expected), "Tab gave %s, not %s" % (self.focus(), expected))
-        self.session.keys("shift+Tab")
+        self.box.keys("shift+Tab")
         self.assertTrue(settle(lambda: self.focus() == STATE_A))
         # A disabled Copy button is skipped.
         self.focus_zip(ZIP_A)
-        self.session.type_text("1")
+        self.box.type_text("1")
         self.assertTrue(settle(lambda: not self.d("control", COPY)["enabled"]))
         for expected in [STATE_B, ZIP_B, YEAR, MEASURE, LIST, HIDE]:
-            self.session.keys("Tab")
+            self.box.keys("Tab")
             self.assertTrue(settle(lambda: self.focus() == expected), "Tab gave %s, not %s" % (self.focus(), expected))
         self.reset()
 
     def test_zz_exit_button_ends_with_0(self):
         self.click_control(EXIT, dy=16)
-        self.assertEqual(self.session.wait_exit(), 0)
+        self.assertEqual(self.box.wait_exit(), 0)
         self.assertFalse(self.d("exists"))
 
 
@@ -298,12 +299,12 @@ class Comparison(Group):
         zip_text = texas_zip(2023)
         self.focus_zip(ZIP_B)
         for count in range(1, 6):
-            self.session.type_text(zip_text[count - 1])
+            self.box.type_text(zip_text[count - 1])
             self.assertEqual(self.wait_text(ZIP_B, zip_text[:count]), zip_text[:count])
             if count < 5:
                 self.assert_invalid(("California", "B"))
         self.assert_comparison(2023, ("CA", 0), ("TX", int(zip_text)), ("California", "TX " + zip_text))
-        self.session.keys("BackSpace")
+        self.box.keys("BackSpace")
         self.assertEqual(self.wait_text(ZIP_B, zip_text[:4]), zip_text[:4])
         self.assert_invalid(("California", "B"))
         self.reset()
@@ -405,8 +406,8 @@ class Comparison(Group):
             clip = self.d("clip")
             self.assertEqual(clip["text"], expected)
             self.assertEqual(clip["block"], expected + "\0")
-            self.assertEqual(settle(lambda: self.session.x_clipboard() == expected.replace("\r\n", "\n")) and
-                             self.session.x_clipboard(), expected.replace("\r\n", "\n"))
+            self.assertEqual(settle(lambda: self.box.x_clipboard() == expected.replace("\r\n", "\n")) and
+                             self.box.x_clipboard(), expected.replace("\r\n", "\n"))
         codes = e2e.catalogue_codes(2022)
         self.d("select", YEAR, 0)
         self.d("select", MEASURE, codes.index("A00200") + 1)
@@ -466,23 +467,23 @@ class ZipFilter(Group):
     def run_case(self, zip_id, before, moves, action):
         self.d("settext", zip_id, before)
         self.focus_zip(zip_id)
-        self.session.keys("End")
+        self.box.keys("End")
         if moves:
-            self.session.keys(*moves)
+            self.box.keys(*moves)
         if isinstance(action, tuple):
             self.assertTrue(self.d("clip-set", action[1]))
-            self.session.keys("ctrl+v")
+            self.box.keys("ctrl+v")
         elif action in ("BackSpace", "Return", "Escape"):
-            self.session.keys(action)
+            self.box.keys(action)
         else:
-            self.session.type_text(action)
+            self.box.type_text(action)
         return self.after_input(zip_id)
 
     def after_input(self, zip_id):
         """The field's text once all keys sent so far were handled. Real
         input is handled in order, so when a last selection key has visibly
         landed, everything before it has too; a refused key shows nothing."""
-        self.session.keys("End", "shift+Left")
+        self.box.keys("End", "shift+Left")
 
         def landed():
             text = self.d("text", zip_id)
@@ -526,7 +527,7 @@ class Tray(Group):
                       lambda: self.d("send", 0, "WM_SYSCOMMAND", "SC_CLOSE", 0)):
             close()
             self.assertTrue(settle(lambda: not self.visible()))
-            self.assertTrue(e2e.alive(self.session.app))
+            self.assertTrue(e2e.alive(self.box.app))
             for ignored in ("WM_MOUSEMOVE", "WM_LBUTTONDBLCLK"):
                 self.d("send", 0, "WM_TRAYNOTIFY", 1, ignored)
                 self.assertFalse(self.visible())
@@ -555,7 +556,7 @@ class Tray(Group):
         self.assertEqual(self.menu_items(), self.expected_menu(copy_grayed=False))
         self.d("menu-dismiss")
         self.assertTrue(settle(lambda: self.d("menu-gone")))
-        self.assertTrue(e2e.alive(self.session.app))
+        self.assertTrue(e2e.alive(self.box.app))
 
         self.d("send", 0, "WM_CLOSE", 0, 0)
         self.menu()
@@ -604,16 +605,16 @@ class Tray(Group):
         status = self.d("text", STATUS)
         self.d("send", 0, "WM_CLOSE", 0, 0)
         self.assertTrue(settle(lambda: not self.visible()))
-        second = self.session.start_app()
+        second = self.box.start_app()
         self.assertEqual(second.wait(timeout=30), 0)
         self.assertTrue(settle(self.visible))
-        self.assertTrue(e2e.alive(self.session.app))
+        self.assertTrue(e2e.alive(self.box.app))
         self.assertEqual(self.d("text", STATUS), status, "nothing is passed to the running copy")
 
     def tray_icon_position(self):
         """The centre of the one icon in the notification area at the right
         end of the virtual desktop's taskbar, found on a screenshot."""
-        image = self.session.pixels(self.session.screenshot(os.path.join(self.session.dir, "taskbar.png")))
+        image = self.box.pixels(self.box.screenshot(os.path.join(self.box.dir, "taskbar.png")))
         height, width = len(image), len(image[0])
         area = [(x, y) for y in range(height - 18, height) for x in range(width - 100, width)]
         colours = {}
@@ -629,20 +630,20 @@ class Tray(Group):
         self.reset()
         x, y = self.tray_icon_position()
         self.d("send", 0, "WM_CLOSE", 0, 0)
-        self.session.click_screen(x, y, 1)
+        self.box.click_screen(x, y, 1)
         self.assertTrue(settle(self.visible), "a left click restores the window")
         self.d("send", 0, "WM_CLOSE", 0, 0)
-        self.session.click_screen(x, y, 3)
+        self.box.click_screen(x, y, 3)
         shown = self.d("menu", 5000)
         self.assertEqual(shown["items"][0]["text"], EN["menu"][0])
         left, top, _, _ = shown["rect"]
-        self.session.click_screen(left + 30, top + 10, 1)
+        self.box.click_screen(left + 30, top + 10, 1)
         self.assertTrue(settle(self.visible), "Open comparison, clicked, restores the window")
 
     def test_zz_menu_exit_ends_with_0(self):
         self.menu()
         self.choose(2)
-        self.assertEqual(self.session.wait_exit(), 0)
+        self.assertEqual(self.box.wait_exit(), 0)
         self.assertFalse(self.d("exists"))
 
 
@@ -652,12 +653,12 @@ class NoTray(Group):
 
     @classmethod
     def setUpClass(cls):
-        cls.session = e2e.Session(cls.__name__)
-        cls.d = cls.session.driver = e2e.Driver(cls.session.env)
+        cls.box = e2e.Sandbox(cls.__name__)
+        cls.d = cls.box.driver = e2e.Driver(cls.box.env)
 
     def launch_refused(self):
         self.assertTrue(self.d("refuse-icons"))
-        self.session.launch()
+        self.box.launch()
         self.d("accept-icons")
         self.assertFalse(self.d("tray-icon"))
 
@@ -665,7 +666,7 @@ class NoTray(Group):
         for close in (lambda: self.d("post", 0, "WM_CLOSE", 0, 0), lambda: self.d("post-click", HIDE)):
             self.launch_refused()
             close()
-            self.assertEqual(self.session.wait_exit(), 0)
+            self.assertEqual(self.box.wait_exit(), 0)
             self.assertFalse(self.d("exists"))
 
     def test_a_later_taskbar_adds_the_icon_after_all(self):
@@ -675,12 +676,12 @@ class NoTray(Group):
         self.assertTrue(self.visible())
         self.d("send", 0, "WM_CLOSE", 0, 0)
         self.assertTrue(settle(lambda: not self.visible()))
-        self.assertTrue(e2e.alive(self.session.app))
+        self.assertTrue(e2e.alive(self.box.app))
         self.d("post", 0, "WM_COMMAND", EXIT, 0)
-        self.assertEqual(self.session.wait_exit(), 0)
+        self.assertEqual(self.box.wait_exit(), 0)
 
     def test_a_failed_re_add_restores_the_window(self):
-        self.session.launch()
+        self.box.launch()
         self.assertTrue(self.d("tray-icon"))
         self.d("send", 0, "WM_CLOSE", 0, 0)
         self.assertTrue(settle(lambda: not self.visible()))
@@ -690,14 +691,14 @@ class NoTray(Group):
         self.d("accept-icons")
         self.assertTrue(settle(self.visible))
         self.d("post", 0, "WM_CLOSE", 0, 0)
-        self.assertEqual(self.session.wait_exit(), 0)
+        self.assertEqual(self.box.wait_exit(), 0)
 
 
-def check_header_band(test, session, subtitle):
+def check_header_band(test, box, subtitle):
     """The painted band and rules, pixel by pixel, on a screenshot."""
-    d = session.driver
-    path = session.screenshot(os.path.join(session.dir, "window.png"))
-    image = session.pixels(path)
+    d = box.driver
+    path = box.screenshot(os.path.join(box.dir, "window.png"))
+    image = box.pixels(path)
     ox, oy = d("window")["origin"]
 
     def at(x, y):
@@ -763,7 +764,7 @@ def check_header_band(test, session, subtitle):
 
 class Header(Group):
     def test_band_and_rules(self):
-        check_header_band(self, self.session, EN["subtitle"])
+        check_header_band(self, self.box, EN["subtitle"])
 
 
 class Spanish(Group):
@@ -811,7 +812,7 @@ class Spanish(Group):
         settle(lambda: self.d("menu-gone"))
 
     def test_header_subtitle(self):
-        check_header_band(self, self.session, self.texts["subtitle"])
+        check_header_band(self, self.box, self.texts["subtitle"])
 
 
 class GermanFormat(Group):

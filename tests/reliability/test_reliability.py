@@ -93,7 +93,7 @@ def global_blocks(path, start, end, pid):
     return allocated, freed
 
 
-class Traced(e2e.Session):
+class Traced(e2e.Sandbox):
     """A session whose application writes a Wine debug trace to a file."""
 
     def __init__(self, name, channels):
@@ -125,17 +125,17 @@ class Faults(app.Group):
 
     @classmethod
     def setUpClass(cls):
-        cls.session = Traced(cls.__name__, "+pid,+globalmem")
+        cls.box = Traced(cls.__name__, "+pid,+globalmem")
         try:
-            cls.session.launch()
+            cls.box.launch()
         except Exception:
-            cls.session.close()
+            cls.box.close()
             raise
-        cls.d = cls.session.driver
+        cls.d = cls.box.driver
 
     def anon(self):
         self.d("send", 0, "WM_NULL", 0, 0)
-        return memory_kb(self.session.app.pid, "RssAnon")
+        return memory_kb(self.box.app.pid, "RssAnon")
 
     def test_copy_while_another_program_holds_the_clipboard(self):
         self.reset()
@@ -147,11 +147,11 @@ class Faults(app.Group):
             for _ in range(20):
                 d("click", COPY)
             before = self.anon()
-            start = self.session.trace_size()
+            start = self.box.trace_size()
             for _ in range(400):
                 d("click", COPY)
             after = self.anon()
-            allocated, freed = global_blocks(self.session.trace_path, start, self.session.trace_size(), pid)
+            allocated, freed = global_blocks(self.box.trace_path, start, self.box.trace_size(), pid)
             self.assertEqual(d("text", STATUS), EN["copy failed"])
         finally:
             d("clip-close")
@@ -167,7 +167,7 @@ class Faults(app.Group):
 
     def test_taskbar_created_again_and_again_while_the_icon_exists(self):
         self.reset()
-        server = wineserver_pid(self.session.prefix)
+        server = wineserver_pid(self.box.prefix)
         for hidden in (True, False):
             with self.subTest(hidden=hidden):
                 if hidden:
@@ -188,7 +188,7 @@ class Faults(app.Group):
                 # The icon still counts: a close request hides, the icon restores.
                 self.d("send", 0, "WM_CLOSE", 0, 0)
                 self.assertTrue(settle(lambda: not self.visible()))
-                self.assertTrue(e2e.alive(self.session.app))
+                self.assertTrue(e2e.alive(self.box.app))
                 self.d("send", 0, "WM_TRAYNOTIFY", 1, "WM_LBUTTONUP")
                 self.assertTrue(settle(self.visible))
 
@@ -198,7 +198,7 @@ class Faults(app.Group):
         self.focus_zip(ZIP_B)
         for digit in zip_text:
             self.d("post", 0, "WM_SETTINGCHANGE", 0, 0)
-            self.session.type_text(digit)
+            self.box.type_text(digit)
             self.d("post", 0, "WM_SETTINGCHANGE", 0, 0)
         self.assertEqual(self.wait_text(ZIP_B, zip_text), zip_text, "every typed digit lands, in order")
         self.d("send", 0, "WM_SETTINGCHANGE", 0, 0)
@@ -219,17 +219,17 @@ class UnavailableTable(app.Group):
 
     @classmethod
     def setUpClass(cls):
-        cls.session = e2e.Session(cls.__name__)
-        cls.d = cls.session.driver = e2e.Driver(cls.session.env)
+        cls.box = e2e.Sandbox(cls.__name__)
+        cls.d = cls.box.driver = e2e.Driver(cls.box.env)
 
     def test_the_broken_year_says_so_and_the_other_works(self):
         for variant, broken, working, working_year in self.VARIANTS:
             with self.subTest(variant=variant):
                 exe = variant_exe(variant)
-                self.session.start_app = lambda exe=exe: subprocess.Popen(
-                    ["wine", exe], env=self.session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                    cwd=self.session.dir)
-                self.session.launch()
+                self.box.start_app = lambda exe=exe: subprocess.Popen(
+                    ["wine", exe], env=self.box.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                    cwd=self.box.dir)
+                self.box.launch()
                 for year_index in (broken, working, broken):
                     self.d("select", YEAR, year_index)
                     if year_index == broken:
@@ -240,7 +240,7 @@ class UnavailableTable(app.Group):
                         self.assert_comparison(working_year, ("CA", 0), ("TX", 0), ("California", "Texas"))
                         self.assertEqual(self.d("text", STATUS), EN["success"])
                 self.d("post", 0, "WM_COMMAND", app.EXIT, 0)
-                self.assertEqual(self.session.wait_exit(), 0)
+                self.assertEqual(self.box.wait_exit(), 0)
 
 
 # --- the soak ---------------------------------------------------------------------
@@ -278,7 +278,7 @@ class Soak(unittest.TestCase):
     WINESERVER_MARGIN_KB = 512
 
     def test_memory_stays_flat_over_thousands_of_refreshes(self):
-        session = e2e.Session("Soak")
+        session = e2e.Sandbox("Soak")
         try:
             session.launch()
             d = session.driver
@@ -479,8 +479,8 @@ class Security(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.exe = e2e.config["exe"]
-        cls.session = Traced(cls.__name__, "+pid,+relay")
-        s = cls.session
+        cls.box = Traced(cls.__name__, "+pid,+relay")
+        s = cls.box
         subprocess.run(["wineserver", "-w"], env=s.env, check=False)
         skip = {s.prefix, s.trace_path}
         cls.before = tree(s.prefix), tree(s.dir, skip)
