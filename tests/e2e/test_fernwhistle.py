@@ -35,6 +35,7 @@ TEXTS = {
         "copy failed": "Could not copy. Close the other clipboard operation and try again.",
         "subtitle": "IRS income comparison",
         "menu": ["Open comparison", "Copy comparison", "", "Exit"],
+        "tip": "Fernwhistle \u00b7 Compare places",
     },
     "es": {
         20: "Lugar A  /  Estado", 21: "Lugar B  /  Estado", 22: "ZIP (opcional)", 23: "ZIP (opcional)",
@@ -54,6 +55,7 @@ TEXTS = {
         "copy failed": "No se pudo copiar. Cierre la otra operaci\u00f3n del portapapeles y vuelva a intentarlo.",
         "subtitle": "Comparaci\u00f3n de ingresos del IRS",
         "menu": ["Abrir comparaci\u00f3n", "Copiar comparaci\u00f3n", "", "Salir"],
+        "tip": "Fernwhistle \u00b7 Comparar lugares",
     },
 }
 
@@ -185,17 +187,17 @@ class Group(unittest.TestCase):
         settle(lambda: self.d("text", control_id) == text, timeout)
         return self.d("text", control_id)
 
-    def menu(self):
+    def menu(self, opening="WM_RBUTTONUP"):
         """Opens the tray menu the way a right click on the icon does."""
-        self.assertTrue(self.d("post", 0, "WM_TRAYNOTIFY", 1, "WM_RBUTTONUP"))
+        self.assertTrue(self.d("post", 0, "WM_TRAYNOTIFY", 1, opening))
         shown = self.d("menu", 5000)
         self.assertIsNotNone(shown, "the tray menu did not open")
         return shown
 
-    def menu_items(self):
-        """(id, text, grayed) of each item of the opened tray menu; None
+    def menu_items(self, opening="WM_RBUTTONUP"):
+        """(id, text, grayed) of each item of the tray menu it opens; None
         stands for the separator."""
-        items = self.menu()["items"]
+        items = self.menu(opening)["items"]
         self.assertIsNotNone(items, "the menu reader found no menu")
         return [None if i["separator"] else (i["id"], i["text"], i["grayed"]) for i in items]
 
@@ -233,7 +235,7 @@ class Startup(Group):
         # top-level window.
         self.assertEqual(window["style"], 0x12CA0000 | 0x04000000)
         self.assertEqual(window["style"] & 0x00050000, 0, "no sizing border, no maximise box")
-        self.assertEqual(window["exstyle"] & 0x1, 0)
+        self.assertEqual(window["exstyle"] & ~0x100, 0)  # the system's WS_EX_WINDOWEDGE aside
 
     def test_controls_in_creation_order(self):
         children = self.d("children")
@@ -250,7 +252,7 @@ class Startup(Group):
                 self.assertEqual(child["rect"][:3], [x, y, width])
                 if height is not None:
                     self.assertEqual(child["rect"][3], height)
-                if cid in EN and cid not in (109,):
+                if cid in EN:
                     self.assertEqual(child["text"], EN[cid])
 
     def test_measure_lists_of_both_years(self):
@@ -551,12 +553,17 @@ class Tray(Group):
         self.d("send", 0, "WM_TRAYNOTIFY", 1, "WM_LBUTTONUP")
         self.assertTrue(settle(lambda: not self.d("window")["iconic"]))
 
+    def test_icon_tip(self):
+        self.assertEqual(self.d("tray-tips"), [EN["tip"]])
+
     def test_menu_open_and_copy(self):
         self.reset()
-        self.assertEqual(self.menu_items(), self.expected_menu(copy_grayed=False))
-        self.d("menu-dismiss")
-        self.assertTrue(settle(lambda: self.d("menu-gone")))
-        self.assertTrue(e2e.alive(self.box.app))
+        for opening in ("WM_RBUTTONUP", "WM_CONTEXTMENU"):
+            with self.subTest(opening=opening):
+                self.assertEqual(self.menu_items(opening), self.expected_menu(copy_grayed=False))
+                self.d("menu-dismiss")
+                self.assertTrue(settle(lambda: self.d("menu-gone")))
+                self.assertTrue(e2e.alive(self.box.app))
 
         self.d("send", 0, "WM_CLOSE", 0, 0)
         self.menu()
@@ -805,7 +812,8 @@ class Spanish(Group):
             self.d("clip-close")
         self.assertEqual(self.d("text", STATUS), es["copy failed"])
 
-    def test_tray_menu(self):
+    def test_tray_menu_and_tip(self):
+        self.assertEqual(self.d("tray-tips"), [self.texts["tip"]])
         self.reset()
         self.assertEqual(self.menu_items(), self.expected_menu(copy_grayed=False))
         self.d("menu-dismiss")

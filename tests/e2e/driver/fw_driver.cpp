@@ -288,9 +288,9 @@ bool putClipboardText(const std::wstring& text)
 
 HWND popupMenuWindow() { return FindWindowW(L"#32768", nullptr); }
 
-// Places the menu reader in the thread that owns the popup, asks it for
-// the items and reads its answer from the shared block.
-std::string menuItems(HWND popup)
+// Places the menu reader in the thread that owns TARGET, asks it through
+// TARGET and reads its answer from the shared block.
+std::string askReader(HWND target)
 {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -303,10 +303,10 @@ std::string menuItems(HWND popup)
     std::string answer = "null";
     if (hook != nullptr && block != nullptr) {
         block[0] = '\0';
-        HHOOK installed = SetWindowsHookExW(WH_CALLWNDPROC, hook, module, GetWindowThreadProcessId(popup, nullptr));
+        HHOOK installed = SetWindowsHookExW(WH_CALLWNDPROC, hook, module, GetWindowThreadProcessId(target, nullptr));
         if (installed != nullptr) {
             DWORD_PTR ignored = 0;
-            SendMessageTimeoutW(popup, RegisterWindowMessageW(FW_MENU_READER_MESSAGE), 0, 0, SMTO_NORMAL, 5000, &ignored);
+            SendMessageTimeoutW(target, RegisterWindowMessageW(FW_MENU_READER_MESSAGE), 0, 0, SMTO_NORMAL, 5000, &ignored);
             UnhookWindowsHookEx(installed);
             if (block[0] != '\0') answer = block;
         }
@@ -393,20 +393,6 @@ std::string verbWaitReady(const Words& w, int& exitCode)
     long long timeout = w.size() > 1 ? parseNumber(w[1]) : 20000;
     DWORD start = GetTickCount();
     while (!readyNow()) {
-        if (static_cast<long long>(GetTickCount() - start) > timeout) {
-            exitCode = 1;
-            return jsonBool(false);
-        }
-        Sleep(25);
-    }
-    return jsonBool(true);
-}
-
-std::string verbWaitGone(const Words& w, int& exitCode)
-{
-    long long timeout = w.size() > 1 ? parseNumber(w[1]) : 10000;
-    DWORD start = GetTickCount();
-    while (mainWindow() != nullptr) {
         if (static_cast<long long>(GetTickCount() - start) > timeout) {
             exitCode = 1;
             return jsonBool(false);
@@ -540,7 +526,7 @@ std::string verbMenu(int& exitCode, long long timeout)
     }
     RECT r = {};
     GetWindowRect(popup, &r);
-    return jsonObject({{"rect", rectJson(r)}, {"items", menuItems(popup)}});
+    return jsonObject({{"rect", rectJson(r)}, {"items", askReader(popup)}});
 }
 
 // What Wine made of the Unix locale of this run, to tell a broken test setup
@@ -583,7 +569,6 @@ std::string runCommand(const Words& w, int& exitCode, bool& holdingClipboard)
     if (w.empty()) return jsonError("empty command");
     const std::wstring& verb = w[0];
     if (verb == L"wait-ready") return verbWaitReady(w, exitCode);
-    if (verb == L"wait-gone") return verbWaitGone(w, exitCode);
     if (verb == L"exists") return jsonBool(mainWindow() != nullptr);
     if (verb == L"clip") return clipboardJson();
     if (verb == L"clip-set") return jsonBool(w.size() > 1 && putClipboardText(w[1]));
@@ -602,6 +587,10 @@ std::string runCommand(const Words& w, int& exitCode, bool& holdingClipboard)
         return jsonBool(CloseClipboard() != FALSE);
     }
     if (verb == L"locale") return verbLocale();
+    if (verb == L"tray-tips") {
+        HWND taskbar = FindWindowW(taskbarClassName, nullptr);
+        return taskbar != nullptr ? askReader(taskbar) : jsonError("no taskbar");
+    }
     if (verb == L"refuse-icons") return jsonBool(startRefusingTaskbar());
     if (verb == L"accept-icons") return jsonBool(stopRefusingTaskbar());
     if (verb == L"text-width") {
@@ -621,18 +610,6 @@ std::string runCommand(const Words& w, int& exitCode, bool& holdingClipboard)
         return jsonBool(PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0) != FALSE);
     }
     if (verb == L"menu-gone") return jsonBool(popupMenuWindow() == nullptr || !IsWindowVisible(popupMenuWindow()));
-    if (verb == L"cursor") {
-        POINT p = {};
-        GetCursorPos(&p);
-        return jsonArray({jsonNumber(p.x), jsonNumber(p.y)});
-    }
-    if (verb == L"screen-window") {
-        // The topmost window at a screen point, to find e.g. the tray icon's owner.
-        if (w.size() < 3) return jsonError("usage: screen-window X Y");
-        POINT p = {static_cast<LONG>(parseNumber(w[1])), static_cast<LONG>(parseNumber(w[2]))};
-        HWND at = WindowFromPoint(p);
-        return jsonString(at != nullptr ? className(at) : L"");
-    }
 
     HWND main = mainWindow();
     if (main == nullptr) {

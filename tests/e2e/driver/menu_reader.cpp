@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstring>
 
@@ -23,6 +24,32 @@ std::string menuItemsJson(HMENU menu)
     return jsonArray(items);
 }
 
+BOOL CALLBACK collectTips(HWND window, LPARAM found)
+{
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (lstrcmpiW(className, TOOLTIPS_CLASSW) != 0) return TRUE;
+    int count = static_cast<int>(SendMessageW(window, TTM_GETTOOLCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        TTTOOLINFOW tool = {};
+        tool.cbSize = sizeof tool;
+        tool.lpszText = text;
+        if (SendMessageW(window, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tool)) == 0) continue;
+        tool.lpszText = text;
+        SendMessageW(window, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+        reinterpret_cast<std::vector<std::string>*>(found)->push_back(jsonString(text));
+    }
+    return TRUE;
+}
+
+std::string tipsJson()
+{
+    std::vector<std::string> tips;
+    EnumThreadWindows(GetCurrentThreadId(), collectTips, reinterpret_cast<LPARAM>(&tips));
+    return jsonArray(tips);
+}
+
 void writeBlock(const std::string& text)
 {
     HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, FW_MENU_READER_BLOCK);
@@ -44,8 +71,14 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK fwMenuReaderHook(int code, WPA
     static const UINT readMenuMessage = RegisterWindowMessageW(FW_MENU_READER_MESSAGE);
     const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && call != nullptr && call->message == readMenuMessage) {
-        HMENU menu = reinterpret_cast<HMENU>(SendMessageW(call->hwnd, MN_GETHMENU, 0, 0));
-        writeBlock(menu != nullptr ? menuItemsJson(menu) : std::string("null"));
+        wchar_t className[16] = {};
+        GetClassNameW(call->hwnd, className, 16);
+        if (lstrcmpW(className, L"#32768") == 0) {
+            HMENU menu = reinterpret_cast<HMENU>(SendMessageW(call->hwnd, MN_GETHMENU, 0, 0));
+            writeBlock(menu != nullptr ? menuItemsJson(menu) : std::string("null"));
+        } else {
+            writeBlock(tipsJson());
+        }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
