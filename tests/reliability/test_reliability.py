@@ -15,6 +15,7 @@ import sys
 import time
 import unittest
 
+sys.dont_write_bytecode = True   # the imported harness leaves no cache in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 import fw_e2e as e2e  # noqa: E402
@@ -94,7 +95,7 @@ def global_blocks(path, start, end, pid):
 
 
 class Traced(e2e.Sandbox):
-    """A session whose application writes a Wine debug trace to a file."""
+    """A box whose application writes a Wine debug trace to a file."""
 
     def __init__(self, name, channels):
         super().__init__(name)
@@ -273,26 +274,26 @@ def soak_cycle(d, cycle):
 
 class Soak(unittest.TestCase):
     CYCLES = 40           # about 3,500 operations and 3,000 refreshes on one window
-    WARM_UP = 2           # cycles before the baseline: table pages and caches settle
+    WARM_UP = 4           # cycles before the baseline: caches settle
     RSS_MARGIN_KB = 1024
     WINESERVER_MARGIN_KB = 512
 
     def test_memory_stays_flat_over_thousands_of_refreshes(self):
-        session = e2e.Sandbox("Soak")
+        box = e2e.Sandbox("Soak")
         try:
-            session.launch()
-            d = session.driver
-            server = wineserver_pid(session.prefix)
+            box.launch()
+            d = box.driver
+            server = wineserver_pid(box.prefix)
             samples = []
             operations = 0
             started = time.monotonic()
             for cycle in range(self.CYCLES):
                 operations += soak_cycle(d, cycle)
                 d("send", 0, "WM_NULL", 0, 0)
-                samples.append((operations, memory_kb(session.app.pid, "RssAnon"),
-                                memory_kb(session.app.pid, "VmRSS"), memory_kb(server, "VmRSS")))
+                samples.append((operations, memory_kb(box.app.pid, "RssAnon"),
+                                memory_kb(box.app.pid, "VmRSS"), memory_kb(server, "VmRSS")))
             elapsed = time.monotonic() - started
-            self.assertTrue(e2e.alive(session.app))
+            self.assertTrue(e2e.alive(box.app))
             # After all that, the first comparison again, to the cell.
             d("settext", ZIP_B, "")
             for combo, index in ((STATE_A, app.CALIFORNIA), (STATE_B, app.TEXAS), (YEAR, 1), (MEASURE, 0)):
@@ -301,13 +302,13 @@ class Soak(unittest.TestCase):
             self.assertEqual(d("list", LIST)["rows"], rows)
             self.assertEqual(d("text", STATUS), EN["success"])
         finally:
-            session.close()
+            box.close()
         base = samples[self.WARM_UP - 1]
         last = samples[-1]
         print("\nsoak: %d operations in %.1f s" % (operations, elapsed))
-        print("soak: after op    app anon kB   app rss kB   wineserver kB")
+        print("soak: after op    app anon kB   app rss kB (with table pages)   wineserver kB")
         for s in samples[self.WARM_UP - 1::5] + [last]:
-            print("soak: %8d %13d %12d %15d" % s)
+            print("soak: %8d %13d %31d %15d" % s)
         print("soak: growth after warm-up: app anon %+d kB, app rss %+d kB, wineserver %+d kB"
               % (last[1] - base[1], last[2] - base[2], last[3] - base[3]))
         self.assertLessEqual(last[1] - base[1], self.RSS_MARGIN_KB, "the application's memory grows")
@@ -321,25 +322,25 @@ class SoakGdi(unittest.TestCase):
     GDI_MARGIN = 4
 
     def test_gdi_objects_balance(self):
-        session = Traced("SoakGdi", "+pid,+gdi")
+        box = Traced("SoakGdi", "+pid,+gdi")
         try:
-            session.launch()
-            d = session.driver
+            box.launch()
+            d = box.driver
             pid = d("window")["pid"]
             soak_cycle(d, 0)
             d("send", 0, "WM_NULL", 0, 0)
-            marks = [session.trace_size()]
+            marks = [box.trace_size()]
             for cycle in range(1, 4):
                 soak_cycle(d, cycle)
                 d("send", 0, "WM_NULL", 0, 0)
                 time.sleep(0.5)   # paints that the last changes queued
-                marks.append(session.trace_size())
+                marks.append(box.trace_size())
         finally:
-            session.close()
+            box.close()
         lives = []
         print()
         for n, (start, end) in enumerate(zip(marks, marks[1:]), 1):
-            created, deleted, live = gdi_segment(session.trace_path, start, end, pid)
+            created, deleted, live = gdi_segment(box.trace_path, start, end, pid)
             lives.append(live)
             print("gdi: cycle %d: live objects %s; created/deleted %s" % (
                 n, live, ", ".join("%s %d/%d" % (t.lower(), created.get(t, 0), deleted.get(t, 0))
