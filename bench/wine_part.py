@@ -119,7 +119,7 @@ def round_trips(driver, exe, class_name, kinds, count, zip_text):
     statuses = {}
     for kind in kinds:
         answer = driver.ask(f"roundtrip {kind} {count} {zip_text}")
-        medians[kind] = float(answer[3])
+        medians[kind] = (float(answer[3]), float(answer[6]))   # the message's, the repaint after it
         statuses[kind] = " ".join(driver.ask("status")[1:])
     driver.ask("end")
     return medians, statuses
@@ -167,21 +167,24 @@ def run(table, args):
                   f"medians of {args.launches} launches and of {args.round_trips} round trips")
     table.add("launch to first comparison shown", f"{app_ms:,.0f} ms", "bare Win32 window, same toolchain",
               f"{bare_ms:,.0f} ms", app_ms / bare_ms)
-    null_us = app_trips["null"]
-    table.add(f"one refresh: WM_SETTEXT to ZIP B ('' / {zip_text})", f"{app_trips['zip']:,.0f} µs",
-              "WM_NULL round trip, same window", f"{null_us:,.0f} µs", app_trips["zip"] / null_us)
-    table.add("one refresh: measure selection change", f"{app_trips['measure']:,.0f} µs",
-              "WM_NULL round trip, same window", f"{null_us:,.0f} µs", app_trips["measure"] / null_us)
-    refresh_us = app_trips["zip"]
+    null_us, nothing_painted_us = app_trips["null"]
+    refresh_us, repaint_us = app_trips["zip"]
+    table.add(f"one refresh: WM_SETTEXT to ZIP B ('' / {zip_text})", f"{refresh_us:,.0f} µs",
+              "WM_NULL round trip, same window", f"{null_us:,.0f} µs", refresh_us / null_us)
     for name, key in (("  in it: the pure comparison (in process, KERNEL32 locale)", "comparison"),
                       ("  in it: the list updates (in process, same control kinds)", "list"),
                       ("  in it: status label and Copy button (in process)", "label-button")):
         table.add(name, f"{parts[key] / 1000:,.1f} µs", "one refresh: ZIP B", f"{refresh_us:,.0f} µs",
                   parts[key] / 1000 / refresh_us)
+    table.add("  then the repaint it causes (RDW_UPDATENOW)", f"{repaint_us:,.0f} µs",
+              "the same after WM_NULL", f"{nothing_painted_us:,.0f} µs", repaint_us / nothing_painted_us)
+    table.add("one refresh: measure selection change", f"{app_trips['measure'][0]:,.0f} µs",
+              "WM_NULL round trip, same window", f"{null_us:,.0f} µs", app_trips["measure"][0] / null_us)
     table.add("formatNumber under Wine, KERNEL32 locale services", f"{parts['formatNumber']:,.0f} ns",
               "bare snprintf %.0f under Wine", f"{parts['snprintf']:,.0f} ns", parts["formatNumber"] / parts["snprintf"])
-    table.add("WM_NULL round trip", f"{null_us:,.0f} µs", "same, bare window", f"{bare_trips['null']:,.0f} µs",
-              null_us / bare_trips["null"])
+    app_null, bare_null = app_trips["null"][0], bare_trips["null"][0]
+    table.add("WM_NULL round trip", f"{app_null:,.0f} µs", "same, bare window", f"{bare_null:,.0f} µs",
+              app_null / bare_null)
     for kind in ("zip", "measure"):
         if not app_status[kind].startswith(SUCCESS_STATUS):
             table.note(f"Warning: after the {kind} round trips the status read: {app_status[kind]}")

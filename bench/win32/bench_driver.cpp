@@ -5,7 +5,9 @@
 //                              belongs to it has a status label with text:
 //                              "shown MS"
 //   roundtrip KIND COUNT [ZIP] time COUNT synchronous round trips to the
-//                              shown window: "roundtrip KIND COUNT MEDIAN_US P10_US P90_US"
+//                              shown window, each followed by the repaint of
+//                              what it invalidated, timed apart:
+//                              "roundtrip KIND COUNT MEDIAN_US P10_US P90_US PAINT_MEDIAN_US"
 //        KIND null     WM_NULL, which the window procedure does not handle
 //             zip      WM_SETTEXT to place B's ZIP field, between "" and ZIP
 //             measure  the measure list's selection-change notification,
@@ -135,6 +137,7 @@ void roundTrips(const std::string& kind, int count, const std::string& zip) {
         return;
     }
     std::vector<double> samples;
+    std::vector<double> paintSamples;
     for (int i = -warmUpRoundTrips; i < count; ++i) {
         const int side = (i + warmUpRoundTrips) % 2;
         if (kind == "measure") SendMessageW(measureList, CB_SETCURSEL, WPARAM(side), 0);
@@ -145,11 +148,19 @@ void roundTrips(const std::string& kind, int count, const std::string& zip) {
             SendMessageW(zipEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(zipTexts[side].c_str()));
         else
             SendMessageW(window, WM_COMMAND, selectionChange, measureLparam);
-        const double elapsed = nowMs() - start;
-        if (i >= 0) samples.push_back(elapsed * 1000.0);
+        const double middle = nowMs();
+        // Sends WM_PAINT to every window of the application with something to
+        // paint and returns once all are painted, so the next round trip never
+        // waits behind the paint of this one.
+        RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const double end = nowMs();
+        if (i >= 0) {
+            samples.push_back((middle - start) * 1000.0);
+            paintSamples.push_back((end - middle) * 1000.0);
+        }
     }
-    answer("roundtrip %s %d %.2f %.2f %.2f", kind.c_str(), count, percentile(samples, 0.5),
-           percentile(samples, 0.1), percentile(samples, 0.9));
+    answer("roundtrip %s %d %.2f %.2f %.2f %.2f", kind.c_str(), count, percentile(samples, 0.5),
+           percentile(samples, 0.1), percentile(samples, 0.9), percentile(paintSamples, 0.5));
 }
 
 void status() {

@@ -16,6 +16,7 @@
 #include "compare/comparison_builder.h"
 #include "compare/number_format.h"
 #include "compare/state_table.h"
+#include "ui/app_state.h"
 
 namespace {
 
@@ -102,7 +103,8 @@ Controls createControls() {
     return controls;
 }
 
-wchar_t* wideText(const std::u16string& text) { return const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(text.c_str())); }
+// The controls take the texts as LPWSTR but only read them.
+wchar_t* wideText(const std::u16string& text) { return const_cast<wchar_t*>(asWide(text.c_str())); }
 
 // The messages a refresh sends to the list for one successful comparison,
 // in its order.
