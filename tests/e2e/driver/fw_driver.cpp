@@ -23,8 +23,6 @@
 #include "json_text.h"
 #include "menu_reader.h"
 
-namespace {
-
 const wchar_t mainClassName[] = L"Fernwhistle.Comparison";
 const int statusLabelId = 108;
 
@@ -32,7 +30,7 @@ const int statusLabelId = 108;
 
 // Splits a command line into words; a word that starts with a quote is a JSON
 // string and may hold spaces and escapes.
-bool splitWords(const std::wstring& line, std::vector<std::wstring>& words)
+static bool splitWords(const std::wstring& line, std::vector<std::wstring>& words)
 {
     size_t i = 0;
     while (i < line.size()) {
@@ -78,13 +76,13 @@ bool splitWords(const std::wstring& line, std::vector<std::wstring>& words)
     return true;
 }
 
-long long parseNumber(const std::wstring& word)
+static long long parseNumber(const std::wstring& word)
 {
     return static_cast<long long>(std::wcstoll(word.c_str(), nullptr, 0));
 }
 
 // A message is given by number or by name; names cover what the tests send.
-UINT parseMessage(const std::wstring& word)
+static UINT parseMessage(const std::wstring& word)
 {
     struct Named {
         const wchar_t* name;
@@ -119,17 +117,17 @@ UINT parseMessage(const std::wstring& word)
 
 // --- windows of the application -------------------------------------------
 
-HWND mainWindow() { return FindWindowW(mainClassName, nullptr); }
+static HWND mainWindow() { return FindWindowW(mainClassName, nullptr); }
 
 // Id 0 names the main window itself.
-HWND controlOf(HWND main, long long id)
+static HWND controlOf(HWND main, long long id)
 {
     if (main == nullptr) return nullptr;
     if (id == 0) return main;
     return GetDlgItem(main, static_cast<int>(id));
 }
 
-std::wstring windowText(HWND window)
+static std::wstring windowText(HWND window)
 {
     // WM_GETTEXT, not GetWindowTextW: across processes the latter returns
     // nothing for an edit control under Wine.
@@ -140,14 +138,14 @@ std::wstring windowText(HWND window)
     return text;
 }
 
-std::wstring className(HWND window)
+static std::wstring className(HWND window)
 {
     wchar_t name[256] = {};
     int length = GetClassNameW(window, name, 256);
     return std::wstring(name, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
-std::string rectJson(const RECT& r)
+static std::string rectJson(const RECT& r)
 {
     return jsonArray({jsonNumber(r.left), jsonNumber(r.top), jsonNumber(r.right - r.left), jsonNumber(r.bottom - r.top)});
 }
@@ -159,7 +157,7 @@ struct RemoteBuffer {
     void* address = nullptr;
 };
 
-RemoteBuffer openRemote(HWND window, size_t bytes)
+static RemoteBuffer openRemote(HWND window, size_t bytes)
 {
     RemoteBuffer buffer;
     DWORD pid = 0;
@@ -170,7 +168,7 @@ RemoteBuffer openRemote(HWND window, size_t bytes)
     return buffer;
 }
 
-void closeRemote(RemoteBuffer& buffer)
+static void closeRemote(RemoteBuffer& buffer)
 {
     if (buffer.address != nullptr) VirtualFreeEx(buffer.process, buffer.address, 0, MEM_RELEASE);
     if (buffer.process != nullptr) CloseHandle(buffer.process);
@@ -181,7 +179,7 @@ const size_t remoteTextUnits = 1024;
 
 // The remote block: the structure first, then the text buffer it points to.
 template <typename Record>
-std::wstring remoteQuery(HWND list, UINT message, WPARAM wParam, Record record, wchar_t* Record::*textField, int Record::*capacityField)
+static std::wstring remoteQuery(HWND list, UINT message, WPARAM wParam, Record record, wchar_t* Record::*textField, int Record::*capacityField)
 {
     const size_t textOffset = (sizeof(Record) + 15) & ~static_cast<size_t>(15);
     RemoteBuffer remote = openRemote(list, textOffset + remoteTextUnits * sizeof(wchar_t));
@@ -203,14 +201,14 @@ std::wstring remoteQuery(HWND list, UINT message, WPARAM wParam, Record record, 
     return text;
 }
 
-std::wstring listColumnTitle(HWND list, int column)
+static std::wstring listColumnTitle(HWND list, int column)
 {
     LVCOLUMNW record = {};
     record.mask = LVCF_TEXT;
     return remoteQuery(list, LVM_GETCOLUMNW, static_cast<WPARAM>(column), record, &LVCOLUMNW::pszText, &LVCOLUMNW::cchTextMax);
 }
 
-std::wstring listCellText(HWND list, int row, int column)
+static std::wstring listCellText(HWND list, int row, int column)
 {
     LVITEMW record = {};
     record.mask = LVIF_TEXT;
@@ -219,7 +217,7 @@ std::wstring listCellText(HWND list, int row, int column)
     return remoteQuery(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), record, &LVITEMW::pszText, &LVITEMW::cchTextMax);
 }
 
-int listColumnCount(HWND list)
+static int listColumnCount(HWND list)
 {
     HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
     return header != nullptr ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
@@ -227,7 +225,7 @@ int listColumnCount(HWND list)
 
 // --- clipboard -------------------------------------------------------------
 
-bool openClipboardPatiently()
+static bool openClipboardPatiently()
 {
     // The application may hold the clipboard for a moment while it copies.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -237,7 +235,7 @@ bool openClipboardPatiently()
     return false;
 }
 
-std::string clipboardJson()
+static std::string clipboardJson()
 {
     if (!openClipboardPatiently()) return jsonError("clipboard busy");
     std::vector<std::string> formats;
@@ -263,7 +261,7 @@ std::string clipboardJson()
     return jsonObject({{"text", text}, {"block", units}, {"formats", jsonArray(formats)}});
 }
 
-bool putClipboardText(const std::wstring& text)
+static bool putClipboardText(const std::wstring& text)
 {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
     if (block == nullptr) return false;
@@ -286,11 +284,11 @@ bool putClipboardText(const std::wstring& text)
 
 // --- the popup menu of the notification-area icon -------------------------
 
-HWND popupMenuWindow() { return FindWindowW(L"#32768", nullptr); }
+static HWND popupMenuWindow() { return FindWindowW(L"#32768", nullptr); }
 
 // Places the menu reader in the thread that owns TARGET, asks it through
 // TARGET and reads its answer from the shared block.
-std::string askReader(HWND target)
+static std::string askReader(HWND target)
 {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -324,10 +322,10 @@ std::string askReader(HWND target)
 // the real taskbar, is found first, and by answering FALSE it makes every
 // icon operation fail, as when there is no notification area at all.
 const wchar_t taskbarClassName[] = L"Shell_TrayWnd";
-HWND refusingTaskbar = nullptr;
-HANDLE refusingTaskbarThread = nullptr;
+static HWND refusingTaskbar = nullptr;
+static HANDLE refusingTaskbarThread = nullptr;
 
-LRESULT CALLBACK refusingTaskbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+static LRESULT CALLBACK refusingTaskbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COPYDATA) return FALSE;
     if (message == WM_CLOSE) {
@@ -341,7 +339,7 @@ LRESULT CALLBACK refusingTaskbarProc(HWND window, UINT message, WPARAM wParam, L
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-DWORD WINAPI refusingTaskbarMain(void* ready)
+static DWORD WINAPI refusingTaskbarMain(void* ready)
 {
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = refusingTaskbarProc;
@@ -356,7 +354,7 @@ DWORD WINAPI refusingTaskbarMain(void* ready)
     return 0;
 }
 
-bool startRefusingTaskbar()
+static bool startRefusingTaskbar()
 {
     if (refusingTaskbarThread != nullptr) return true;
     HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -366,7 +364,7 @@ bool startRefusingTaskbar()
     return refusingTaskbar != nullptr && FindWindowW(taskbarClassName, nullptr) == refusingTaskbar;
 }
 
-bool stopRefusingTaskbar()
+static bool stopRefusingTaskbar()
 {
     if (refusingTaskbarThread == nullptr) return true;
     PostMessageW(refusingTaskbar, WM_CLOSE, 0, 0);
@@ -381,14 +379,14 @@ bool stopRefusingTaskbar()
 
 using Words = std::vector<std::wstring>;
 
-bool readyNow()
+static bool readyNow()
 {
     HWND main = mainWindow();
     HWND status = controlOf(main, statusLabelId);
     return status != nullptr && IsWindowVisible(main) && !windowText(status).empty();
 }
 
-std::string verbWaitReady(const Words& w, int& exitCode)
+static std::string verbWaitReady(const Words& w, int& exitCode)
 {
     long long timeout = w.size() > 1 ? parseNumber(w[1]) : 20000;
     DWORD start = GetTickCount();
@@ -402,7 +400,7 @@ std::string verbWaitReady(const Words& w, int& exitCode)
     return jsonBool(true);
 }
 
-std::string verbWindow(HWND main)
+static std::string verbWindow(HWND main)
 {
     RECT client = {};
     GetClientRect(main, &client);
@@ -431,7 +429,7 @@ std::string verbWindow(HWND main)
     });
 }
 
-std::string controlJson(HWND main, HWND control)
+static std::string controlJson(HWND main, HWND control)
 {
     RECT r = {};
     GetWindowRect(control, &r);
@@ -449,7 +447,7 @@ std::string controlJson(HWND main, HWND control)
 }
 
 // Children in z-order, which for controls created in turn is creation order.
-std::string verbChildren(HWND main)
+static std::string verbChildren(HWND main)
 {
     std::vector<std::string> items;
     for (HWND child = GetWindow(main, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
@@ -457,7 +455,7 @@ std::string verbChildren(HWND main)
     return jsonArray(items);
 }
 
-std::string verbCombo(HWND combo)
+static std::string verbCombo(HWND combo)
 {
     long long count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
     std::vector<std::string> items;
@@ -473,7 +471,7 @@ std::string verbCombo(HWND combo)
                        {"items", jsonArray(items)}});
 }
 
-std::string verbList(HWND list)
+static std::string verbList(HWND list)
 {
     int columns = listColumnCount(list);
     std::vector<std::string> titles;
@@ -488,7 +486,7 @@ std::string verbList(HWND list)
     return jsonObject({{"columns", jsonArray(titles)}, {"rows", jsonArray(cells)}});
 }
 
-std::string verbSelect(HWND main, long long id, long long index)
+static std::string verbSelect(HWND main, long long id, long long index)
 {
     HWND combo = controlOf(main, id);
     if (combo == nullptr) return jsonError("no such control");
@@ -498,7 +496,7 @@ std::string verbSelect(HWND main, long long id, long long index)
     return jsonNumber(SendMessageW(combo, CB_GETCURSEL, 0, 0));
 }
 
-std::string verbMessage(HWND main, const Words& w, bool post)
+static std::string verbMessage(HWND main, const Words& w, bool post)
 {
     if (w.size() < 5) return jsonError("usage: send|post ID MESSAGE WPARAM LPARAM");
     HWND target = controlOf(main, parseNumber(w[1]));
@@ -512,7 +510,7 @@ std::string verbMessage(HWND main, const Words& w, bool post)
     return sent != 0 ? jsonNumber(static_cast<long long>(result)) : jsonError("timeout");
 }
 
-std::string verbMenu(int& exitCode, long long timeout)
+static std::string verbMenu(int& exitCode, long long timeout)
 {
     DWORD start = GetTickCount();
     HWND popup = popupMenuWindow();
@@ -531,7 +529,7 @@ std::string verbMenu(int& exitCode, long long timeout)
 
 // What Wine made of the Unix locale of this run, to tell a broken test setup
 // from a fault of the application.
-std::string verbLocale()
+static std::string verbLocale()
 {
     wchar_t ui[LOCALE_NAME_MAX_LENGTH] = {};
     LCIDToLocaleName(GetUserDefaultUILanguage(), ui, LOCALE_NAME_MAX_LENGTH, 0);
@@ -549,7 +547,7 @@ std::string verbLocale()
 
 // The width of TEXT in a font made the way the application makes its fonts,
 // so a screenshot test knows where painted text must end.
-long long textWidth(const std::wstring& face, int height, int weight, const std::wstring& text)
+static long long textWidth(const std::wstring& face, int height, int weight, const std::wstring& text)
 {
     HFONT font = CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, 0, face.c_str());
@@ -563,7 +561,7 @@ long long textWidth(const std::wstring& face, int height, int weight, const std:
     return size.cx;
 }
 
-std::string runCommand(const Words& w, int& exitCode, bool& holdingClipboard)
+static std::string runCommand(const Words& w, int& exitCode, bool& holdingClipboard)
 {
     exitCode = 0;
     if (w.empty()) return jsonError("empty command");
@@ -656,14 +654,14 @@ std::string runCommand(const Words& w, int& exitCode, bool& holdingClipboard)
     return jsonError("unknown verb");
 }
 
-void answer(const std::string& line)
+static void answer(const std::string& line)
 {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
-std::wstring widen(const std::string& utf8)
+static std::wstring widen(const std::string& utf8)
 {
     if (utf8.empty()) return {};
     int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
@@ -672,7 +670,7 @@ std::wstring widen(const std::string& utf8)
     return wide;
 }
 
-int serve()
+static int serve()
 {
     bool holdingClipboard = false;
     std::string line;
@@ -696,8 +694,6 @@ int serve()
     stopRefusingTaskbar();
     return 0;
 }
-
-} // namespace
 
 int wmain(int argc, wchar_t** argv)
 {

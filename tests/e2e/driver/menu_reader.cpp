@@ -6,9 +6,7 @@
 #include "json_text.h"
 #include "menu_reader.h"
 
-namespace {
-
-std::string menuItemsJson(HMENU menu)
+static std::string menuItemsJson(HMENU menu)
 {
     std::vector<std::string> items;
     int count = GetMenuItemCount(menu);
@@ -24,7 +22,7 @@ std::string menuItemsJson(HMENU menu)
     return jsonArray(items);
 }
 
-BOOL CALLBACK collectTips(HWND window, LPARAM found)
+static BOOL CALLBACK collectTips(HWND window, LPARAM found)
 {
     wchar_t className[64] = {};
     GetClassNameW(window, className, 64);
@@ -43,14 +41,14 @@ BOOL CALLBACK collectTips(HWND window, LPARAM found)
     return TRUE;
 }
 
-std::string tipsJson()
+static std::string tipsJson()
 {
     std::vector<std::string> tips;
     EnumThreadWindows(GetCurrentThreadId(), collectTips, reinterpret_cast<LPARAM>(&tips));
     return jsonArray(tips);
 }
 
-void writeBlock(const std::string& text)
+static void writeBlock(const std::string& text)
 {
     HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, FW_MENU_READER_BLOCK);
     if (mapping == nullptr) return;
@@ -63,8 +61,6 @@ void writeBlock(const std::string& text)
     }
     CloseHandle(mapping);
 }
-
-} // namespace
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK fwMenuReaderHook(int code, WPARAM wParam, LPARAM lParam)
 {
