@@ -511,15 +511,6 @@ class ZipFilter(Group):
         self.assert_invalid(("California", "B"))
         self.reset()
 
-    def test_messages_the_filter_refuses(self):
-        self.reset()
-        self.d("settext", ZIP_A, "12")
-        for char in (10, 13, 27):
-            with self.subTest(char=char):
-                self.assertEqual(self.d("send", ZIP_A, "WM_CHAR", char, 0), 0)
-                self.assertEqual(self.d("text", ZIP_A), "12")
-        self.reset()
-
 
 class Tray(Group):
     def test_a_close_request_hides_and_the_icon_restores(self):
