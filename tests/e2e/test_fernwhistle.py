@@ -14,6 +14,7 @@ import sys
 import time
 import unittest
 
+sys.dont_write_bytecode = True  # importing the harness leaves no cache in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fw_e2e as e2e  # noqa: E402
 from fw_e2e import settle  # noqa: E402
