@@ -133,8 +133,9 @@ void updateLabelAndButton(const Controls& controls, const ComparisonView& view) 
     EnableWindow(controls.button, TRUE);
 }
 
-// Lets the controls paint what the last updates invalidated, as the
-// application's message loop would between two keystrokes.
+// Lets the new controls finish creating and painting before the timing, which
+// then sees only what the updates do themselves; their painting is timed from
+// the driver, against the real window.
 void pumpMessages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
