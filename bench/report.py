@@ -2,7 +2,7 @@
 
 bench/run.sh builds what this needs and calls it; it can also be run by hand:
 
-    /usr/bin/python3 bench/report.py --native DIR --windows DIR --tables DIR --work DIR
+    /usr/bin/python3 bench/report.py --native DIR --windows DIR --tables DIR --csv CSV --work DIR
 
 Nothing here judges a figure: it measures, divides and prints.
 """
