@@ -57,40 +57,45 @@ def wineserver_pid(prefix):
     raise RuntimeError("no wineserver for " + prefix)
 
 
-GDI_LINE = re.compile(r"^([0-9a-f]+):[0-9a-f]+:trace:gdi:(?:alloc|free)_gdi_handle (allocated|freed) "
-                      r"NTGDI_OBJ_(\w+) \S+ (\d+)/")
+def trace_lines(path, pid, start=0, end=None):
+    """The lines that process PID (Wine's numbering) wrote between two
+    offsets of a trace made with the +pid flag, without their prefix."""
+    with open(path, "rb") as trace:
+        trace.seek(start)
+        data = trace.read(-1 if end is None else end - start).decode("utf-8", "replace")
+    for line in data.splitlines():
+        owner, _, rest = line.partition(":")
+        if rest and re.fullmatch(r"[0-9a-f]+", owner) and int(owner, 16) == pid:
+            yield rest.partition(":")[2]
+
+
+GDI_LINE = re.compile(r"^trace:gdi:(?:alloc|free)_gdi_handle (allocated|freed) NTGDI_OBJ_(\w+) \S+ (\d+)/")
 
 
 def gdi_segment(path, start, end, pid):
-    """Objects created and deleted by process PID (Wine's numbering) between
-    two offsets of a +pid,+gdi trace, by type, and the live count at END."""
+    """Objects created and deleted between two offsets of a +gdi trace, by
+    type, and the count alive at the end."""
     created, deleted, live = {}, {}, None
-    with open(path, "rb") as trace:
-        trace.seek(start)
-        for raw in trace.read(end - start).decode("utf-8", "replace").splitlines():
-            m = GDI_LINE.match(raw)
-            if not m or int(m.group(1), 16) != pid:
-                continue
-            counts = created if m.group(2) == "allocated" else deleted
-            counts[m.group(3)] = counts.get(m.group(3), 0) + 1
-            live = int(m.group(4))
+    for line in trace_lines(path, pid, start, end):
+        m = GDI_LINE.match(line)
+        if m:
+            counts = created if m.group(1) == "allocated" else deleted
+            counts[m.group(2)] = counts.get(m.group(2), 0) + 1
+            live = int(m.group(3))
     return created, deleted, live
 
 
-BLOCK_LINE = re.compile(r"^([0-9a-f]+):[0-9a-f]+:trace:globalmem:(?:Global|Local)"
-                        r"(?:Alloc return handle|Free handle) ([0-9A-Fa-f]+)")
+BLOCK_LINE = re.compile(r"^trace:globalmem:(?:Global|Local)(Alloc return handle|Free handle) ([0-9A-Fa-f]+)")
 
 
 def global_blocks(path, start, end, pid):
-    """Handles of the global memory blocks that process PID allocated in a
-    stretch of a +pid,+globalmem trace, and those it freed."""
+    """Handles of the global memory blocks allocated, and those freed, in a
+    stretch of a +globalmem trace."""
     allocated, freed = [], []
-    with open(path, "rb") as trace:
-        trace.seek(start)
-        for raw in trace.read(end - start).decode("utf-8", "replace").splitlines():
-            m = BLOCK_LINE.match(raw)
-            if m and int(m.group(1), 16) == pid:
-                (allocated if "Alloc" in raw else freed).append(int(m.group(2), 16))
+    for line in trace_lines(path, pid, start, end):
+        m = BLOCK_LINE.match(line)
+        if m:
+            (allocated if m.group(1).startswith("Alloc") else freed).append(int(m.group(2), 16))
     return allocated, freed
 
 
@@ -404,18 +409,17 @@ def image_range(exe):
     return base, base + int(re.search(r"SizeOfImage\s+([0-9a-f]+)", out).group(1), 16)
 
 
-RELAY_CALL = re.compile(r"^([0-9a-f]+):[0-9a-f]+:Call ([\w.]+?)\.(\w+)\((.*)\) ret=([0-9a-f]+)$")
+RELAY_CALL = re.compile(r"^Call ([\w.]+?)\.(\w+)\((.*)\) ret=([0-9a-f]+)$")
 
 
 def own_calls(path, pid, image):
     """(dll, function, arguments) of every call that code of the executable's
-    image made, in order, from a +pid,+relay trace."""
+    image made, in order, from a +relay trace."""
     calls = []
-    with open(path, "rb") as trace:
-        for raw in trace:
-            m = RELAY_CALL.match(raw.decode("utf-8", "replace").rstrip())
-            if m and int(m.group(1), 16) == pid and image[0] <= int(m.group(5), 16) < image[1]:
-                calls.append((m.group(2).lower(), m.group(3), m.group(4)))
+    for line in trace_lines(path, pid):
+        m = RELAY_CALL.match(line)
+        if m and image[0] <= int(m.group(4), 16) < image[1]:
+            calls.append((m.group(1).lower(), m.group(2), m.group(3)))
     return calls
 
 
@@ -446,16 +450,17 @@ def tree(root, skip=()):
 REGISTRY_FILES = ["system.reg", "user.reg", "userdef.reg"]
 
 # What Wine itself writes to the registry on every start, whoever runs: the
-# time stamps of the keys it touches and the display driver's date under the
-# display adapter's class key.
+# time stamps of the keys it touches, and under the display adapter's class
+# key and the monitors' device keys what its display driver and desktop
+# register (driver date, device link, the work area).
 WINE_REGISTRY_STAMPS = [re.compile(r"^(\[.*\]) \d+$"), re.compile(r"^#time=")]
-WINE_OWN_VALUES = [("System\\\\CurrentControlSet\\\\Control\\\\Class\\\\{4D36E968-E325-11CE-BFC1-08002BE10318}\\\\0000",
-                    '"DriverDateData"')]
+WINE_OWN_KEYS = ["System\\\\CurrentControlSet\\\\Control\\\\Class\\\\{4D36E968-E325-11CE-BFC1-08002BE10318}",
+                 "System\\\\CurrentControlSet\\\\Enum\\\\DISPLAY\\\\"]
 
 
 def registry_content(path):
     """The keys and values of a Wine registry file, without Wine's own
-    stamps and values; {key: [lines]}."""
+    stamps and keys; {key: [lines]}."""
     keys, key = {}, None
     with open(path, encoding="utf-8", errors="replace") as f:
         for line in f:
@@ -465,9 +470,12 @@ def registry_content(path):
             m = WINE_REGISTRY_STAMPS[0].match(line)
             if m:
                 key = m.group(1)[1:-1]
-                keys[key] = []
+                if any(key.startswith(own) for own in WINE_OWN_KEYS):
+                    key = None
+                else:
+                    keys[key] = []
                 continue
-            if key is not None and line and not any(key == k and line.startswith(v) for k, v in WINE_OWN_VALUES):
+            if key is not None and line:
                 keys[key].append(line)
     return keys
 
@@ -543,7 +551,7 @@ class Security(unittest.TestCase):
                 keys = sorted(k for k in set(before) | set(after) if before.get(k) != after.get(k))
                 self.assertEqual(keys, [], "registry keys changed beyond Wine's own stamps")
         print("\nsecurity: prefix and working folder unchanged apart from Wine's registry time stamps and "
-              "the display adapter's DriverDateData")
+              "its display adapter and monitor keys")
 
     @staticmethod
     def diff(before, after):
