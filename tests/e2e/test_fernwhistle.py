@@ -517,16 +517,30 @@ class Tray(Group):
     def test_a_close_request_hides_and_the_icon_restores(self):
         self.reset()
         self.assertTrue(self.d("tray-icon"))
-        for close in (lambda: self.d("send", 0, "WM_CLOSE", 0, 0), lambda: self.d("click", HIDE),
-                      lambda: self.d("send", 0, "WM_SYSCOMMAND", "SC_CLOSE", 0)):
-            close()
-            self.assertTrue(settle(lambda: not self.visible()))
-            self.assertTrue(e2e.alive(self.box.app))
-            for ignored in ("WM_MOUSEMOVE", "WM_LBUTTONDBLCLK"):
-                self.d("send", 0, "WM_TRAYNOTIFY", 1, ignored)
-                self.assertFalse(self.visible())
-            self.d("send", 0, "WM_TRAYNOTIFY", 1, "WM_LBUTTONUP")
-            self.assertTrue(settle(self.visible))
+        closes = [("WM_CLOSE", lambda: self.d("send", 0, "WM_CLOSE", 0, 0)),
+                  ("Hide to tray", lambda: self.d("click", HIDE)),
+                  ("SC_CLOSE", lambda: self.d("send", 0, "WM_SYSCOMMAND", "SC_CLOSE", 0)),
+                  ("Alt+F4", self.real_alt_f4),
+                  ("close box", self.real_click_on_close_box)]
+        for name, close in closes:
+            with self.subTest(close=name):
+                close()
+                self.assertTrue(settle(lambda: not self.visible()))
+                self.assertTrue(e2e.alive(self.box.app))
+                for ignored in ("WM_MOUSEMOVE", "WM_LBUTTONDBLCLK"):
+                    self.d("send", 0, "WM_TRAYNOTIFY", 1, ignored)
+                    self.assertFalse(self.visible())
+                self.d("send", 0, "WM_TRAYNOTIFY", 1, "WM_LBUTTONUP")
+                self.assertTrue(settle(self.visible))
+
+    def real_alt_f4(self):
+        self.focus_zip(ZIP_A)
+        self.box.keys("alt+F4")
+
+    def real_click_on_close_box(self):
+        # Wine draws the caption's buttons at the right end of the title bar.
+        left, top, width, _ = self.d("window")["outer"]
+        self.box.click_screen(left + width - 10, top + 10)
 
     def test_clock_keeps_running_while_hidden(self):
         self.d("send", 0, "WM_CLOSE", 0, 0)
@@ -764,6 +778,13 @@ def check_header_band(test, box, subtitle):
 class Header(Group):
     def test_band_and_rules(self):
         check_header_band(self, self.box, EN["subtitle"])
+
+    def test_a_partial_repaint_matches_a_full_one(self):
+        # Regions that cut through the title, the subtitle, the strokes and a rule.
+        for x, y, width, height in ((100, 20, 300, 30), (640, 0, 146, 40), (0, 60, 786, 180)):
+            with self.subTest(region=(x, y, width, height)):
+                self.assertTrue(self.d("invalidate", 0, x, y, width, height))
+                check_header_band(self, self.box, EN["subtitle"])
 
 
 class Spanish(Group):

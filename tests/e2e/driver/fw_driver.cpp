@@ -649,6 +649,14 @@ static std::string runCommand(const Words& w, int& exitCode, bool& holdingClipbo
         SendMessageW(control, BM_CLICK, 0, 0);
         return jsonBool(true);
     }
+    if (verb == L"invalidate") {
+        // Part of a window to paint again, as when something that covered it
+        // moves away.
+        if (w.size() < 6) return jsonError("usage: invalidate ID X Y WIDTH HEIGHT");
+        RECT r = {static_cast<LONG>(parseNumber(w[2])), static_cast<LONG>(parseNumber(w[3])),
+                  static_cast<LONG>(parseNumber(w[2]) + parseNumber(w[4])), static_cast<LONG>(parseNumber(w[3]) + parseNumber(w[5]))};
+        return jsonBool(RedrawWindow(control, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW) != FALSE);
+    }
     if (verb == L"post-click") return jsonBool(PostMessageW(control, BM_CLICK, 0, 0) != FALSE);
     if (verb == L"send" || verb == L"post") return verbMessage(main, w, verb == L"post");
     return jsonError("unknown verb");
