@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,11 @@ Workspace& workspace() {
         fresh.base[1] = validCsv(2023);
         return fresh;
     }();
+    static const int cleanup = std::atexit([] {
+        std::remove(workspace().outPath.c_str());
+        rmdir(workspace().directory.c_str());
+    });
+    (void)cleanup;
     return w;
 }
 
