@@ -181,7 +181,7 @@ class Sandbox:
         self.app = None
         self.driver = None
 
-    def launch(self, ready=True):
+    def launch(self):
         if self.driver is None:
             # The driver comes up first, so that the prefix's server and
             # desktop exist before the application starts: two processes
@@ -190,7 +190,7 @@ class Sandbox:
             self.driver = Driver(self.env)
             self.driver("exists")
         self.app = self.start_app()
-        if ready and not self.driver("wait-ready", 30000):
+        if not self.driver("wait-ready", 30000):
             shot = self.screenshot(os.path.join(self.dir, "not-ready.png"))
             raise RuntimeError("Fernwhistle did not show its first comparison (exit code: %s, window: %s, "
                                "screen: %s)" % (self.app.poll(), self.driver("exists"), shot))
@@ -333,7 +333,7 @@ def format_number(value, decimals, locale="en-US"):
     return result + (decimal + fraction if decimals else "")
 
 
-def measure_value(year, values, code):
+def measure_value(values, code):
     """The shown value of CODE (None for the derived measure) on a record's
     values, or None when unavailable."""
     if values is None:
@@ -372,8 +372,8 @@ def expected_rows(year, place_a, place_b, code=None, locale="en-US"):
         rec_b = record(year, place_b[0], place_b[1], band)
         found_a |= rec_a is not None
         found_b |= rec_b is not None
-        a = measure_value(year, rec_a, code)
-        b = measure_value(year, rec_b, code)
+        a = measure_value(rec_a, code)
+        b = measure_value(rec_b, code)
         diff = b - a if a is not None and b is not None else None
         rows.append([band_label(band, locale), format_cell(a, code, locale), format_cell(b, code, locale),
                      format_cell(diff, code, locale)])
