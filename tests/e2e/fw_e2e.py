@@ -3,10 +3,13 @@ prefix, the running application, the driver that reads and drives it from a
 second Wine process, real input through xdotool, screenshots, and the
 expected cells computed from the table files by the native table tool."""
 
+import ctypes
 import fcntl
 import json
 import os
+import select
 import shutil
+import signal
 import subprocess
 import time
 
@@ -14,6 +17,13 @@ import time
 config = {}
 
 SCREEN = "1024x768x24"
+
+
+def _die_with_parent():
+    """Run in a child before it starts: it gets SIGTERM when the harness
+    ends, even when the harness is killed by a test timeout, so no display,
+    application or driver outlives its test."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
 
 
 def _env(extra=None):
@@ -24,24 +34,30 @@ def _env(extra=None):
 
 # --- X display ---------------------------------------------------------------
 
+# Displays are searched from here up, well away from the ones people use.
+FIRST_DISPLAY = 100
+
+
 def start_display():
-    """Starts Xvfb on a display that it picks itself, so parallel runs never
-    collide; returns (display, process)."""
+    """Starts Xvfb on the first free display from FIRST_DISPLAY on, so
+    parallel runs never collide; returns (display, process)."""
     if config.get("display"):
         return config["display"], None
-    read_end, write_end = os.pipe()
-    process = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp", "-noreset"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    with os.fdopen(read_end, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            chunk = pipe.read(1)
-            if not chunk:
-                raise RuntimeError("Xvfb did not report a display")
-            number += chunk
-    return ":" + number.decode().strip(), process
+    for number in range(FIRST_DISPLAY, FIRST_DISPLAY + 500):
+        read_end, write_end = os.pipe()
+        # With a display number, -displayfd reports it once the server
+        # listens; a taken number makes the server exit instead.
+        process = subprocess.Popen(
+            ["Xvfb", ":%d" % number, "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp",
+             "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=_die_with_parent)
+        os.close(write_end)
+        with os.fdopen(read_end, "rb") as pipe:
+            reported = pipe.readline()
+        if reported.strip():
+            return ":" + reported.decode().strip(), process
+        process.wait()
+    raise RuntimeError("no free X display")
 
 
 # --- Wine prefix -------------------------------------------------------------
@@ -125,9 +141,14 @@ def ensure_locale(name):
 class Driver:
     """The serving fw-driver.exe: one JSON answer per command line."""
 
+    # Long enough for the slowest command (a wait-ready), short enough that
+    # a hung application fails its test instead of stalling the run.
+    ANSWER_TIMEOUT = 60
+
     def __init__(self, env):
         self.process = subprocess.Popen(["wine", config["driver"], "serve"], env=env, stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                        preexec_fn=_die_with_parent)
 
     def __call__(self, *words):
         line = " ".join(json.dumps(w, ensure_ascii=True) if isinstance(w, str) and (" " in w or not w.isascii() or
@@ -135,6 +156,8 @@ class Driver:
                         else str(w) for w in words)
         self.process.stdin.write((line + "\n").encode())
         self.process.stdin.flush()
+        if not select.select([self.process.stdout], [], [], self.ANSWER_TIMEOUT)[0]:
+            raise RuntimeError("the driver gave no answer to: " + line)
         answer = self.process.stdout.readline()
         if not answer:
             raise RuntimeError("the driver ended")
@@ -171,15 +194,20 @@ class Sandbox:
         self.name = name
         self.dir = os.path.join(config["work"], name)
         os.makedirs(self.dir, exist_ok=True)
-        self.display, self.xvfb = start_display()
-        extra = dict(locale_env or {"LANG": "en_US.UTF-8", "LC_ALL": "en_US.UTF-8"})
-        for locale_name in {v for k, v in extra.items() if k.startswith("LC_") or k == "LANG"}:
-            extra["LOCPATH"] = ensure_locale(locale_name)
-        self.prefix = copy_prefix(os.path.join(self.dir, "prefix"), registry_edits, extra)
-        extra["DISPLAY"] = self.display
-        self.env = wine_env(self.prefix, extra)
         self.app = None
         self.driver = None
+        self.prefix = os.path.join(self.dir, "prefix")
+        self.display, self.xvfb = start_display()
+        try:
+            extra = dict(locale_env or {"LANG": "en_US.UTF-8", "LC_ALL": "en_US.UTF-8"})
+            for locale_name in {v for k, v in extra.items() if k.startswith("LC_") or k == "LANG"}:
+                extra["LOCPATH"] = ensure_locale(locale_name)
+            copy_prefix(self.prefix, registry_edits, extra)
+            extra["DISPLAY"] = self.display
+            self.env = wine_env(self.prefix, extra)
+        except Exception:
+            self.xvfb and self.xvfb.terminate()
+            raise
 
     def launch(self):
         if self.driver is None:
@@ -198,7 +226,7 @@ class Sandbox:
 
     def start_app(self):
         return subprocess.Popen(["wine", config["exe"]], env=self.env, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL, cwd=self.dir)
+                                stderr=subprocess.DEVNULL, cwd=self.dir, preexec_fn=_die_with_parent)
 
     def wait_exit(self, process=None, timeout=20):
         process = process or self.app
