@@ -232,10 +232,9 @@ class Startup(Group):
         window = self.d("window")
         self.assertEqual(window["text"], "Fernwhistle")
         self.assertEqual(window["client"], [786, 544])
-        # Shown, and with the WS_CLIPSIBLINGS that the system adds to every
-        # top-level window.
+        # Shown, no sizing border and no maximise box, with the
+        # WS_CLIPSIBLINGS that the system adds to every top-level window.
         self.assertEqual(window["style"], 0x12CA0000 | 0x04000000)
-        self.assertEqual(window["style"] & 0x00050000, 0, "no sizing border, no maximise box")
         self.assertEqual(window["exstyle"] & ~0x100, 0)  # the system's WS_EX_WINDOWEDGE aside
 
     def test_controls_in_creation_order(self):
@@ -409,8 +408,9 @@ class Comparison(Group):
             clip = self.d("clip")
             self.assertEqual(clip["text"], expected)
             self.assertEqual(clip["block"], expected + "\0")
-            self.assertEqual(settle(lambda: self.box.x_clipboard() == expected.replace("\r\n", "\n")) and
-                             self.box.x_clipboard(), expected.replace("\r\n", "\n"))
+            # The X side sees the same text with LF line ends.
+            from_x = expected.replace("\r\n", "\n")
+            self.assertTrue(settle(lambda: self.box.x_clipboard() == from_x), repr(self.box.x_clipboard()))
         codes = e2e.catalogue_codes(2022)
         self.d("select", YEAR, 0)
         self.d("select", MEASURE, codes.index("A00200") + 1)
