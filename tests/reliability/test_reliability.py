@@ -21,8 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 import fw_e2e as e2e  # noqa: E402
 import test_fernwhistle as app  # noqa: E402
 from fw_e2e import settle  # noqa: E402
-from test_fernwhistle import (COPY, EN, LIST, MEASURE, STATE_A, STATE_B, STATUS, YEAR, ZIP_A,  # noqa: E402
-                              ZIP_B)
+from test_fernwhistle import COPY, EN, LIST, MEASURE, STATE_A, STATE_B, STATUS, YEAR, ZIP_B  # noqa: E402
 
 config = {}
 
@@ -99,19 +98,23 @@ def global_blocks(path, start, end, pid):
     return allocated, freed
 
 
-class Traced(e2e.Sandbox):
-    """A box whose application writes a Wine debug trace to a file."""
+class Instrumented(e2e.Sandbox):
+    """A sandbox that launches a given build of the application and, when
+    given trace channels, has it write Wine's debug trace to a file."""
 
-    def __init__(self, name, channels):
+    def __init__(self, name, channels=None):
         super().__init__(name)
+        self.exe = e2e.config["exe"]
         self.trace_path = os.path.join(self.dir, "trace.log")
-        self.trace_env = dict(self.env, WINEDEBUG=channels)
+        self.app_env = dict(self.env, WINEDEBUG=channels) if channels else self.env
+        self.traced = channels is not None
 
     def start_app(self):
-        trace = open(self.trace_path, "wb")
-        process = subprocess.Popen(["wine", e2e.config["exe"]], env=self.trace_env, stdout=subprocess.DEVNULL,
-                                   stderr=trace, cwd=self.dir)
-        trace.close()
+        output = open(self.trace_path, "wb") if self.traced else subprocess.DEVNULL
+        process = subprocess.Popen(["wine", self.exe], env=self.app_env, stdout=subprocess.DEVNULL, stderr=output,
+                                   cwd=self.dir)
+        if self.traced:
+            output.close()
         return process
 
     def trace_size(self):
@@ -131,7 +134,7 @@ class Faults(app.Group):
 
     @classmethod
     def setUpClass(cls):
-        cls.box = Traced(cls.__name__, "+pid,+globalmem")
+        cls.box = Instrumented(cls.__name__, "+pid,+globalmem")
         try:
             cls.box.launch()
         except Exception:
@@ -225,16 +228,13 @@ class UnavailableTable(app.Group):
 
     @classmethod
     def setUpClass(cls):
-        cls.box = e2e.Sandbox(cls.__name__)
+        cls.box = Instrumented(cls.__name__)
         cls.d = cls.box.driver = e2e.Driver(cls.box.env)
 
     def test_the_broken_year_says_so_and_the_other_works(self):
         for variant, broken, working, working_year in self.VARIANTS:
             with self.subTest(variant=variant):
-                exe = variant_exe(variant)
-                self.box.start_app = lambda exe=exe: subprocess.Popen(
-                    ["wine", exe], env=self.box.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                    cwd=self.box.dir)
+                self.box.exe = variant_exe(variant)
                 self.box.launch()
                 for year_index in (broken, working, broken):
                     self.d("select", YEAR, year_index)
@@ -327,7 +327,7 @@ class SoakGdi(unittest.TestCase):
     GDI_MARGIN = 4
 
     def test_gdi_objects_balance(self):
-        box = Traced("SoakGdi", "+pid,+gdi")
+        box = Instrumented("SoakGdi", "+pid,+gdi")
         try:
             box.launch()
             d = box.driver
@@ -488,7 +488,7 @@ class Security(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.exe = e2e.config["exe"]
-        cls.box = Traced(cls.__name__, "+pid,+relay")
+        cls.box = Instrumented(cls.__name__, "+pid,+relay")
         s = cls.box
         subprocess.run(["wineserver", "-w"], env=s.env, check=False)
         skip = {s.prefix, s.trace_path}
