@@ -1,6 +1,11 @@
 """End-to-end tests of Fernwhistle.exe under Wine. Each test class is one
 group with its own display, prefix copy and application launch; CTest runs
-the groups as separate tests, in parallel.
+the groups as separate tests, in parallel:
+
+    ctest --test-dir build/windows -R e2e --output-on-failure
+    ctest --test-dir build/windows -R e2e.Tray -V      # one group, verbose
+
+or directly, with --display :N to watch a group on a display of your own:
 
     python3 test_fernwhistle.py --exe EXE --driver DRIVER --soi-table TOOL
         --tables DIR --work DIR --locales DIR [--display :N] GROUP
@@ -8,8 +13,6 @@ the groups as separate tests, in parallel.
 
 import argparse
 import os
-import re
-import subprocess
 import sys
 import time
 import unittest
