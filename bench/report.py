@@ -119,8 +119,6 @@ def rate(bytes_count, elapsed):
     return f"{bytes_count / MB / elapsed:,.0f} MB/s"
 
 
-# --- runs ----------------------------------------------------------------------
-
 def cold_run(command, stdin_path=None, answer_lines=0):
     """One run of a fresh process: wall time to its exit (its answer is its
     last output) and its peak resident memory in kB (GNU time's %M, the
@@ -146,8 +144,6 @@ def cold_runs(command, runs, stdin_path=None, answer_lines=0):
     return statistics.median(r[0] for r in results), statistics.median(r[1] for r in results)
 
 
-# --- 1. core ---------------------------------------------------------------------
-
 def core_part(table, args):
     out = subprocess.run(
         [os.path.join(args.native, "fw-core-bench"), "--benchmark_format=json",
@@ -169,8 +165,6 @@ def core_part(table, args):
     table.note(f"Core: {context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz; "
                f"locale services natively: {context.get('locale_services', 'en-US stand-in')}.")
 
-
-# --- 3. peers -----------------------------------------------------------------------
 
 def peers_part(table, args, fernwhistle):
     csv = args.csv
@@ -227,8 +221,6 @@ def peers_part(table, args, fernwhistle):
         table.add("LibreOffice Calc headless: skipped: not installed", "",
                   "bench/run.sh --with-calc", "installs it")
 
-
-# --- 4. the table tool ----------------------------------------------------------------
 
 def convert_part(table, args, soi_table):
     csv = args.csv

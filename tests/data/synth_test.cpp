@@ -201,7 +201,6 @@ TEST(SynthTables, FailureLeavesNoFileBehind) {
     fs::remove_all(dir);
 }
 
-// --- Reading the table files ------------------------------------------------
 
 struct Record {
     std::string state;

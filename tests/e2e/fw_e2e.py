@@ -32,8 +32,6 @@ def _env(extra=None):
     return env
 
 
-# --- X display ---------------------------------------------------------------
-
 # Displays are searched from here up, well away from the ones people use.
 FIRST_DISPLAY = 100
 
@@ -59,8 +57,6 @@ def start_display():
         process.wait()
     raise RuntimeError("no free X display")
 
-
-# --- Wine prefix -------------------------------------------------------------
 
 def project_prefix():
     """The project's prefix, made ready by the project's own script."""
@@ -117,8 +113,6 @@ def wine_env(prefix, extra=None):
     return env
 
 
-# --- locales -----------------------------------------------------------------
-
 def ensure_locale(name):
     """Makes the glibc locale NAME (e.g. es_ES.UTF-8) in the build tree's own
     folder, so nothing in /etc changes; returns the folder for LOCPATH."""
@@ -135,8 +129,6 @@ def ensure_locale(name):
                 raise RuntimeError("localedef could not make " + name)
     return folder
 
-
-# --- one sandboxed launch of the application ----------------------------------
 
 class Driver:
     """The serving fw-driver.exe: one JSON answer per command line."""
@@ -252,7 +244,6 @@ class Sandbox:
             self.xvfb.wait()
         shutil.rmtree(self.prefix, ignore_errors=True)
 
-    # --- real input and pixels through X --------------------------------
 
     def x(self, *args, check=True):
         return subprocess.run(list(args), env=_env({"DISPLAY": self.display}), check=check, capture_output=True,
@@ -304,8 +295,6 @@ def settle(check, timeout=10.0, interval=0.05):
         value = check()
     return value
 
-
-# --- expected values from the table files -----------------------------------
 
 BAND_LOWER_BOUNDS = [1, 25000, 50000, 75000, 100000, 200000]
 

@@ -141,7 +141,6 @@ class Group(unittest.TestCase):
     def tearDownClass(cls):
         cls.box.close()
 
-    # --- helpers ----------------------------------------------------------
 
     def reset(self):
         d = self.d

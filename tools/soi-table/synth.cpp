@@ -100,7 +100,6 @@ static double normalOf(std::uint64_t h) {
 
 enum : std::uint64_t { tagDrop = 1, tagPick, tagSize, tagAffluence, tagCell, tagReturns, tagTie };
 
-// --- ZIP codes --------------------------------------------------------------
 
 struct ZipPlace {
     int zip;
@@ -200,7 +199,6 @@ static std::vector<int> zipCountsOf(const YearFacts& facts) {
     return counts;
 }
 
-// --- Values of one place and band ------------------------------------------
 
 static double interpolateShare(double lowest, double highest, int band) {
     return lowest + (highest - lowest) * (band - 1) / double(bandCount - 1);
@@ -389,7 +387,6 @@ static void fillCell(const YearPlan& plan, const ZipPlace& place, int band, std:
     }
 }
 
-// --- Records without wage returns ------------------------------------------
 
 static std::uint64_t cellKey(int zip, int band) { return std::uint64_t(zip) * 8 + std::uint64_t(band); }
 
@@ -417,7 +414,6 @@ static std::vector<std::uint64_t> cellsWithoutWages(const YearFacts& facts,
     return keys;
 }
 
-// --- One state -------------------------------------------------------------
 
 static bool isAmount(const Column& column) { return column.code[0] == 'A'; }
 
@@ -540,7 +536,6 @@ static bool buildState(const YearPlan& plan, const SynthState& state, const std:
     return true;
 }
 
-// --- Output ----------------------------------------------------------------
 
 struct CsvWriter {
     std::FILE* file;

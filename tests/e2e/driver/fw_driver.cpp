@@ -26,7 +26,6 @@
 const wchar_t mainClassName[] = L"Fernwhistle.Comparison";
 const int statusLabelId = 108;
 
-// --- argument parsing ------------------------------------------------------
 
 // Splits a command line into words; a word that starts with a quote is a JSON
 // string and may hold spaces and escapes.
@@ -115,7 +114,6 @@ static UINT parseMessage(const std::wstring& word)
     return static_cast<UINT>(parseNumber(word));
 }
 
-// --- windows of the application -------------------------------------------
 
 static HWND mainWindow() { return FindWindowW(mainClassName, nullptr); }
 
@@ -150,7 +148,6 @@ static std::string rectJson(const RECT& r)
     return jsonArray({jsonNumber(r.left), jsonNumber(r.top), jsonNumber(r.right - r.left), jsonNumber(r.bottom - r.top)});
 }
 
-// --- memory in the application's process ----------------------------------
 
 struct RemoteBuffer {
     HANDLE process = nullptr;
@@ -223,7 +220,6 @@ static int listColumnCount(HWND list)
     return header != nullptr ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
-// --- clipboard -------------------------------------------------------------
 
 static bool openClipboardPatiently()
 {
@@ -282,7 +278,6 @@ static bool putClipboardText(const std::wstring& text)
     return placed;
 }
 
-// --- the popup menu of the notification-area icon -------------------------
 
 static HWND popupMenuWindow() { return FindWindowW(L"#32768", nullptr); }
 
@@ -315,7 +310,6 @@ static std::string askReader(HWND target)
     return answer;
 }
 
-// --- a taskbar that refuses every icon --------------------------------------
 
 // The shell's notify-icon call hands its record to the first window of the
 // taskbar's class that it finds. A topmost window of that class, newer than
@@ -375,7 +369,6 @@ static bool stopRefusingTaskbar()
     return true;
 }
 
-// --- verbs -----------------------------------------------------------------
 
 using Words = std::vector<std::wstring>;
 
