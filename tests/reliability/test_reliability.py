@@ -490,6 +490,13 @@ class Security(unittest.TestCase):
         cls.exe = e2e.config["exe"]
         cls.box = Instrumented(cls.__name__, "+pid,+relay")
         s = cls.box
+        # Wine itself writes fonts, code page and regional keys the first time
+        # a prefix meets a display and a locale; one run of the driver alone
+        # lets it do so before the snapshot, so that only the application's
+        # own run is compared.
+        warm_up = e2e.Driver(s.env)
+        warm_up("exists")
+        warm_up.close()
         subprocess.run(["wineserver", "-w"], env=s.env, check=False)
         skip = {s.prefix, s.trace_path}
         cls.before = tree(s.prefix), tree(s.dir, skip)
