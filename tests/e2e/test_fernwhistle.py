@@ -128,8 +128,12 @@ class Group(unittest.TestCase):
     locale = "en-US"
 
     @classmethod
+    def make_box(cls):
+        return e2e.Sandbox(cls.__name__, cls.locale_env, cls.registry_edits)
+
+    @classmethod
     def setUpClass(cls):
-        cls.box = e2e.Sandbox(cls.__name__, cls.locale_env, cls.registry_edits)
+        cls.box = cls.make_box()
         try:
             cls.box.launch()
         except Exception:

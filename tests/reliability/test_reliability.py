@@ -26,8 +26,6 @@ from test_fernwhistle import COPY, EN, LIST, MEASURE, STATE_A, STATE_B, STATUS, 
 config = {}
 
 
-# --- what shows a leak under Wine ---------------------------------------------
-
 def memory_kb(pid, field):
     """A field of /proc/PID/status in kB (VmRSS, RssAnon ...)."""
     with open("/proc/%d/status" % pid) as status:
@@ -121,8 +119,6 @@ class Instrumented(e2e.Sandbox):
         return os.path.getsize(self.trace_path)
 
 
-# --- faults in the running application -------------------------------------------
-
 UNAVAILABLE = "The selected data table is unavailable."
 
 
@@ -133,14 +129,8 @@ class Faults(app.Group):
     LEAK_MARGIN_KB = 192
 
     @classmethod
-    def setUpClass(cls):
-        cls.box = Instrumented(cls.__name__, "+pid,+globalmem")
-        try:
-            cls.box.launch()
-        except Exception:
-            cls.box.close()
-            raise
-        cls.d = cls.box.driver
+    def make_box(cls):
+        return Instrumented(cls.__name__, "+pid,+globalmem")
 
     def anon(self):
         self.d("send", 0, "WM_NULL", 0, 0)
@@ -249,8 +239,6 @@ class UnavailableTable(app.Group):
                 self.assertEqual(self.box.wait_exit(), 0)
 
 
-# --- the soak ---------------------------------------------------------------------
-
 # Places of the cycle: statewide, ZIPs with and without records, a ZIP of
 # another state and texts that are no ZIP at all.
 SOAK_ZIPS = ["", "75001", "77002", "78701", "90210", "10001", "99998", "00001", "123", "7a", "60601", "33101"]
@@ -353,8 +341,6 @@ class SoakGdi(unittest.TestCase):
             self.assertGreater(sum(created.values()), 0, "the trace shows no GDI work in cycle %d" % n)
         self.assertLessEqual(max(lives) - min(lives), self.GDI_MARGIN, "GDI objects accumulate: %s" % lives)
 
-
-# --- security ----------------------------------------------------------------------
 
 ALLOWED_IMPORTS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "shell32.dll", "msvcrt.dll"}
 SUBCLASS_ORDINALS = {410, 412, 413}   # SetWindowSubclass, RemoveWindowSubclass, DefSubclassProc
