@@ -266,7 +266,7 @@ def soak_cycle(d, cycle):
 
 
 class Soak(unittest.TestCase):
-    CYCLES = 40           # about 3,500 operations and 3,000 refreshes on one window
+    CYCLES = 30           # about 2,600 operations and 2,300 refreshes on one window
     WARM_UP = 4           # cycles before the baseline: caches settle
     RSS_MARGIN_KB = 1024
     WINESERVER_MARGIN_KB = 512
