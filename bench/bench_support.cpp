@@ -21,9 +21,7 @@ bool openBenchTables() {
 }
 
 int measurePosition(const TaxYearTable& table, const char16_t* code) {
-    for (std::uint64_t i = 0; i < table.measureCount; ++i)
-        if (std::u16string_view(table.measures[i].code) == code) return int(i);
-    return -1;
+    return static_cast<int>(findMeasureCode(table.measures, table.measureCount, code));
 }
 
 PlaceSelection benchPlace(const char16_t* abbreviation, std::int32_t zip) {

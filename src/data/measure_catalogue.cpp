@@ -333,3 +333,9 @@ const MeasureDef catalogue2023[163] = {
     {u"N12000", u"Number of returns with credit to next year’s estimated tax"},
     {u"A12000", u"Credited to next year’s estimated tax amount"},
 };
+
+std::int64_t findMeasureCode(const MeasureDef* measures, std::uint64_t measureCount, std::u16string_view code) {
+    for (std::uint64_t i = 0; i < measureCount; ++i)
+        if (code == measures[i].code) return static_cast<std::int64_t>(i);
+    return -1;
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 
 // One column of a tax year's table: the published item code and its English
 // description. Position in the catalogue is the value index inside a record.
@@ -14,3 +16,8 @@ inline constexpr std::size_t measureCount2023 = 163;
 
 extern const MeasureDef catalogue2022[measureCount2022];
 extern const MeasureDef catalogue2023[measureCount2023];
+
+// Every search by code: a linear scan in catalogue order, exact and
+// case-sensitive on the whole code, the first equal entry winning. The
+// position, or -1 when no entry has the code.
+std::int64_t findMeasureCode(const MeasureDef* measures, std::uint64_t measureCount, std::u16string_view code);

@@ -2,11 +2,8 @@
 
 int measureItemForCode(const MeasureDef* measures, std::uint64_t measureCount, const char16_t* code) {
     if (code == nullptr) return derivedMeasureItem;
-    const std::u16string_view wanted(code);
-    for (std::uint64_t i = 0; i < measureCount; ++i) {
-        if (wanted == measures[i].code) return static_cast<int>(i + 1);
-    }
-    return derivedMeasureItem;
+    const std::int64_t position = findMeasureCode(measures, measureCount, code);
+    return position < 0 ? derivedMeasureItem : static_cast<int>(position + 1);
 }
 
 const char16_t* measureCodeForItem(const MeasureDef* measures, std::uint64_t measureCount, std::int64_t item) {
