@@ -51,12 +51,9 @@ std::u16string formatNumber(double value, int decimals) {
     format.negativeOrder = 1;
 
     char16_t formatted[formattedCapacity] = {};
-    if (localeGetNumberFormat(appState.formattingLocale, 0, plain.c_str(), &format, formatted, formattedCapacity) ==
-        0)
-        return plain;
-    const std::u16string_view text = bufferText(formatted, formattedCapacity);
-    if (holdsSuspectUnit(text)) return plain;
-    return std::u16string(text);
+    const int result =
+        localeGetNumberFormat(appState.formattingLocale, 0, plain.c_str(), &format, formatted, formattedCapacity);
+    return shownServiceText(result, formatted, formattedCapacity).value_or(plain);
 }
 
 std::u16string formatValueCell(MeasureValue value, int measureIndex, const TaxYearTable& table) {

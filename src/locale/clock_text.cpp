@@ -34,10 +34,9 @@ static std::u16string numericTime(const LocalTime& time) {
 
 static std::u16string shortDate(const LocalTime& time) {
     char16_t date[dateCapacity] = {};
-    if (localeGetDateFormat(appState.formattingLocale, dateShortDate, &time, nullptr, date, dateCapacity) == 0)
-        return numericDate(time);
-    const std::u16string_view text = bufferText(date, dateCapacity);
-    return holdsSuspectUnit(text) ? numericDate(time) : std::u16string(text);
+    const int result =
+        localeGetDateFormat(appState.formattingLocale, dateShortDate, &time, nullptr, date, dateCapacity);
+    return shownServiceText(result, date, dateCapacity).value_or(numericDate(time));
 }
 
 // The user's own pattern, unless its literal text would come out suspect: then
@@ -54,9 +53,8 @@ static std::u16string shortTime(const LocalTime& time) {
     const std::u16string pattern = shortTimePattern();
     const char16_t* locale = appState.spanishUi ? spanishTimeLocale : englishTimeLocale;
     char16_t text[timeCapacity] = {};
-    if (localeGetTimeFormat(locale, 0, &time, pattern.c_str(), text, timeCapacity) == 0) return numericTime(time);
-    const std::u16string_view formatted = bufferText(text, timeCapacity);
-    return holdsSuspectUnit(formatted) ? numericTime(time) : std::u16string(formatted);
+    const int result = localeGetTimeFormat(locale, 0, &time, pattern.c_str(), text, timeCapacity);
+    return shownServiceText(result, text, timeCapacity).value_or(numericTime(time));
 }
 
 std::u16string formatClockText() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 // The text a locale service left in a NUL-filled buffer: up to its first NUL,
@@ -19,4 +21,14 @@ inline bool holdsSuspectUnit(std::u16string_view text) {
     for (char16_t unit : text)
         if (unit >= 0x0400 && unit <= 0x052F) return true;
     return false;
+}
+
+// A formatted text as the callers may show it: none when the service failed
+// (result 0) or its text holds a suspect unit, so that the caller shows its
+// own plain form instead.
+inline std::optional<std::u16string> shownServiceText(int result, const char16_t* buffer, std::size_t capacity) {
+    if (result == 0) return std::nullopt;
+    const std::u16string_view text = bufferText(buffer, capacity);
+    if (holdsSuspectUnit(text)) return std::nullopt;
+    return std::u16string(text);
 }
