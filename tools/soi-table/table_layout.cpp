@@ -22,14 +22,9 @@ TaxYearTable tableLayout(int year) {
 }
 
 std::int64_t catalogueIndex(const TaxYearTable& layout, const char* code) {
-    const std::size_t length = std::strlen(code);
-    for (std::uint64_t i = 0; i < layout.measureCount; ++i) {
-        const char16_t* c = layout.measures[i].code;
-        std::size_t n = 0;
-        while (n < length && c[n] != 0 && c[n] == char16_t(static_cast<unsigned char>(code[n]))) ++n;
-        if (n == length && c[n] == 0) return std::int64_t(i);
-    }
-    return -1;
+    std::u16string wide;
+    for (const char* c = code; *c != 0; ++c) wide.push_back(char16_t(static_cast<unsigned char>(*c)));
+    return findMeasureCode(layout.measures, layout.measureCount, wide);
 }
 
 std::string codeText(const MeasureDef& m) {
