@@ -202,13 +202,13 @@ class Sandbox:
             raise
 
     def launch(self):
+        # The driver answers once before the application starts, so that the
+        # prefix's server and desktop exist by then: two processes that race
+        # to start them can leave the application without a desktop to
+        # create its window on (it then exits with 1).
         if self.driver is None:
-            # The driver comes up first, so that the prefix's server and
-            # desktop exist before the application starts: two processes
-            # that race to start them can leave the application without a
-            # desktop to create its window on.
             self.driver = Driver(self.env)
-            self.driver("exists")
+        self.driver("exists")
         self.app = self.start_app()
         if not self.driver("wait-ready", 30000):
             shot = self.screenshot(os.path.join(self.dir, "not-ready.png"))
