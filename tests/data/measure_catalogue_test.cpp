@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue_file.h"
 #include "data/tax_year_table.h"
 
 namespace {
 
 struct Catalogue {
+    int year;
     const MeasureDef* entries;
     std::size_t count;
     int amounts;
@@ -16,8 +18,8 @@ struct Catalogue {
 };
 
 const Catalogue catalogues[] = {
-    {catalogue2022, measureCount2022, 73, 73},
-    {catalogue2023, measureCount2023, 74, 74},
+    {2022, catalogue2022, measureCount2022, 73, 73},
+    {2023, catalogue2023, measureCount2023, 74, 74},
 };
 
 std::string narrow(std::u16string_view s) { return std::string(s.begin(), s.end()); }
@@ -54,14 +56,48 @@ TEST(MeasureCatalogue, CodesAreUniqueShortAndOfTheirCharset) {
     }
 }
 
-TEST(MeasureCatalogue, WageColumnsAndFirstEntry) {
+// Entry by entry, every character included, against the checked-in files.
+TEST(MeasureCatalogue, HoldsExactlyTheEntriesOfTheCatalogueFile) {
     for (const Catalogue& cat : catalogues) {
-        EXPECT_EQ(std::u16string_view(cat.entries[0].code), u"N1");
-        EXPECT_EQ(std::u16string_view(cat.entries[0].description), u"Number of returns");
-        EXPECT_EQ(std::u16string_view(cat.entries[19].code), u"N00200");
-        EXPECT_EQ(std::u16string_view(cat.entries[19].description), u"Number of returns with salaries and wages");
-        EXPECT_EQ(std::u16string_view(cat.entries[20].code), u"A00200");
-        EXPECT_EQ(std::u16string_view(cat.entries[20].description), u"Salaries and wages amount");
+        const std::vector<CatalogueFileEntry> file = readCatalogueFile(cat.year);
+        ASSERT_EQ(file.size(), cat.count) << cat.year;
+        for (std::size_t i = 0; i < cat.count; ++i) {
+            SCOPED_TRACE(testing::Message() << cat.year << " position " << i << " " << narrow(file[i].code));
+            EXPECT_TRUE(cat.entries[i].code == file[i].code) << narrow(cat.entries[i].code);
+            EXPECT_TRUE(cat.entries[i].description == file[i].description) << narrow(cat.entries[i].description);
+        }
+    }
+}
+
+// The files themselves at the entries that others rely on or that read
+// like slips: the wage columns, a description that is its own code, the
+// irregular wording and the typographic apostrophe of the last two entries.
+TEST(MeasureCatalogue, FilesKeepTheEntriesThatLookLikeSlips) {
+    struct Pinned {
+        std::size_t position2022;
+        std::u16string_view code;
+        std::u16string_view description;
+    };
+    const Pinned pinned[] = {
+        {0, u"N1", u"Number of returns"},
+        {16, u"A00100", u"Adjust gross income (AGI)"},
+        {19, u"N00200", u"Number of returns with salaries and wages"},
+        {20, u"A00200", u"Salaries and wages amount"},
+        {23, u"N00400", u"Number of returns tax-exempt interest"},
+        {68, u"A00101", u"A00101"},
+        {71, u"N18425", u"Number of returns with State and local income taxes"},
+        {159, u"N12000", u"Number of returns with credit to next year\u2019s estimated tax"},
+        {160, u"A12000", u"Credited to next year\u2019s estimated tax amount"},
+    };
+    for (const Catalogue& cat : catalogues) {
+        const std::vector<CatalogueFileEntry> file = readCatalogueFile(cat.year);
+        ASSERT_EQ(file.size(), cat.count);
+        for (const Pinned& p : pinned) {
+            // From N09400 on, the 2023 entries sit two places later.
+            const std::size_t position = cat.year == 2023 && p.position2022 >= 119 ? p.position2022 + 2 : p.position2022;
+            EXPECT_TRUE(file[position].code == p.code) << cat.year << " " << position;
+            EXPECT_TRUE(file[position].description == p.description) << cat.year << " " << position;
+        }
     }
 }
 
@@ -90,27 +126,6 @@ TEST(MeasureCatalogue, TheLatestYearDiffersOnlyInTheEnergyCreditColumns) {
     EXPECT_EQ(std::u16string_view(catalogue2022[117].code), u"N07260");
     EXPECT_EQ(std::u16string_view(catalogue2023[117].code), u"N07262");
     EXPECT_EQ(std::u16string_view(catalogue2023[121].code), u"N09400");
-}
-
-TEST(MeasureCatalogue, IrregularDescriptionsStayAsPublished) {
-    const std::pair<std::u16string_view, std::u16string_view> kept[] = {
-        {u"A00100", u"Adjust gross income (AGI)"},
-        {u"N00400", u"Number of returns tax-exempt interest"},
-        {u"A00101", u"A00101"},
-    };
-    for (const Catalogue& cat : catalogues)
-        for (const auto& [code, description] : kept) {
-            bool found = false;
-            for (std::size_t i = 0; i < cat.count; ++i)
-                if (cat.entries[i].code == code) {
-                    found = true;
-                    EXPECT_EQ(std::u16string_view(cat.entries[i].description), description) << narrow(code);
-                }
-            EXPECT_TRUE(found) << narrow(code);
-        }
-    for (const Catalogue& cat : catalogues)
-        for (std::size_t i = cat.count - 2; i < cat.count; ++i)
-            EXPECT_NE(std::u16string_view(cat.entries[i].description).find(u"next year\u2019s"), std::u16string_view::npos);
 }
 
 }  // namespace

@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "catalogue_file.h"
 
 namespace {
 
 struct CatalogueRef {
+    int year;
     const MeasureDef* measures;
     std::uint64_t count;
 };
 
-constexpr CatalogueRef year2022 = {catalogue2022, measureCount2022};
-constexpr CatalogueRef year2023 = {catalogue2023, measureCount2023};
+constexpr CatalogueRef year2022 = {2022, catalogue2022, measureCount2022};
+constexpr CatalogueRef year2023 = {2023, catalogue2023, measureCount2023};
 
 int itemFor(const CatalogueRef& catalogue, const char16_t* code) {
     return measureItemForCode(catalogue.measures, catalogue.count, code);
@@ -42,17 +46,59 @@ TEST(MeasureListChoice, ItemGivesBackItsCodeOnlyInsideTheCatalogue) {
     }
 }
 
-// The year change: the code of the item chosen in one year selects the same
-// code in the other, or the derived measure when that year lacks it.
-TEST(MeasureListChoice, YearChangeKeepsTheMeasureByCode) {
+// The list item of a code as the checked-in catalogue file places it: the
+// first entry with that code, or the derived item.
+int itemInFile(const std::vector<CatalogueFileEntry>& file, const std::u16string& code) {
+    for (std::size_t i = 0; i < file.size(); ++i)
+        if (file[i].code == code) return static_cast<int>(i + 1);
+    return derivedMeasureItem;
+}
+
+// The year change over every item of each year, in both directions: the
+// code behind the item chosen in one year selects the item of the same code
+// in the other year, or the derived item when that year lacks the code.
+TEST(MeasureListChoice, YearChangeKeepsEveryMeasureByCode) {
     for (const auto& [from, to] : {std::pair{year2022, year2023}, std::pair{year2023, year2022}}) {
-        for (std::int64_t item = 0; item <= static_cast<std::int64_t>(from.count); ++item) {
-            const char16_t* code = measureCodeForItem(from.measures, from.count, item);
-            const int moved = itemFor(to, code);
-            if (moved == derivedMeasureItem) continue;
-            EXPECT_EQ(std::u16string(to.measures[moved - 1].code), code);
+        const std::vector<CatalogueFileEntry> target = readCatalogueFile(to.year);
+        ASSERT_EQ(target.size(), to.count);
+        EXPECT_EQ(itemFor(to, measureCodeForItem(from.measures, from.count, derivedMeasureItem)), derivedMeasureItem);
+        for (std::int64_t item = 1; item <= static_cast<std::int64_t>(from.count); ++item) {
+            const std::u16string code = measureCodeForItem(from.measures, from.count, item);
+            SCOPED_TRACE(testing::Message() << from.year << " item " << item << " " << std::string(code.begin(), code.end()));
+            EXPECT_EQ(itemFor(to, code.c_str()), itemInFile(target, code));
         }
     }
+    const struct {
+        CatalogueRef from;
+        int item;
+        CatalogueRef to;
+        int moved;
+    } pinned[] = {
+        {year2022, 161, year2023, 163},   // A12000, the last entry of both
+        {year2023, 163, year2022, 161},
+        {year2022, 120, year2023, 122},   // N09400, the first entry after the energy credits
+        {year2022, 118, year2023, 0},     // N07260, 2022 only
+        {year2023, 120, year2022, 0},     // N07265, 2023 only
+        {year2022, 117, year2023, 117},   // A07225, the last entry before them
+        {year2022, 1, year2023, 1},       // N1
+    };
+    for (const auto& p : pinned)
+        EXPECT_EQ(itemFor(p.to, measureCodeForItem(p.from.measures, p.from.count, p.item)), p.moved)
+            << p.from.year << " item " << p.item;
+}
+
+// Every item reads code, three spaces, description; item 0 is the derived
+// measure in the interface language.
+TEST(MeasureListChoice, ItemTexts) {
+    for (const CatalogueRef& catalogue : {year2022, year2023}) {
+        const std::vector<CatalogueFileEntry> file = readCatalogueFile(catalogue.year);
+        ASSERT_EQ(file.size(), catalogue.count);
+        for (std::size_t i = 0; i < file.size(); ++i)
+            EXPECT_TRUE(measureItemText(catalogue.measures[i]) == file[i].code + u"   " + file[i].description)
+                << catalogue.year << " position " << i;
+    }
+    EXPECT_EQ(std::u16string(derivedMeasureText(false)), u"Average wages per return reporting wages");
+    EXPECT_EQ(std::u16string(derivedMeasureText(true)), u"Salario medio por declaraci\u00F3n con sueldo");
 }
 
 }  // namespace
