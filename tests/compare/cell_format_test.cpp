@@ -72,7 +72,7 @@ TEST(NumberText, IgnoresTheCLocale) {
     }
     if (chosen == nullptr) {
         std::setlocale(LC_ALL, previous.c_str());
-        GTEST_SKIP() << "no C locale with a decimal comma is installed";
+        FAIL() << "no C locale with a decimal comma is installed (tools/ensure-deps.sh makes de_DE.UTF-8)";
     }
     const std::u16string grouped = formatNumber(1234567.891, 2);
     const std::u16string small = formatNumber(0.5, 2);

@@ -13,7 +13,8 @@
 #include "compare/comparison_refresh.h"
 
 // The controls the comparison reads and writes, in a window that is never
-// shown. Window creation needs a display; without one the tests skip.
+// shown. Window creation needs a display, which run_on_private_display.sh
+// gives them.
 
 namespace {
 
@@ -89,7 +90,8 @@ protected:
         InitCommonControlsEx(&classes);
         appState.mainWindow =
             CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
-        if (appState.mainWindow == nullptr) GTEST_SKIP() << "no display to create windows on";
+        ASSERT_NE(appState.mainWindow, nullptr)
+            << "no display to create windows on (run_on_private_display.sh gives one)";
         for (PlaceControls& place : appState.placeControls) {
             place.stateList = child(L"COMBOBOX", CBS_DROPDOWNLIST);
             place.zipEdit = child(L"EDIT", 0);

@@ -56,7 +56,11 @@ const std::u16string spanishSuccess =
     u"incluir varios asalariados.";
 const std::u16string englishInvalid =
     u"Enter five ZIP digits, or leave ZIP blank to compare statewide totals. 00000 and 99999 are reserved.";
+const std::u16string spanishInvalid =
+    u"Escriba cinco cifras de ZIP o deje el campo vac\u00EDo para el total estatal. 00000 y 99999 est\u00E1n "
+    u"reservados.";
 const std::u16string englishUnavailable = u"The selected data table is unavailable.";
+const std::u16string spanishUnavailable = u"La tabla seleccionada no est\u00E1 disponible.";
 
 // The band lines of California against Texas for the derived measure; the
 // numbers follow the formatting locale, not the language.
@@ -161,7 +165,8 @@ struct EmptyListCase {
     bool tableAvailable;
     std::u16string titleA;
     std::u16string titleB;
-    std::u16string status;
+    std::u16string statusEnglish;
+    std::u16string statusSpanish;
 };
 
 class EmptyList : public testing::TestWithParam<EmptyListCase> {};
@@ -170,14 +175,18 @@ class EmptyList : public testing::TestWithParam<EmptyListCase> {};
 TEST_P(EmptyList, TitlesAndStatusOnly) {
     const EmptyListCase& c = GetParam();
     const TaxYearTable table = fixtureTable(c.tableAvailable ? fixtureData : emptyData);
-    const ComparisonView view = buildComparison(false, c.placeA, c.placeB, latestYear, c.measureSelection, table);
-    const std::array<std::u16string, 4> titles = {u"Adjusted gross income (USD)", c.titleA, c.titleB,
-                                                  u"Difference \u00B7 B \u2212 A"};
-    EXPECT_EQ(view.columnTitles, titles);
-    EXPECT_EQ(view.status, c.status);
-    EXPECT_FALSE(view.hasRows);
-    EXPECT_TRUE(view.comparisonText.empty());
-    EXPECT_FALSE(view.copyEnabled);
+    for (const bool spanishUi : {false, true}) {
+        SCOPED_TRACE(spanishUi ? "Spanish" : "English");
+        const ComparisonView view = buildComparison(spanishUi, c.placeA, c.placeB, latestYear, c.measureSelection, table);
+        const std::array<std::u16string, 4> titles = {
+            spanishUi ? u"Ingreso bruto ajustado (USD)" : u"Adjusted gross income (USD)", c.titleA, c.titleB,
+            spanishUi ? u"Diferencia \u00B7 B \u2212 A" : u"Difference \u00B7 B \u2212 A"};
+        EXPECT_EQ(view.columnTitles, titles);
+        EXPECT_EQ(view.status, spanishUi ? c.statusSpanish : c.statusEnglish);
+        EXPECT_FALSE(view.hasRows);
+        EXPECT_TRUE(view.comparisonText.empty());
+        EXPECT_FALSE(view.copyEnabled);
+    }
 }
 
 const int pastLastMeasure = static_cast<int>(fixtureMeasureCount) + 1;
@@ -185,20 +194,23 @@ const int pastLastMeasure = static_cast<int>(fixtureMeasureCount) + 1;
 INSTANTIATE_TEST_SUITE_P(
     Cases, EmptyList,
     testing::Values(
-        EmptyListCase{"invalidB", california, invalid, derivedSelection, true, u"California", u"B", englishInvalid},
-        EmptyListCase{"invalidA", invalid, texas, derivedSelection, true, u"A", u"Texas", englishInvalid},
+        EmptyListCase{"invalidB", california, invalid, derivedSelection, true, u"California", u"B", englishInvalid,
+                      spanishInvalid},
+        EmptyListCase{"invalidA", invalid, texas, derivedSelection, true, u"A", u"Texas", englishInvalid,
+                      spanishInvalid},
         EmptyListCase{"bothInvalid", invalid, validatePlace(-1, u""), derivedSelection, true, u"A", u"B",
-                      englishInvalid},
+                      englishInvalid, spanishInvalid},
         // An invalid place is reported before an unusable measure or table.
-        EmptyListCase{"invalidBeforeNoMeasure", california, invalid, -1, false, u"California", u"B", englishInvalid},
+        EmptyListCase{"invalidBeforeNoMeasure", california, invalid, -1, false, u"California", u"B", englishInvalid,
+                      spanishInvalid},
         EmptyListCase{"noMeasureSelected", california, texas, -1, true, u"California", u"Texas",
-                      englishUnavailable},
+                      englishUnavailable, spanishUnavailable},
         EmptyListCase{"measureBelowDerived", california, texas, -5, true, u"California", u"Texas",
-                      englishUnavailable},
+                      englishUnavailable, spanishUnavailable},
         EmptyListCase{"measurePastCatalogue", california, texas, pastLastMeasure, true, u"California", u"Texas",
-                      englishUnavailable},
+                      englishUnavailable, spanishUnavailable},
         EmptyListCase{"tableWithoutRecords", california, texas, derivedSelection, false, u"California", u"Texas",
-                      englishUnavailable}),
+                      englishUnavailable, spanishUnavailable}),
     [](const testing::TestParamInfo<EmptyListCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(Comparison, LastCatalogueEntryIsStillAMeasure) {
@@ -212,10 +224,10 @@ TEST(Comparison, LastCatalogueEntryIsStillAMeasure) {
 
 struct NoRowsCase {
     const char* name;
-    bool spanishUi;
     PlaceSelection placeA;
     PlaceSelection placeB;
-    std::u16string status;
+    std::u16string statusEnglish;
+    std::u16string statusSpanish;
 };
 
 class NoRows : public testing::TestWithParam<NoRowsCase> {};
@@ -225,31 +237,35 @@ class NoRows : public testing::TestWithParam<NoRowsCase> {};
 TEST_P(NoRows, NamesThePlaceWithoutRecords) {
     const NoRowsCase& c = GetParam();
     const TaxYearTable table = fixtureTable(fixtureData);
-    const ComparisonView view = buildComparison(c.spanishUi, c.placeA, c.placeB, latestYear, countSelection, table);
-    EXPECT_EQ(view.status, c.status);
-    ASSERT_TRUE(view.hasRows);
-    EXPECT_TRUE(view.comparisonText.empty());
-    EXPECT_FALSE(view.copyEnabled);
-    for (const ComparisonRow& row : view.rows) {
-        if (c.placeA.label == unlistedA.label) {
-            EXPECT_EQ(row[1], u"\u2014");
+    for (const bool spanishUi : {false, true}) {
+        SCOPED_TRACE(spanishUi ? "Spanish" : "English");
+        const ComparisonView view = buildComparison(spanishUi, c.placeA, c.placeB, latestYear, countSelection, table);
+        EXPECT_EQ(view.status, spanishUi ? c.statusSpanish : c.statusEnglish);
+        ASSERT_TRUE(view.hasRows);
+        EXPECT_TRUE(view.comparisonText.empty());
+        EXPECT_FALSE(view.copyEnabled);
+        for (const ComparisonRow& row : view.rows) {
+            if (c.placeA.label == unlistedA.label) {
+                EXPECT_EQ(row[1], u"\u2014");
+            }
+            if (c.placeB.label == unlistedB.label || c.placeB.label == unlistedA.label) {
+                EXPECT_EQ(row[2], u"\u2014");
+            }
+            EXPECT_EQ(row[3], u"\u2014");
         }
-        if (c.placeB.label == unlistedB.label || c.placeB.label == unlistedA.label) {
-            EXPECT_EQ(row[2], u"\u2014");
-        }
-        EXPECT_EQ(row[3], u"\u2014");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoRows,
-    testing::Values(NoRowsCase{"missingB", false, california, unlistedA,
-                               u"No published rows for B. Check the ZIP and its state."},
-                    NoRowsCase{"missingA", false, unlistedA, texas,
-                               u"No published rows for A. Check the ZIP and its state."},
-                    NoRowsCase{"missingBoth", false, unlistedA, unlistedB,
-                               u"No published rows for A + B. Check the ZIP and its state."},
-                    NoRowsCase{"missingBothSpanish", true, unlistedA, unlistedB,
+    testing::Values(NoRowsCase{"missingB", california, unlistedA,
+                               u"No published rows for B. Check the ZIP and its state.",
+                               u"Sin filas publicadas para B. Compruebe el ZIP y su estado."},
+                    NoRowsCase{"missingA", unlistedA, texas,
+                               u"No published rows for A. Check the ZIP and its state.",
+                               u"Sin filas publicadas para A. Compruebe el ZIP y su estado."},
+                    NoRowsCase{"missingBoth", unlistedA, unlistedB,
+                               u"No published rows for A + B. Check the ZIP and its state.",
                                u"Sin filas publicadas para A + B. Compruebe el ZIP y su estado."}),
     [](const testing::TestParamInfo<NoRowsCase>& caseInfo) { return std::string(caseInfo.param.name); });
 

@@ -6,22 +6,20 @@ that year is unavailable.
 
 Usage: make_binding_tables.py OUTFILE
 """
-import struct
+import os
 import sys
 
-MEASURES_2023 = 163
-
-
-def key(state, zip_code, band):
-    return ((ord(state[0]) * 128 + ord(state[1])) * 100000 + zip_code) * 8 + band
+sys.dont_write_bytecode = True   # the imported format module leaves no cache in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+import soi_table_format as fmt  # noqa: E402
 
 
 def main():
+    measures = len(fmt.codes(2023))
     out = bytearray()
     for state, step in (("CA", 1000), ("TX", 1500)):
         for band in range(1, 7):
-            out += struct.pack("<Q", key(state, 0, band))
-            out += struct.pack("<%di" % MEASURES_2023, step * band, *([0] * (MEASURES_2023 - 1)))
+            out += fmt.record_bytes(fmt.record_key(state, 0, band), [step * band] + [0] * (measures - 1))
     with open(sys.argv[1], "wb") as f:
         f.write(out)
 

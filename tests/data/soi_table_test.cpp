@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_file.h"
 #include "data/tax_year_table.h"
 
-// Runs the real soi-table executable on small published-layout files.
+// Runs the real soi-table executable on small published-layout files, whose
+// columns are those of the checked-in catalogue file.
 
 namespace {
 
@@ -55,7 +57,7 @@ ToolRun soiTable(const Scratch& scratch, const std::string& arguments) {
 
 std::vector<std::string> codes2022() {
     std::vector<std::string> codes;
-    for (const MeasureDef& m : catalogue2022) codes.emplace_back(m.code, m.code + std::char_traits<char16_t>::length(m.code));
+    for (const CatalogueFileEntry& entry : readCatalogueFile(2022)) codes.emplace_back(entry.code.begin(), entry.code.end());
     return codes;
 }
 
@@ -211,6 +213,24 @@ const BadInput badInputs[] = {
          return at(c.rows.size() - 1) + "duplicate record for WI 53706 band 4 (first at line " +
                 std::to_string(c.rowOf("WI", 53706, 4) + 2) + ")";
      }},
+    // Of several repeats the one on the earliest line is reported, whatever
+    // the order of their keys.
+    {"key three times",
+     [](Csv& c) {
+         const std::size_t first = c.rowOf("WI", 53706, 4);
+         c.rows.push_back(c.rows[first]);
+         c.rows.push_back(c.rows[first]);
+         return at(c.rows.size() - 2) + "duplicate record for WI 53706 band 4 (first at line " +
+                std::to_string(first + 2) + ")";
+     }},
+    {"two keys repeated, the later key first",
+     [](Csv& c) {
+         const std::size_t first = c.rowOf("WI", 53706, 4);
+         c.rows.push_back(c.rows[first]);
+         c.rows.push_back(c.rows[c.rowOf("AK", 0, 1)]);
+         return at(c.rows.size() - 2) + "duplicate record for WI 53706 band 4 (first at line " +
+                std::to_string(first + 2) + ")";
+     }},
     {"zip under two states",
      [](Csv& c) {
          c.addRow(33, "NH", 1003, 4);
@@ -344,6 +364,7 @@ void insertRecord(std::string& bytes, std::size_t from, RecordKey key) {
 }
 
 const BrokenTable brokenTables[] = {
+    {"empty", 2022, [](std::string& b) { b.clear(); }, "table.bin: cannot read, or empty\n"},
     {"size", 2022, [](std::string& b) { b.pop_back(); },
      "table.bin: size 405543 is not a whole number of 652-byte records\n"},
     {"other year's record size", 2023, [](std::string&) {},
@@ -358,6 +379,9 @@ const BrokenTable brokenTables[] = {
     {"repeated key", 2022, [](std::string& b) { setKey(b, 1, makeRecordKey(u'A', u'K', 0, 1)); },
      "table.bin: keys appear twice: 1 times, first record 1, key 6716000001\n"
      "table.bin: states lack bands of their state total (ZIP 0): 1 times, first AK lacks 2\n"},
+    {"band 0", 2022, [](std::string& b) { setKey(b, 0, makeRecordKey(u'A', u'K', 0, 0)); },
+     "table.bin: keys carry a band outside 1 to 6: 1 times, first record 0, key 6716000000\n"
+     "table.bin: states lack bands of their state total (ZIP 0): 1 times, first AK lacks 1\n"},
     {"band 7", 2022, [](std::string& b) { setKey(b, 5, makeRecordKey(u'A', u'K', 0, 7)); },
      "table.bin: keys carry a band outside 1 to 6: 1 times, first record 5, key 6716000007\n"
      "table.bin: states lack bands of their state total (ZIP 0): 1 times, first AK lacks 6\n"},

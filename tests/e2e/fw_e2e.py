@@ -1,7 +1,8 @@
 """What the end-to-end tests stand on: a private X display, a private Wine
 prefix, the running application, the driver that reads and drives it from a
 second Wine process, real input through xdotool, screenshots, and the
-expected cells computed from the table files by the native table tool."""
+expected cells computed from the table files by the tests' own reader of the
+format, with the measure codes of the checked-in catalogue files."""
 
 import ctypes
 import fcntl
@@ -11,7 +12,11 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+import soi_table_format  # noqa: E402
 
 # Set once by the runner from its command line.
 config = {}
@@ -298,33 +303,20 @@ def settle(check, timeout=10.0, interval=0.05):
 
 BAND_LOWER_BOUNDS = [1, 25000, 50000, 75000, 100000, 200000]
 
-_records = {}
+_tables = {}
 
 
 def record(year, state, zip_number, band):
     """All stored integers of one record as {code: value} in catalogue order,
     or None when the table has no such record."""
-    key = (year, state, zip_number, band)
-    if key not in _records:
-        table = os.path.join(config["tables"], "soi%d.bin" % year)
-        out = subprocess.run([config["soi_table"], "show", "--year", str(year), table, state, str(zip_number),
-                              str(band)], capture_output=True, text=True)
-        if out.returncode == 1:
-            _records[key] = None
-        elif out.returncode != 0:
-            raise RuntimeError("soi-table show failed: " + out.stderr)
-        else:
-            values = {}
-            for line in out.stdout.splitlines():
-                code, value = line.split()
-                values[code] = int(value)
-            _records[key] = values
-    return _records[key]
+    if year not in _tables:
+        _tables[year] = soi_table_format.Table(os.path.join(config["tables"], "soi%d.bin" % year), year)
+    return _tables[year].record(state, zip_number, band)
 
 
 def catalogue_codes(year):
-    """The year's codes in catalogue order, as the table tool lists them."""
-    return list(record(year, "CA", 0, 1).keys())
+    """The year's codes in catalogue order."""
+    return soi_table_format.codes(year)
 
 
 # Separators by formatting locale; grouping is always by threes.

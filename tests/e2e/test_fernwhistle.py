@@ -7,7 +7,7 @@ the groups as separate tests, in parallel:
 
 or directly, with --display :N to watch a group on a display of your own:
 
-    python3 test_fernwhistle.py --exe EXE --driver DRIVER --soi-table TOOL
+    python3 test_fernwhistle.py --exe EXE --driver DRIVER
         --tables DIR --work DIR --locales DIR [--display :N] GROUP
 """
 
@@ -893,15 +893,15 @@ GROUPS = {cls.__name__: cls for cls in (Startup, Comparison, ZipFilter, Tray, No
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("exe", "driver", "soi-table", "tables", "work", "locales", "source"):
+    for name in ("exe", "driver", "tables", "work", "locales", "source"):
         parser.add_argument("--" + name, required=name != "source")
     parser.add_argument("--display")
     parser.add_argument("group", choices=sorted(GROUPS))
     args = parser.parse_args()
-    e2e.config.update(exe=args.exe, driver=args.driver, soi_table=args.soi_table, tables=args.tables,
+    e2e.config.update(exe=args.exe, driver=args.driver, tables=args.tables,
                       work=os.path.abspath(args.work), locales=args.locales, display=args.display,
                       source=args.source or os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
-    for path in (args.exe, args.driver, args.soi_table):
+    for path in (args.exe, args.driver):
         if not os.path.exists(path):
             print("missing: " + path, file=sys.stderr)
             return 1

@@ -1,20 +1,23 @@
-"""Bad input to the table tool, beyond the refused CSV cells that
-tests/data covers: damaged or unusual whole files. Each case either converts
-to exactly the table of the clean file or stops with one message line naming
-the file, and a stopped conversion leaves no file behind; check names each
-broken rule of a table.
+"""Bad input to the table tool, beyond the refused CSV cells and broken
+tables that tests/data covers: damaged or unusual whole files. Each case
+either converts to exactly the table of the clean file or stops with one
+message line naming the file, and a stopped conversion leaves no file
+behind.
 
-usage: table_tool_bad_input.py SOI_TABLE CATALOGUE_CPP"""
+usage: table_tool_bad_input.py SOI_TABLE"""
 
 import os
-import re
 import subprocess
 import sys
 import tempfile
 import unittest
 
+sys.dont_write_bytecode = True   # the imported format module leaves no cache in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+import soi_table_format  # noqa: E402
+
 TOOL = None
-CODES = []
+CODES = soi_table_format.codes(2022)
 STATES = ["AK", "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "FL", "GA", "HI", "IA", "ID", "IL", "IN", "KS",
           "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NH", "NJ", "NM", "NV",
           "NY", "OH", "OK", "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT", "VA", "VT", "WA", "WI", "WV", "WY"]
@@ -40,10 +43,6 @@ def csv(lines, end="\n"):
 
 
 CLEAN = None   # set up once: the clean CSV's bytes
-
-
-def key(state, zip_code, band):
-    return ((ord(state[0]) * 128 + ord(state[1])) * 100000 + zip_code) * 8 + band
 
 
 class Run:
@@ -118,45 +117,7 @@ class ConvertWholeFiles(unittest.TestCase):
                     self.assertEqual(left, [])
 
 
-class CheckBrokenTables(unittest.TestCase):
-    def test_each_broken_table_is_named(self):
-        good = clean_table()
-        size = 8 + 4 * len(CODES)
-
-        def with_key(record, value):
-            b = bytearray(good)
-            b[record * size:record * size + 8] = value.to_bytes(8, "little")
-            return bytes(b)
-
-        cases = [
-            ("empty file", b"", r"^table\.bin: cannot read, or empty\n$"),
-            ("a record cut short", good[:-100], r"^table\.bin: size %d is not a whole number of %d-byte records\n$"
-             % (len(good) - 100, size)),
-            ("band 0", with_key(6, key("AL", 0, 0)),
-             r"keys carry a band outside 1 to 6: 1 times, first record 6, key %d\n" % key("AL", 0, 0)),
-            ("band 7", with_key(5, key("AK", 0, 7)),
-             r"keys carry a band outside 1 to 6: 1 times, first record 5, key %d\n" % key("AK", 0, 7)),
-            ("unknown state", with_key(len(good) // size - 1, key("ZZ", 0, 1)),
-             r"keys name a state outside the state list: 1 times"),
-            ("duplicate key", with_key(1, key("AK", 0, 1)), r"keys appear twice: 1 times, first record 1"),
-            ("unsorted keys", good[size:2 * size] + good[:size] + good[2 * size:],
-             r"keys are not strictly ascending: 1 times, first record 1"),
-        ]
-        for what, data, expected in cases:
-            with self.subTest(what):
-                with tempfile.TemporaryDirectory() as directory:
-                    with open(os.path.join(directory, "table.bin"), "wb") as f:
-                        f.write(data)
-                    run = Run(directory, "check", "--year", "2022", "table.bin")
-                    self.assertEqual(run.status, 1)
-                    self.assertRegex(run.err, expected)
-                    for line in run.err.splitlines():
-                        self.assertTrue(line.startswith("table.bin: "), line)
-
-
 if __name__ == "__main__":
     TOOL = os.path.abspath(sys.argv[1])
-    catalogue = open(sys.argv[2], encoding="utf-8").read().split("catalogue2023")[0]
-    CODES = re.findall(r'\{u"([A-Z0-9_]+)", u"', catalogue)
     CLEAN = csv([header()] + rows())
     unittest.main(argv=sys.argv[:1], verbosity=2)

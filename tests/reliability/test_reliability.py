@@ -3,7 +3,7 @@ under Wine, on the end-to-end harness (tests/e2e). Each test class is one
 group with its own display, prefix copy and launch; CTest runs the groups as
 separate tests.
 
-    python3 test_reliability.py --exe EXE --driver DRIVER --soi-table TOOL
+    python3 test_reliability.py --exe EXE --driver DRIVER
         --tables DIR --work DIR --locales DIR --objdump TOOL GROUP
 """
 
@@ -556,13 +556,13 @@ GROUPS = {cls.__name__: cls for cls in (Faults, UnavailableTable, Soak, SoakGdi,
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("exe", "driver", "soi-table", "tables", "work", "locales", "source"):
+    for name in ("exe", "driver", "tables", "work", "locales", "source"):
         parser.add_argument("--" + name, required=name != "source")
     parser.add_argument("--objdump")
     parser.add_argument("--display")
     parser.add_argument("group", choices=sorted(GROUPS))
     args = parser.parse_args()
-    e2e.config.update(exe=args.exe, driver=args.driver, soi_table=args.soi_table, tables=args.tables,
+    e2e.config.update(exe=args.exe, driver=args.driver, tables=args.tables,
                       work=os.path.abspath(args.work), locales=args.locales, display=args.display,
                       source=args.source or os.path.dirname(os.path.dirname(HERE)))
     config.update(objdump=args.objdump)
