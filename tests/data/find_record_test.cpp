@@ -24,27 +24,35 @@ const unsigned char* unreadablePage() {
 }
 
 TEST(DescribeTableBytes, CountsWholeRecordsWithoutReadingThem) {
-    const std::uint64_t size = recordSizeFor(measureCount2022);
-    struct Case {
+    const std::uint64_t older = recordSizeFor(measureCount2022);
+    const std::uint64_t latest = recordSizeFor(measureCount2023);
+    const struct {
+        bool latest;
         std::uint64_t bytes;
         std::uint64_t records;
-    } cases[] = {{0, 0}, {1, 0}, {size - 1, 0}, {size, 1}, {size + 1, 0}, {166131 * size, 166131}, {166131 * size - 4, 0}};
-    for (const Case& c : cases) {
-        TaxYearTable table = fixtureDescriptor();
+    } cases[] = {
+        {false, 0, 0},
+        {false, 1, 0},
+        {false, older - 1, 0},
+        {false, older, 1},
+        {false, older + 1, 0},
+        {false, 108317412, 166131},   // the shipped table
+        {false, 108317412 - 4, 0},
+        {false, 110043120, 0},        // the other year's shipped table
+        {true, latest, 1},
+        {true, older, 0},
+        {true, 110043120, 166732},
+        {true, 108317412, 0},
+    };
+    for (const auto& c : cases) {
+        TaxYearTable table{c.latest ? catalogue2023 : catalogue2022, c.latest ? measureCount2023 : measureCount2022,
+                           c.latest ? latest : older, 0, nullptr};
         describeTableBytes(table, unreadablePage(), c.bytes);
-        EXPECT_EQ(table.recordCount, c.records) << c.bytes;
+        EXPECT_EQ(table.recordCount, c.records) << c.latest << " " << c.bytes;
         if (c.records == 0) {
             EXPECT_EQ(findRecord(table, u"AK", 0, 1), nullptr) << c.bytes;
         }
     }
-}
-
-TEST(DescribeTableBytes, RecordSizesFollowTheCatalogues) {
-    TaxYearTable latest{catalogue2023, measureCount2023, recordSizeFor(measureCount2023), 0, nullptr};
-    describeTableBytes(latest, unreadablePage(), 110043120);
-    EXPECT_EQ(latest.recordCount, 166732u);
-    describeTableBytes(latest, unreadablePage(), 108317412);   // the other year's size
-    EXPECT_EQ(latest.recordCount, 0u);
 }
 
 // Copies the bytes to an odd offset so that no key lies on an 8-byte boundary

@@ -58,21 +58,31 @@ TEST(EvaluateMeasure, CountsAreUnscaledAndAmountsScaledByTheFirstLetter) {
     }
 }
 
-TEST(EvaluateMeasure, DerivedAverageOfTheCaliforniaStateTotal) {
+TEST(EvaluateMeasure, DerivedAverageIsWagesOverPositiveWageReturns) {
     const TaxYearTable table = descriptor2023();
-    const RecordBytes record = recordWith(table, {{u"A00200", 40538163}, {u"N00200", 2896460}});
-    for (std::int32_t index : {-1, -2, -2147483647 - 1}) {
-        const MeasureValue v = evaluateMeasure(table, record.values(), index);
-        EXPECT_TRUE(v.available);
-        EXPECT_EQ(v.value, 13995.761377681722) << index;
-    }
-}
-
-TEST(EvaluateMeasure, DerivedAverageNeedsPositiveWageReturns) {
-    const TaxYearTable table = descriptor2023();
-    for (std::int32_t returns : {0, -1, -2147483647 - 1}) {
-        const RecordBytes record = recordWith(table, {{u"A00200", 1000}, {u"N00200", returns}});
-        EXPECT_FALSE(evaluateMeasure(table, record.values(), -1).available) << returns;
+    constexpr std::int32_t lowest = -2147483647 - 1;
+    const struct {
+        std::int32_t wages;     // A00200, thousands of dollars
+        std::int32_t returns;   // N00200
+        std::int32_t index;
+        bool available;
+        double value;
+    } cases[] = {
+        // California's state total in band 1; every negative index is the derived measure.
+        {40538163, 2896460, -1, true, 13995.761377681722},
+        {40538163, 2896460, -2, true, 13995.761377681722},
+        {40538163, 2896460, lowest, true, 13995.761377681722},
+        {1000, 0, -1, false, 0},
+        {1000, -1, -1, false, 0},
+        {1000, lowest, -1, false, 0},
+    };
+    for (const auto& c : cases) {
+        const RecordBytes record = recordWith(table, {{u"A00200", c.wages}, {u"N00200", c.returns}});
+        const MeasureValue v = evaluateMeasure(table, record.values(), c.index);
+        EXPECT_EQ(v.available, c.available) << c.returns << " " << c.index;
+        if (c.available) {
+            EXPECT_EQ(v.value, c.value) << c.index;
+        }
     }
 }
 

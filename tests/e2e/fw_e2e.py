@@ -314,8 +314,12 @@ def record(year, state, zip_number, band):
     return _tables[year].record(state, zip_number, band)
 
 
+def catalogue(year):
+    """The year's (code, description) pairs in catalogue order."""
+    return soi_table_format.catalogue(year)
+
+
 def catalogue_codes(year):
-    """The year's codes in catalogue order."""
     return soi_table_format.codes(year)
 
 

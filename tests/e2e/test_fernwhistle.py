@@ -266,15 +266,12 @@ class Startup(Group):
             with self.subTest(year=year):
                 self.d("select", YEAR, index)
                 combo = self.d("combo", MEASURE)
-                codes = e2e.catalogue_codes(year)
-                self.assertEqual(combo["count"], len(codes) + 1)
-                self.assertEqual(combo["items"][0], EN["item0"])
-                for code, item in zip(codes, combo["items"][1:]):
-                    self.assertTrue(item.startswith(code + "   ") and item[len(code) + 3] != " ", item)
-                self.assertIn("N1   Number of returns", combo["items"])
-                self.assertIn("A00200   Salaries and wages amount", combo["items"])
-        self.assertEqual(len(e2e.catalogue_codes(2022)) + 1, 162)
-        self.assertEqual(len(e2e.catalogue_codes(2023)) + 1, 164)
+                items = [code + "   " + description for code, description in e2e.catalogue(year)]
+                self.assertEqual(combo["items"], [EN["item0"]] + items)
+                self.assertEqual(combo["count"], len(items) + 1)
+                self.assertEqual(combo["items"][1], "N1   Number of returns")
+        self.assertEqual(len(e2e.catalogue(2022)) + 1, 162)
+        self.assertEqual(len(e2e.catalogue(2023)) + 1, 164)
         self.reset()
 
     def test_tab_order(self):
