@@ -177,7 +177,8 @@ TEST_P(EmptyList, TitlesAndStatusOnly) {
     const TaxYearTable table = fixtureTable(c.tableAvailable ? fixtureData : emptyData);
     for (const bool spanishUi : {false, true}) {
         SCOPED_TRACE(spanishUi ? "Spanish" : "English");
-        const ComparisonView view = buildComparison(spanishUi, c.placeA, c.placeB, latestYear, c.measureSelection, table);
+        const ComparisonView view =
+            buildComparison(spanishUi, c.placeA, c.placeB, latestYear, c.measureSelection, table);
         const std::array<std::u16string, 4> titles = {
             spanishUi ? u"Ingreso bruto ajustado (USD)" : u"Adjusted gross income (USD)", c.titleA, c.titleB,
             spanishUi ? u"Diferencia \u00B7 B \u2212 A" : u"Difference \u00B7 B \u2212 A"};

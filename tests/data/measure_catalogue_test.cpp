@@ -94,7 +94,8 @@ TEST(MeasureCatalogue, FilesKeepTheEntriesThatLookLikeSlips) {
         ASSERT_EQ(file.size(), cat.count);
         for (const Pinned& p : pinned) {
             // From N09400 on, the 2023 entries sit two places later.
-            const std::size_t position = cat.year == 2023 && p.position2022 >= 119 ? p.position2022 + 2 : p.position2022;
+            const std::size_t shift = cat.year == 2023 && p.position2022 >= 119 ? 2 : 0;
+            const std::size_t position = p.position2022 + shift;
             EXPECT_TRUE(file[position].code == p.code) << cat.year << " " << position;
             EXPECT_TRUE(file[position].description == p.description) << cat.year << " " << position;
         }

@@ -57,7 +57,8 @@ ToolRun soiTable(const Scratch& scratch, const std::string& arguments) {
 
 std::vector<std::string> codes2022() {
     std::vector<std::string> codes;
-    for (const CatalogueFileEntry& entry : readCatalogueFile(2022)) codes.emplace_back(entry.code.begin(), entry.code.end());
+    for (const CatalogueFileEntry& entry : readCatalogueFile(2022))
+        codes.emplace_back(entry.code.begin(), entry.code.end());
     return codes;
 }
 

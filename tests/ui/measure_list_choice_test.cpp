@@ -64,7 +64,8 @@ TEST(MeasureListChoice, YearChangeKeepsEveryMeasureByCode) {
         EXPECT_EQ(itemFor(to, measureCodeForItem(from.measures, from.count, derivedMeasureItem)), derivedMeasureItem);
         for (std::int64_t item = 1; item <= static_cast<std::int64_t>(from.count); ++item) {
             const std::u16string code = measureCodeForItem(from.measures, from.count, item);
-            SCOPED_TRACE(testing::Message() << from.year << " item " << item << " " << std::string(code.begin(), code.end()));
+            SCOPED_TRACE(testing::Message() << from.year << " item " << item << " "
+                                            << std::string(code.begin(), code.end()));
             EXPECT_EQ(itemFor(to, code.c_str()), itemInFile(target, code));
         }
     }
