@@ -9,10 +9,10 @@
 
 int main() {
     if (!openBenchTables()) return 1;
-    const TaxYearTable& table = taxYearTable(true);
+    const TaxYearTable& table = taxYearTable(latestTaxYear().year);
     const int position = measurePosition(table, u"A00200");
     const ComparisonView view =
-        buildComparison(false, benchPlace(u"CA", 0), benchPlace(u"TX", 0), 1, position + 1, table);
+        buildComparison(false, benchPlace(u"CA", 0), benchPlace(u"TX", 0), position + 1, table);
     if (view.comparisonText.empty()) return 1;
     std::fputs(utf8(view.comparisonText).c_str(), stdout);
     return 0;

@@ -10,14 +10,16 @@ bool openBenchTables() {
     const char* fromEnvironment = std::getenv("FW_TABLE_DIR");
     const std::string directory = fromEnvironment != nullptr && *fromEnvironment != '\0' ? fromEnvironment
                                                                                         : FW_BENCH_TABLE_DIR;
-    const std::string path2022 = directory + "/soi2022.bin";
-    const std::string path2023 = directory + "/soi2023.bin";
-    useTaxYearTableFiles(path2022.c_str(), path2023.c_str());
-    if (taxYearTable(false).recordCount == 0 || taxYearTable(true).recordCount == 0) {
-        std::fprintf(stderr, "tables unavailable: %s, %s\n", path2022.c_str(), path2023.c_str());
-        return false;
+    bool available = true;
+    for (const TaxYear& year : taxYears()) {
+        const std::string path = directory + "/soi" + std::to_string(year.year) + ".bin";
+        useTaxYearTableFile(year.year, path.c_str());
+        if (taxYearTable(year.year).recordCount == 0) {
+            std::fprintf(stderr, "table unavailable: %s\n", path.c_str());
+            available = false;
+        }
     }
-    return true;
+    return available;
 }
 
 int measurePosition(const TaxYearTable& table, const char16_t* code) {

@@ -96,7 +96,7 @@ std::int32_t bareValue(RecordValues values, int position) {
 
 bool prepare() {
     if (!openBenchTables()) return false;
-    const TaxYearTable& table = taxYearTable(true);
+    const TaxYearTable& table = taxYearTable(latestTaxYear().year);
     data.table = &table;
     data.wagesAmount = measurePosition(table, u"A00200");
     data.wageReturns = measurePosition(table, u"N00200");
@@ -199,7 +199,6 @@ void formatFloor(benchmark::State& state, const std::vector<double>& values, int
     }
 }
 
-constexpr int comparisonYearIndex = 1;   // 2023
 constexpr int derivedSelection = 0;      // item 0 of the measure list
 
 void compare(benchmark::State& state, const PlacePair* pairs, std::size_t mask) {
@@ -207,7 +206,7 @@ void compare(benchmark::State& state, const PlacePair* pairs, std::size_t mask) 
     for (auto _ : state) {
         const PlacePair& pair = pairs[i++ & mask];
         benchmark::DoNotOptimize(
-            buildComparison(false, pair.a, pair.b, comparisonYearIndex, derivedSelection, *data.table));
+            buildComparison(false, pair.a, pair.b, derivedSelection, *data.table));
     }
 }
 

@@ -150,7 +150,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     std::uint64_t size = 0;
     const unsigned char* bytes = mapFile(argv[1], size);
-    TaxYearTable table{catalogue2023, measureCount2023, recordSizeFor(measureCount2023), 0, nullptr};
+    TaxYearTable table = unloadedTable(latestTaxYear());
     describeTableBytes(table, bytes, size);
     if (bytes == nullptr || table.recordCount == 0) {
         std::fputs("table unavailable\n", stderr);
@@ -160,14 +160,14 @@ int wmain(int argc, wchar_t** argv) {
     const PlaceSelection placeB = validatePlace(stateIndex(u"TX"), u"");
 
     const double comparison = medianNs([&](int) {
-        sink = buildComparison(false, placeA, placeB, 1, 0, table).comparisonText.size();
+        sink = buildComparison(false, placeA, placeB, 0, table).comparisonText.size();
     });
     const double format = medianNs([&](int i) { sink = formatNumber(1234567.0 + i, 0).size(); });
     char text[80];
     const double snprintfFloor =
         medianNs([&](int i) { sink = std::size_t(std::snprintf(text, sizeof text, "%.0f", 1234567.0 + i)); });
     const Controls controls = createControls();
-    const ComparisonView view = buildComparison(false, placeA, placeB, 1, 0, table);
+    const ComparisonView view = buildComparison(false, placeA, placeB, 0, table);
     pumpMessages();
     const double list = medianNs([&](int) { updateList(controls, view); }, controlBatchSize);
     const double labelAndButton = medianNs([&](int) { updateLabelAndButton(controls, view); }, controlBatchSize);

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int localeMode = (mode >> 2) & 3;
     const bool rawBits = (mode & 16) != 0;
 
-    const TaxYearTable& table = taxYearTable(latest);
+    const TaxYearTable& table = taxYearTable(taxYearAt(latest ? 1 : 0).year);
     const int measureIndex = int(in.take(2) % (table.measureCount + 1)) - 1;
     const double value = rawBits ? in.real() : double(in.i32()) * 1000.0 / double(in.take(2) + 1);
 

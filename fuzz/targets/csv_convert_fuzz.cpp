@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Workspace& w = workspace();
     FuzzInput in{data, size};
     const std::uint8_t mode = in.byte();
-    const int year = (mode & 1) ? 2023 : 2022;
+    const int year = taxYearAt(mode & 1).year;
     std::string csv;
     if (mode & 2) {
         csv = w.base[mode & 1];

@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t zip = (mode & 8) ? in.i32() : std::int32_t(in.u32() % 100000);
     const std::int32_t band = (mode & 8) ? in.i32() : std::int32_t(in.byte() % 8);
 
-    TaxYearTable table{latest ? catalogue2023 : catalogue2022, latest ? measureCount2023 : measureCount2022,
-                       recordSizeFor(latest ? measureCount2023 : measureCount2022), 0, nullptr};
+    TaxYearTable table = unloadedTable(taxYearAt(latest ? 1 : 0));
     const std::vector<unsigned char> bytes = fuzzTableBytes(in, mode, table.recordSize);
     describeTableBytes(table, bytes.empty() ? nullptr : bytes.data(), bytes.size());
     if (bytes.empty()) FUZZ_REQUIRE(table.recordCount == 0);

@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput in{data, size};
     const std::uint8_t mode = in.byte();
-    const int year = (mode & 4) ? 2023 : 2022;
+    const int year = taxYearAt((mode >> 2) & 1).year;
     const std::vector<unsigned char> table = fuzzTableBytes(in, mode, tableLayout(year).recordSize);
     const int status = checkTableBytes(year, "fuzzed", table.data(), table.size());
     FUZZ_REQUIRE(status == 0 || status == 1);

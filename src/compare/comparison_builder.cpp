@@ -75,7 +75,7 @@ static void appendLine(std::u16string& text, const ComparisonRow& fields) {
 }
 
 ComparisonView buildComparison(bool spanishUi, const PlaceSelection& placeA, const PlaceSelection& placeB,
-                               int yearIndex, int measureSelection, const TaxYearTable& table) {
+                               int measureSelection, const TaxYearTable& table) {
     const ComparisonTexts& texts = spanishUi ? spanishTexts : englishTexts;
     ComparisonView view;
     const std::u16string labelA = placeA.valid ? placeA.label : u"A";
@@ -94,7 +94,7 @@ ComparisonView buildComparison(bool spanishUi, const PlaceSelection& placeA, con
     }
 
     std::u16string text = textHead;
-    text += yearIndex == 1 ? u"2023" : u"2022";
+    text += yearText(table.year);
     text += lineEnd;
     text += measureTitle(texts, measureIndex, table) + lineEnd;
     appendLine(text, {texts.bandHeader, labelA, labelB, differenceHeader});

@@ -21,8 +21,7 @@ struct ComparisonView {
     bool copyEnabled = false;
 };
 
-// yearIndex is the tax-year list's selection (1 = 2023) and table the table of
-// that year; measureSelection is the measure list's (0 = the derived measure,
-// -1 = nothing selected).
+// table is the selected year's; measureSelection is the measure list's
+// selection (0 = the derived measure, -1 = nothing selected).
 ComparisonView buildComparison(bool spanishUi, const PlaceSelection& placeA, const PlaceSelection& placeB,
-                               int yearIndex, int measureSelection, const TaxYearTable& table);
+                               int measureSelection, const TaxYearTable& table);

@@ -35,10 +35,10 @@ void refreshComparison() {
     if (!appState.controlsReady) return;
     const PlaceSelection placeA = readPlace(appState.placeControls[0]);
     const PlaceSelection placeB = readPlace(appState.placeControls[1]);
-    const int yearIndex = selectedIndex(appState.yearList);
+    const TaxYear& year = taxYearAt(selectedIndex(appState.yearList));
     const int measureSelection = selectedIndex(appState.measureList);
-    const ComparisonView view = buildComparison(appState.spanishUi, placeA, placeB, yearIndex, measureSelection,
-                                                taxYearTable(yearIndex == 1));
+    const ComparisonView view =
+        buildComparison(appState.spanishUi, placeA, placeB, measureSelection, taxYearTable(year.year));
 
     SendMessageW(appState.comparisonList, LVM_DELETEALLITEMS, 0, 0);
     appState.lastComparisonText.clear();

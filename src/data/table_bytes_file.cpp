@@ -1,3 +1,4 @@
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -6,20 +7,19 @@
 #include "data/tax_year_table.h"
 
 static std::mutex pathsLock;
-static std::string path2022;
-static std::string path2023;
+static std::map<int, std::string> pathsByYear;
 
-void useTaxYearTableFiles(const char* first, const char* second) {
+void useTaxYearTableFile(int year, const char* path) {
     const std::lock_guard<std::mutex> hold(pathsLock);
-    path2022 = first != nullptr ? first : "";
-    path2023 = second != nullptr ? second : "";
+    pathsByYear[year] = path != nullptr ? path : "";
 }
 
-void locateTableBytes(int year, const unsigned char*& data, std::uint64_t& size) {
+void locateTableBytes(const TaxYear& year, const unsigned char*& data, std::uint64_t& size) {
     std::string path;
     {
         const std::lock_guard<std::mutex> hold(pathsLock);
-        path = year == 2022 ? path2022 : path2023;
+        const auto named = pathsByYear.find(year.year);
+        if (named != pathsByYear.end()) path = named->second;
     }
     data = path.empty() ? nullptr : mapTableFile(path.c_str(), size);
     if (data == nullptr) size = 0;

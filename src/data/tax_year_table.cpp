@@ -1,35 +1,46 @@
 #include "data/tax_year_table.h"
 
-#include <mutex>
+#include <vector>
 
 #include "data/record_search.h"
 #include "data/table_bytes.h"
 
-static TaxYearTable table2022{catalogue2022, measureCount2022, recordSizeFor(measureCount2022), 0, nullptr};
-static TaxYearTable table2023{catalogue2023, measureCount2023, recordSizeFor(measureCount2023), 0, nullptr};
-static std::once_flag loaded2022;
-static std::once_flag loaded2023;
+TaxYearTable unloadedTable(const TaxYear& year) {
+    return {year, year.catalogue, year.measureCount, recordSizeFor(year.measureCount), 0, nullptr};
+}
 
 void describeTableBytes(TaxYearTable& table, const unsigned char* data, std::uint64_t size) {
     table.records = data;
     table.recordCount = size % table.recordSize == 0 ? size / table.recordSize : 0;
 }
 
-static void loadYear(TaxYearTable& table, int year) {
+static TaxYearTable loadYear(const TaxYear& year) {
+    TaxYearTable table = unloadedTable(year);
     const unsigned char* data = nullptr;
     std::uint64_t size = 0;
     locateTableBytes(year, data, size);
     describeTableBytes(table, data, size);
+    return table;
 }
 
-void loadTaxYearTables() {
-    std::call_once(loaded2022, [] { loadYear(table2022, 2022); });
-    std::call_once(loaded2023, [] { loadYear(table2023, 2023); });
+// Made once, by the first caller, while any other caller waits; read-only after.
+static const std::vector<TaxYearTable>& loadedTables() {
+    static const std::vector<TaxYearTable> tables = [] {
+        std::vector<TaxYearTable> loaded;
+        for (const TaxYear& year : taxYears()) loaded.push_back(loadYear(year));
+        return loaded;
+    }();
+    return tables;
 }
 
-const TaxYearTable& taxYearTable(bool latest) {
-    loadTaxYearTables();
-    return latest ? table2023 : table2022;
+void loadTaxYearTables() { loadedTables(); }
+
+const TaxYearTable& taxYearTable(int year) {
+    static const TaxYear unknownYear{0, 0, nullptr, 0, "", TableOrigin::standIn};
+    static const TaxYearTable unknownTable = unloadedTable(unknownYear);
+    for (const TaxYearTable& table : loadedTables())
+        if (table.year.year == year) return table;
+    return unknownTable;
 }
 
 RecordValues findRecord(const TaxYearTable& table, const char16_t* abbreviation, std::int32_t zip, std::int32_t band) {

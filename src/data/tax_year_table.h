@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/measure_catalogue.h"
+#include "data/tax_years.h"
 
 // A record of a tax year's table: an 8-byte key, then one little-endian signed
 // 32-bit value per catalogue measure. Record sizes (652, 660) are not
@@ -44,6 +45,7 @@ inline std::int32_t readInt32LE(const unsigned char* p) {
 }
 
 struct TaxYearTable {
+    const TaxYear& year;            // the years-table entry it belongs to
     const MeasureDef* const measures;
     const std::uint64_t measureCount;
     const std::uint64_t recordSize;
@@ -70,14 +72,22 @@ DecodedKey decodeRecordKey(RecordKey key);
 // size is a whole number of records. Reads no byte of the span.
 void describeTableBytes(TaxYearTable& table, const unsigned char* data, std::uint64_t size);
 
-// Both years, loaded once (2022 first) on the first call, thread-safe.
+// A year's descriptor with no records, as a tool that reads a table file of
+// its own starts from.
+TaxYearTable unloadedTable(const TaxYear& year);
+
+// Every year of taxYears(), loaded once (oldest first) on the first call,
+// thread-safe.
 void loadTaxYearTables();
-const TaxYearTable& taxYearTable(bool latest);
+// The loaded table of a year; for a year the build does not know, a table
+// with no catalogue that is never available.
+const TaxYearTable& taxYearTable(int year);
 
 RecordValues findRecord(const TaxYearTable& table, const char16_t* abbreviation, std::int32_t zip, std::int32_t band);
 
 #if !defined(_WIN32)
 // Outside Windows the tables come from files; a process names them before its
-// first taxYearTable call. A missing or unreadable file leaves that year unavailable.
-void useTaxYearTableFiles(const char* path2022, const char* path2023);
+// first taxYearTable call. A year without a file, or with a missing or
+// unreadable one, is unavailable.
+void useTaxYearTableFile(int year, const char* path);
 #endif

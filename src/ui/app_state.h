@@ -24,7 +24,7 @@ struct AppState {
     // Comparison
     std::u16string lastComparisonText;
     bool controlsReady = false;
-    bool tableYearIsLatest = false;
+    int tableYear = 0;   // the year whose catalogue the measure list was last filled from
 
 #if defined(_WIN32)
     // Window and controls

@@ -80,7 +80,6 @@ constexpr ControlDef exitButtonDef = {exitButtonId, ControlKind::pushButton, 372
 constexpr ControlDef clockLabelDef = {clockLabelId, ControlKind::rightLabel, 474, 496, 283, 23, FontRole::small};
 
 constexpr int zipLimit = 5;
-constexpr int yearListLatestItem = 1;
 
 struct Caption {
     int id;
@@ -158,11 +157,11 @@ static void createPlaceControls(int place) {
     SendMessageW(controls.stateList, CB_SETCURSEL, place == 0 ? defaultStateA : defaultStateB, 0);
 }
 
+// One item per year of the years table, in its order; the latest is chosen.
 static void createYearList() {
     appState.yearList = createControl(yearListDef);
-    addListItem(appState.yearList, L"2022");
-    addListItem(appState.yearList, L"2023");
-    SendMessageW(appState.yearList, CB_SETCURSEL, yearListLatestItem, 0);
+    for (const TaxYear& year : taxYears()) addListItem(appState.yearList, asWide(yearText(year).c_str()));
+    SendMessageW(appState.yearList, CB_SETCURSEL, taxYears().size() - 1, 0);
 }
 
 // The real column titles come with every refresh; a space keeps the header
@@ -214,8 +213,8 @@ void applyLanguageLabels() {
 }
 
 void fillMeasureList(const char16_t* code) {
-    appState.tableYearIsLatest = SendMessageW(appState.yearList, CB_GETCURSEL, 0, 0) == yearListLatestItem;
-    const TaxYearTable& table = taxYearTable(appState.tableYearIsLatest);
+    appState.tableYear = taxYearAt(SendMessageW(appState.yearList, CB_GETCURSEL, 0, 0)).year;
+    const TaxYearTable& table = taxYearTable(appState.tableYear);
     const HWND list = appState.measureList;
     SendMessageW(list, CB_RESETCONTENT, 0, 0);
     addListItem(list, asWide(derivedMeasureText(appState.spanishUi)));

@@ -63,7 +63,7 @@ static LRESULT onSettingChange(HWND window) {
 // previous year's, since the year list already shows the new one.
 static void onYearChange() {
     const LRESULT selected = SendMessageW(appState.measureList, CB_GETCURSEL, 0, 0);
-    const TaxYearTable& previous = taxYearTable(appState.tableYearIsLatest);
+    const TaxYearTable& previous = taxYearTable(appState.tableYear);
     fillMeasureList(measureCodeForItem(previous.measures, previous.measureCount, selected));
     refreshComparison();
 }

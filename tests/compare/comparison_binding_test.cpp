@@ -101,8 +101,8 @@ protected:
         for (int state = 5; state <= 50; ++state)
             SendMessageW(appState.placeControls[1].stateList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"state"));
         appState.yearList = child(L"COMBOBOX", CBS_DROPDOWNLIST);
-        for (const wchar_t* year : {L"2022", L"2023"})
-            SendMessageW(appState.yearList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(year));
+        for (const TaxYear& year : taxYears())
+            SendMessageW(appState.yearList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(asWide(yearText(year).c_str())));
         appState.measureList = child(L"COMBOBOX", CBS_DROPDOWNLIST);
         for (const wchar_t* measure : {L"derived", L"N1", L"MARS1"})
             SendMessageW(appState.measureList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(measure));
@@ -155,7 +155,7 @@ TEST_F(ComparisonBinding, WritesTheListStatusTextAndCopyButton) {
     refreshComparison();
     const PlaceSelection california = validatePlace(4, u"");
     const PlaceSelection texas = validatePlace(42, u"");
-    const ComparisonView expected = buildComparison(false, california, texas, 1, countSelection, taxYearTable(true));
+    const ComparisonView expected = buildComparison(false, california, texas, countSelection, taxYearTable(latestTaxYear().year));
     ASSERT_TRUE(expected.copyEnabled);
     for (int column = 0; column < 4; ++column) EXPECT_EQ(columnTitle(column), expected.columnTitles[column]);
     ASSERT_EQ(rowCount(), 6);

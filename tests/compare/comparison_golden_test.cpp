@@ -37,7 +37,6 @@ const std::vector<unsigned char> emptyData;
 constexpr int derivedSelection = 0;
 constexpr int countSelection = 1;    // N1
 constexpr int amountSelection = 2;   // A00200
-constexpr int latestYear = 1;
 
 const PlaceSelection california = validatePlace(4, u"");
 const PlaceSelection texas = validatePlace(42, u"");
@@ -75,7 +74,7 @@ const std::u16string derivedBandLines =
 struct GoldenCase {
     const char* name;
     bool spanishUi;
-    int yearIndex;
+    const TaxYear* year;
     int measureSelection;
     std::u16string text;
     std::u16string status;
@@ -87,8 +86,8 @@ class GoldenComparison : public testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenComparison, TextStatusAndListAgree) {
     const GoldenCase& c = GetParam();
-    const TaxYearTable table = fixtureTable(fixtureData);
-    const ComparisonView view = buildComparison(c.spanishUi, california, texas, c.yearIndex, c.measureSelection, table);
+    const TaxYearTable table = fixtureTable(fixtureData, *c.year);
+    const ComparisonView view = buildComparison(c.spanishUi, california, texas, c.measureSelection, table);
 
     EXPECT_EQ(view.comparisonText, c.text);
     EXPECT_EQ(view.status, c.status);
@@ -106,19 +105,19 @@ TEST_P(GoldenComparison, TextStatusAndListAgree) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GoldenComparison,
     testing::Values(
-        GoldenCase{"derivedEnglish", false, latestYear, derivedSelection,
+        GoldenCase{"derivedEnglish", false, &fixtureYear2023, derivedSelection,
                    u"Fernwhistle\tIRS SOI\t2023\r\n"
                    u"Average wages per wage return (USD)\r\n"
                    u"AGI band (USD)\tCalifornia\tTexas\tB \u2212 A\r\n" +
                        derivedBandLines,
                    englishSuccess, u"Adjusted gross income (USD)", u"Difference \u00B7 B \u2212 A"},
-        GoldenCase{"derivedSpanish", true, latestYear, derivedSelection,
+        GoldenCase{"derivedSpanish", true, &fixtureYear2023, derivedSelection,
                    u"Fernwhistle\tIRS SOI\t2023\r\n"
                    u"Salario medio por declaraci\u00F3n con sueldo (USD)\r\n"
                    u"Tramo de ingreso (USD)\tCalifornia\tTexas\tB \u2212 A\r\n" +
                        derivedBandLines,
                    spanishSuccess, u"Ingreso bruto ajustado (USD)", u"Diferencia \u00B7 B \u2212 A"},
-        GoldenCase{"amountIn2022", false, 0, amountSelection,
+        GoldenCase{"amountIn2022", false, &fixtureYear2022, amountSelection,
                    u"Fernwhistle\tIRS SOI\t2022\r\n"
                    u"Salaries and wages amount  [A00200]\r\n"
                    u"AGI band (USD)\tCalifornia\tTexas\tB \u2212 A\r\n"
@@ -130,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                    u"200,000+\t$900,000,000\t$1,000,000,000\t$100,000,000\r\n",
                    englishSuccess, u"Adjusted gross income (USD)", u"Difference \u00B7 B \u2212 A"},
         // A catalogue title keeps its English description under Spanish texts.
-        GoldenCase{"countSpanish", true, latestYear, countSelection,
+        GoldenCase{"countSpanish", true, &fixtureYear2023, countSelection,
                    u"Fernwhistle\tIRS SOI\t2023\r\n"
                    u"Number of returns  [N1]\r\n"
                    u"Tramo de ingreso (USD)\tCalifornia\tTexas\tB \u2212 A\r\n"
@@ -143,17 +142,16 @@ INSTANTIATE_TEST_SUITE_P(
                    spanishSuccess, u"Ingreso bruto ajustado (USD)", u"Diferencia \u00B7 B \u2212 A"}),
     [](const testing::TestParamInfo<GoldenCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
-TEST(Comparison, YearTextFollowsTheYearIndex) {
-    const TaxYearTable table = fixtureTable(fixtureData);
+TEST(Comparison, YearTextIsTheTablesYear) {
     const struct {
-        int yearIndex;
+        const TaxYear& year;
         std::u16string head;
-    } cases[] = {{0, u"Fernwhistle\tIRS SOI\t2022\r\n"},
-                 {1, u"Fernwhistle\tIRS SOI\t2023\r\n"},
-                 {-1, u"Fernwhistle\tIRS SOI\t2022\r\n"}};
+    } cases[] = {{fixtureYear2022, u"Fernwhistle\tIRS SOI\t2022\r\n"},
+                 {fixtureYear2023, u"Fernwhistle\tIRS SOI\t2023\r\n"}};
     for (const auto& c : cases) {
-        const ComparisonView view = buildComparison(false, california, texas, c.yearIndex, countSelection, table);
-        EXPECT_EQ(view.comparisonText.substr(0, c.head.size()), c.head) << c.yearIndex;
+        const ComparisonView view =
+            buildComparison(false, california, texas, countSelection, fixtureTable(fixtureData, c.year));
+        EXPECT_EQ(view.comparisonText.substr(0, c.head.size()), c.head) << c.year.year;
     }
 }
 
@@ -178,7 +176,7 @@ TEST_P(EmptyList, TitlesAndStatusOnly) {
     for (const bool spanishUi : {false, true}) {
         SCOPED_TRACE(spanishUi ? "Spanish" : "English");
         const ComparisonView view =
-            buildComparison(spanishUi, c.placeA, c.placeB, latestYear, c.measureSelection, table);
+            buildComparison(spanishUi, c.placeA, c.placeB, c.measureSelection, table);
         const std::array<std::u16string, 4> titles = {
             spanishUi ? u"Ingreso bruto ajustado (USD)" : u"Adjusted gross income (USD)", c.titleA, c.titleB,
             spanishUi ? u"Diferencia \u00B7 B \u2212 A" : u"Difference \u00B7 B \u2212 A"};
@@ -217,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Comparison, LastCatalogueEntryIsStillAMeasure) {
     const TaxYearTable table = fixtureTable(fixtureData);
     const ComparisonView view =
-        buildComparison(false, california, texas, latestYear, pastLastMeasure - 1, table);
+        buildComparison(false, california, texas, pastLastMeasure - 1, table);
     EXPECT_TRUE(view.copyEnabled);
     EXPECT_EQ(view.rows[0][1], u"\u2212$342,000");
     EXPECT_EQ(view.rows[0][3], u"$500,000");
@@ -240,7 +238,7 @@ TEST_P(NoRows, NamesThePlaceWithoutRecords) {
     const TaxYearTable table = fixtureTable(fixtureData);
     for (const bool spanishUi : {false, true}) {
         SCOPED_TRACE(spanishUi ? "Spanish" : "English");
-        const ComparisonView view = buildComparison(spanishUi, c.placeA, c.placeB, latestYear, countSelection, table);
+        const ComparisonView view = buildComparison(spanishUi, c.placeA, c.placeB, countSelection, table);
         EXPECT_EQ(view.status, spanishUi ? c.statusSpanish : c.statusEnglish);
         ASSERT_TRUE(view.hasRows);
         EXPECT_TRUE(view.comparisonText.empty());
@@ -277,7 +275,7 @@ TEST(Comparison, SamePlaceOnBothSidesDiffersByZero) {
         std::u16string zero;
     } cases[] = {{amountSelection, u"$0"}, {countSelection, u"0"}, {derivedSelection, u"$0.00"}};
     for (const auto& c : cases) {
-        const ComparisonView view = buildComparison(false, california, california, latestYear, c.measureSelection, table);
+        const ComparisonView view = buildComparison(false, california, california, c.measureSelection, table);
         ASSERT_TRUE(view.copyEnabled);
         for (const ComparisonRow& row : view.rows) EXPECT_EQ(row[3], c.zero) << c.measureSelection;
     }
@@ -287,7 +285,7 @@ TEST(Comparison, SamePlaceOnBothSidesDiffersByZero) {
 // still count as found.
 TEST(Comparison, FoundRecordsNeedNotShareABandOrAValue) {
     const TaxYearTable table = fixtureTable(fixtureData);
-    const ComparisonView disjoint = buildComparison(false, beverlyHills, allen, latestYear, countSelection, table);
+    const ComparisonView disjoint = buildComparison(false, beverlyHills, allen, countSelection, table);
     EXPECT_EQ(disjoint.status, englishSuccess);
     EXPECT_TRUE(disjoint.copyEnabled);
     const ComparisonRow first = {u"1 \u2013 24,999", u"10", u"\u2014", u"\u2014"};
@@ -295,7 +293,7 @@ TEST(Comparison, FoundRecordsNeedNotShareABandOrAValue) {
     EXPECT_EQ(disjoint.rows[0], first);
     EXPECT_EQ(disjoint.rows[5], last);
 
-    const ComparisonView noWages = buildComparison(false, california, nevadaZip, latestYear, derivedSelection, table);
+    const ComparisonView noWages = buildComparison(false, california, nevadaZip, derivedSelection, table);
     EXPECT_EQ(noWages.status, englishSuccess);
     EXPECT_TRUE(noWages.copyEnabled);
     EXPECT_EQ(noWages.rows[0][2], u"\u2014");

@@ -44,8 +44,14 @@ inline std::vector<unsigned char> fixtureBytes(const std::vector<FixtureRecord>&
     return bytes;
 }
 
-inline TaxYearTable fixtureTable(const std::vector<unsigned char>& bytes) {
-    TaxYearTable table{fixtureCatalogue, fixtureMeasureCount, recordSizeFor(fixtureMeasureCount), 0, nullptr};
+// Years of the fixture's own, all with its catalogue.
+inline constexpr TaxYear fixtureYear2022{2022, 2022, fixtureCatalogue, fixtureMeasureCount, "22zpallagi.csv",
+                                         TableOrigin::published};
+inline constexpr TaxYear fixtureYear2023{2023, 2023, fixtureCatalogue, fixtureMeasureCount, "23zpallagi.csv",
+                                         TableOrigin::published};
+
+inline TaxYearTable fixtureTable(const std::vector<unsigned char>& bytes, const TaxYear& year = fixtureYear2023) {
+    TaxYearTable table = unloadedTable(year);
     describeTableBytes(table, bytes.data(), bytes.size());
     return table;
 }

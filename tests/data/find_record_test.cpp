@@ -11,7 +11,7 @@
 
 namespace {
 
-TaxYearTable fixtureDescriptor() { return {catalogue2022, measureCount2022, recordSizeFor(measureCount2022), 0, nullptr}; }
+TaxYearTable fixtureDescriptor() { return unloadedTable(*findTaxYear(2022)); }
 
 RecordKey key(const char16_t* state, std::int32_t zip, std::int32_t band) {
     return makeRecordKey(state[0], state[1], zip, band);
@@ -45,8 +45,7 @@ TEST(DescribeTableBytes, CountsWholeRecordsWithoutReadingThem) {
         {true, 108317412, 0},
     };
     for (const auto& c : cases) {
-        TaxYearTable table{c.latest ? catalogue2023 : catalogue2022, c.latest ? measureCount2023 : measureCount2022,
-                           c.latest ? latest : older, 0, nullptr};
+        TaxYearTable table = unloadedTable(*findTaxYear(c.latest ? 2023 : 2022));
         describeTableBytes(table, unreadablePage(), c.bytes);
         EXPECT_EQ(table.recordCount, c.records) << c.latest << " " << c.bytes;
         if (c.records == 0) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-TaxYearTable descriptor2023() { return {catalogue2023, measureCount2023, recordSizeFor(measureCount2023), 0, nullptr}; }
+TaxYearTable descriptor2023() { return unloadedTable(*findTaxYear(2023)); }
 
 std::int32_t positionOf(const TaxYearTable& table, std::u16string_view code) {
     for (std::uint64_t i = 0; i < table.measureCount; ++i)
@@ -92,9 +92,12 @@ TEST(EvaluateMeasure, DerivedAverageNeedsBothCodesAsWholeStrings) {
     const MeasureDef noReturns[] = {{u"A00200", u""}, {u"N002001", u""}};
     const MeasureDef both[] = {{u"A002001", u""}, {u"N00200", u""}, {u"A00200", u""}, {u"A00200", u""}};
     const RecordBytes record({4, 3, 6, 9});
-    EXPECT_FALSE(evaluateMeasure({noAmount, 3, recordSizeFor(3), 0, nullptr}, record.values(), -1).available);
-    EXPECT_FALSE(evaluateMeasure({noReturns, 2, recordSizeFor(2), 0, nullptr}, record.values(), -1).available);
-    const MeasureValue v = evaluateMeasure({both, 4, recordSizeFor(4), 0, nullptr}, record.values(), -1);
+    const TaxYear years[] = {{2023, 2023, noAmount, 3, "", TableOrigin::published},
+                             {2023, 2023, noReturns, 2, "", TableOrigin::published},
+                             {2023, 2023, both, 4, "", TableOrigin::published}};
+    EXPECT_FALSE(evaluateMeasure(unloadedTable(years[0]), record.values(), -1).available);
+    EXPECT_FALSE(evaluateMeasure(unloadedTable(years[1]), record.values(), -1).available);
+    const MeasureValue v = evaluateMeasure(unloadedTable(years[2]), record.values(), -1);
     EXPECT_TRUE(v.available);
     EXPECT_EQ(v.value, 2000.0);   // the first A00200 (6) over N00200 (3)
 }

@@ -27,9 +27,9 @@ const Lookup lookups[] = {
 };
 
 TEST(ResourceTables, DescriptorsComeFromTheEmbeddedResources) {
-    const TaxYearTable& older = taxYearTable(false);
-    const TaxYearTable& latest = taxYearTable(true);
-    EXPECT_EQ(&older, &taxYearTable(false));
+    const TaxYearTable& older = taxYearTable(2022);
+    const TaxYearTable& latest = taxYearTable(2023);
+    EXPECT_EQ(&older, &taxYearTable(2022));
     EXPECT_EQ(older.measures, catalogue2022);
     EXPECT_EQ(latest.measures, catalogue2023);
 #if defined(SHORT_2022)
@@ -45,7 +45,7 @@ TEST(ResourceTables, RecordsAreFoundInPlace) {
     for (const Lookup& l : lookups) {
         const int year = l.latest ? 2023 : 2022;
         SCOPED_TRACE(testing::Message() << year << " " << char(l.state[0]) << char(l.state[1]) << " " << l.zip << " " << l.band);
-        const TaxYearTable& table = taxYearTable(l.latest);
+        const TaxYearTable& table = taxYearTable(year);
         RecordValues values = findRecord(table, l.state, l.zip, l.band);
 #if defined(SHORT_2022)
         const bool present = l.record >= 0 && l.latest;

@@ -12,12 +12,12 @@ namespace {
 
 const TaxYearTable& shipped(bool latest) {
     static const bool named = [] {
-        const std::string dir = FW_TABLE_DIR;
-        useTaxYearTableFiles((dir + "/soi2022.bin").c_str(), (dir + "/soi2023.bin").c_str());
+        for (const TaxYear& year : taxYears())
+            useTaxYearTableFile(year.year, (FW_TABLE_DIR "/soi" + std::to_string(year.year) + ".bin").c_str());
         return true;
     }();
     (void)named;
-    return taxYearTable(latest);
+    return taxYearTable(latest ? 2023 : 2022);
 }
 
 TEST(ShippedTables, AreAvailableWithTheirFigures) {

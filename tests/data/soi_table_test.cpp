@@ -429,4 +429,18 @@ TEST(SoiTableShow, ReadsOneValueOrAllOfARecord) {
         EXPECT_EQ(soiTable(built.scratch, std::string("show --year 2022 table.bin ") + missing).status, 1) << missing;
 }
 
+// The build makes one table per line; --year takes exactly the years listed.
+TEST(SoiTableYears, ListsTheYearsTableAndOnlyItsYearsAreTaken) {
+    Scratch scratch;
+    const ToolRun years = soiTable(scratch, "years");
+    EXPECT_EQ(years.status, 0);
+    EXPECT_EQ(years.out, "2022\t2022\t161\t22zpallagi.csv\n2023\t2023\t163\t23zpallagi.csv\n");
+    for (const char* year : {"2021", "2024", "20230", "2023x", ""}) {
+        const ToolRun refused = soiTable(scratch, std::string("check --year '") + year + "' none.bin");
+        EXPECT_EQ(refused.status, 2) << year;
+        EXPECT_NE(refused.err.find("YEAR: 2022, 2023\n"), std::string::npos) << refused.err;
+        EXPECT_EQ(refused.out, "") << year;
+    }
+}
+
 }  // namespace

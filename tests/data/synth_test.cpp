@@ -75,7 +75,7 @@ bool makeBothYears(Made& m) {
         std::getline(csv, m.header[year]);
         runTool(m.dir, "check" + y + tablePath(m, year).string() + "'", &m.checkOutput[year]);
     }
-    useTaxYearTableFiles(tablePath(m, 2022).c_str(), tablePath(m, 2023).c_str());
+    for (int year : {2022, 2023}) useTaxYearTableFile(year, tablePath(m, year).c_str());
     return true;
 }
 
@@ -255,7 +255,7 @@ TEST(SynthTables, ZipCodesLieInTheirStatesAndMostlyRecur) {
     std::map<int, std::set<std::pair<std::string, int>>> places;
     for (bool latest : {false, true}) {
         const int year = latest ? 2023 : 2022;
-        for (const Record& r : recordsOf(taxYearTable(latest))) {
+        for (const Record& r : recordsOf(taxYearTable(latest ? 2023 : 2022))) {
             if (!isZipPlace(r.zip)) continue;
             char text[8];
             std::snprintf(text, sizeof text, "%05d", r.zip);
@@ -277,14 +277,14 @@ TEST(SynthTables, ZipCodesLieInTheirStatesAndMostlyRecur) {
             SCOPED_TRACE(std::string(k.state) + " " + std::to_string(k.zip));
             const char16_t home[] = {char16_t(k.state[0]), char16_t(k.state[1])};
             const char16_t other[] = {char16_t(k.elsewhere[0]), char16_t(k.elsewhere[1])};
-            EXPECT_NE(findRecord(taxYearTable(latest), home, k.zip, k.band), nullptr);
-            EXPECT_EQ(findRecord(taxYearTable(latest), other, k.zip, k.band), nullptr);
+            EXPECT_NE(findRecord(taxYearTable(latest ? 2023 : 2022), home, k.zip, k.band), nullptr);
+            EXPECT_EQ(findRecord(taxYearTable(latest ? 2023 : 2022), other, k.zip, k.band), nullptr);
         }
 }
 
 TEST(SynthTables, CaliforniaBandOneWages2023) {
     ASSERT_EQ(madeTables().problem, "");
-    const TaxYearTable& table = taxYearTable(true);
+    const TaxYearTable& table = taxYearTable(2023);
     const RecordValues values = findRecord(table, u"CA", 0, 1);
     ASSERT_NE(values, nullptr);
     EXPECT_EQ(recordValue(values, positionOf(table, "A00200")), 40538163);
@@ -299,7 +299,7 @@ TEST(SynthTables, ValuesStayInProportion) {
     const double bandHigh[] = {0, 25000, 50000, 75000, 100000, 200000, 1e12};
     for (bool latest : {false, true}) {
         SCOPED_TRACE(latest ? 2023 : 2022);
-        const TaxYearTable& table = taxYearTable(latest);
+        const TaxYearTable& table = taxYearTable(latest ? 2023 : 2022);
         const std::uint64_t n1 = positionOf(table, "N1"), n2 = positionOf(table, "N2");
         const std::uint64_t mars[] = {positionOf(table, "MARS1"), positionOf(table, "MARS2"), positionOf(table, "MARS4")};
         const std::uint64_t agi = positionOf(table, "A00100"), totalIncome = positionOf(table, "A02650");
@@ -337,7 +337,7 @@ TEST(SynthTables, StateTotalsLookLikeTheStates) {
     ASSERT_EQ(madeTables().problem, "");
     for (bool latest : {false, true}) {
         SCOPED_TRACE(latest ? 2023 : 2022);
-        const TaxYearTable& table = taxYearTable(latest);
+        const TaxYearTable& table = taxYearTable(latest ? 2023 : 2022);
         std::vector<std::pair<std::uint64_t, std::uint64_t>> amountAndCount;
         for (std::uint64_t a = 0; a < table.measureCount; ++a) {
             const std::string code = codeAt(table, a);

@@ -31,20 +31,22 @@ void loadsBothYearsOnce() {
     const std::string first = writeFixture("y2022-", measureCount2022,
                                            {{makeRecordKey(u'A', u'K', 0, 1), {11}}, {makeRecordKey(u'W', u'Y', 99999, 6), {12}}});
     const std::string second = writeFixture("y2023-", measureCount2023, {{makeRecordKey(u'C', u'A', 0, 1), {21}}});
-    useTaxYearTableFiles(first.c_str(), second.c_str());
+    useTaxYearTableFile(2022, first.c_str());
+    useTaxYearTableFile(2023, second.c_str());
 
     std::vector<const TaxYearTable*> seen(8);
     std::vector<std::thread> callers;
-    for (std::size_t i = 0; i < seen.size(); ++i) callers.emplace_back([&, i] { seen[i] = &taxYearTable(i % 2 == 1); });
+    for (std::size_t i = 0; i < seen.size(); ++i) callers.emplace_back([&, i] { seen[i] = &taxYearTable(i % 2 == 1 ? 2023 : 2022); });
     for (std::thread& t : callers) t.join();
-    const TaxYearTable& older = taxYearTable(false);
+    const TaxYearTable& older = taxYearTable(2022);
     for (std::size_t i = 0; i < seen.size(); i += 2) EXPECT_EQ(seen[i], &older);
 
     // Whatever the files now hold, the loaded descriptors stand.
-    useTaxYearTableFiles("/nonexistent/a.bin", "/nonexistent/b.bin");
+    useTaxYearTableFile(2022, "/nonexistent/a.bin");
+    useTaxYearTableFile(2023, "/nonexistent/b.bin");
     std::remove(first.c_str());
     std::remove(second.c_str());
-    const TaxYearTable& latest = taxYearTable(true);
+    const TaxYearTable& latest = taxYearTable(2023);
     for (std::size_t i = 1; i < seen.size(); i += 2) EXPECT_EQ(seen[i], &latest);
 
     EXPECT_EQ(older.measures, catalogue2022);
@@ -65,21 +67,23 @@ void oneUnavailableYearLeavesTheOtherAlone() {
     // A 2023-sized record is not a whole number of 2022 records.
     const std::string wrongSize = writeFixture("short-", measureCount2023, {{makeRecordKey(u'A', u'K', 0, 1), {1}}});
     const std::string good = writeFixture("good-", measureCount2023, {{makeRecordKey(u'A', u'K', 0, 1), {2}}});
-    useTaxYearTableFiles(wrongSize.c_str(), good.c_str());
-    const TaxYearTable& older = taxYearTable(false);
+    useTaxYearTableFile(2022, wrongSize.c_str());
+    useTaxYearTableFile(2023, good.c_str());
+    const TaxYearTable& older = taxYearTable(2022);
     EXPECT_EQ(older.recordCount, 0u);
     EXPECT_EQ(findRecord(older, u"AK", 0, 1), nullptr);
-    EXPECT_EQ(recordValue(findRecord(taxYearTable(true), u"AK", 0, 1), 0), 2);
+    EXPECT_EQ(recordValue(findRecord(taxYearTable(2023), u"AK", 0, 1), 0), 2);
     std::remove(wrongSize.c_str());
     std::remove(good.c_str());
     finishScenario();
 }
 
 void missingFilesLeaveBothUnavailable() {
-    useTaxYearTableFiles("/nonexistent/a.bin", nullptr);
-    for (bool latest : {false, true}) {
-        EXPECT_EQ(taxYearTable(latest).recordCount, 0u);
-        EXPECT_EQ(findRecord(taxYearTable(latest), u"AK", 0, 1), nullptr);
+    useTaxYearTableFile(2022, "/nonexistent/a.bin");
+    useTaxYearTableFile(2023, nullptr);
+    for (int year : {2022, 2023}) {
+        EXPECT_EQ(taxYearTable(year).recordCount, 0u);
+        EXPECT_EQ(findRecord(taxYearTable(year), u"AK", 0, 1), nullptr);
     }
     finishScenario();
 }

@@ -1,16 +1,36 @@
-# Makes the two table files in TABLE_DIR and checks them; run by the build on
-# every pass. Work is redone only when the tool or an input is newer than
-# what it made, or when the source of the tables changed.
+# Makes a table file for every year of the application's years table in
+# TABLE_DIR and checks them; run by the build on every pass. Work is redone
+# only when the tool or an input is newer than what it made, or when the
+# source of the tables changed.
 #   TOOL        the soi-table executable
 #   DATA_DIR    where the published CSV files would be
 #   WORK_DIR    where the stand-in CSV files go
-#   TABLE_DIR   where soi2022.bin, soi2023.bin and table-source.txt go
+#   TABLE_DIR   where soiYEAR.bin for each year, table-source.txt and
+#               tax-years.txt (the tool's list of years) go
 
-set(years 2022 2023)
+function(run_tool)
+  execute_process(COMMAND "${TOOL}" ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(status ${status} PARENT_SCOPE)
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+# One line per year: year, resource id, measure count, published file.
+run_tool(years)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "soi-table years failed:\n${err}")
+endif()
+set(year_list "${out}")
+string(REGEX REPLACE "\n$" "" year_lines "${out}")
+string(REPLACE "\n" ";" year_lines "${year_lines}")
+set(years "")
 set(source published)
-foreach(year IN LISTS years)
-  string(SUBSTRING ${year} 2 2 yy)
-  set(csv_${year} "${DATA_DIR}/${yy}zpallagi.csv")
+foreach(line IN LISTS year_lines)
+  string(REPLACE "\t" ";" fields "${line}")
+  list(GET fields 0 year)
+  list(GET fields 3 published_${year})
+  list(APPEND years ${year})
+  set(csv_${year} "${DATA_DIR}/${published_${year}}")
   if(NOT EXISTS "${csv_${year}}")
     set(source synthetic)
   endif()
@@ -23,17 +43,9 @@ if(EXISTS "${source_file}")
   file(STRINGS "${source_file}" previous_source LIMIT_COUNT 1)
 endif()
 
-function(run_tool)
-  execute_process(COMMAND "${TOOL}" ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  set(status ${status} PARENT_SCOPE)
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-endfunction()
-
 foreach(year IN LISTS years)
-  string(SUBSTRING ${year} 2 2 yy)
   if(source STREQUAL "synthetic")
-    set(csv_${year} "${WORK_DIR}/${yy}zpallagi.csv")
+    set(csv_${year} "${WORK_DIR}/${published_${year}}")
     if(NOT EXISTS "${csv_${year}}" OR "${TOOL}" IS_NEWER_THAN "${csv_${year}}")
       run_tool(synth --year ${year} "${csv_${year}}")
       if(NOT status EQUAL 0)
@@ -63,6 +75,15 @@ endforeach()
 
 if(NOT previous_source STREQUAL source)
   file(WRITE "${source_file}" "${source}\n")
+endif()
+# Written only when it changes: the Windows build reconfigures when it does.
+set(years_file "${TABLE_DIR}/tax-years.txt")
+set(previous_years "")
+if(EXISTS "${years_file}")
+  file(READ "${years_file}" previous_years)
+endif()
+if(NOT previous_years STREQUAL year_list)
+  file(WRITE "${years_file}" "${year_list}")
 endif()
 if(source STREQUAL "published")
   message("Tables: published IRS SOI files from ${DATA_DIR}, checked")

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/measure_catalogue.h"
+#include "data/tax_years.h"
 #include "synth_items.h"
 #include "synth_places.h"
 
@@ -37,6 +38,8 @@ struct PinnedValue {
     bool scaleAllAmounts;   // scale the band's every amount, so they stay in proportion
 };
 
+// What the stand-in of a year reproduces of its published file. The
+// catalogue comes from the years table when a year is made.
 struct YearFacts {
     int year;
     const MeasureDef* catalogue;
@@ -63,11 +66,12 @@ static constexpr PinnedValue pins2023[] = {
     {"CA", 94027, 6, "A26270", -529424, false},
 };
 
+// Oldest first. A year with no figures of its own here takes those of the
+// latest year before it, under its own year, so every year of the years
+// table has a stand-in.
 static const YearFacts yearFacts[] = {
-    {2022, catalogue2022, measureCount2022, true, 27588, 12645, 1.0, 1.0, 0, 5, pins2022,
-     int(std::size(pins2022))},
-    {2023, catalogue2023, measureCount2023, false, 27689, 12031, 1.012, 1.035, 5, 10, pins2023,
-     int(std::size(pins2023))},
+    {2022, nullptr, 0, true, 27588, 12645, 1.0, 1.0, 0, 5, pins2022, int(std::size(pins2022))},
+    {2023, nullptr, 0, false, 27689, 12031, 1.012, 1.035, 5, 10, pins2023, int(std::size(pins2023))},
 };
 
 static constexpr double bandBaseShare[bandCount + 1] = {0, 0.30, 0.22, 0.14, 0.095, 0.17, 0.075};
@@ -600,10 +604,16 @@ static int fail(const std::string& message) {
 }
 
 int runSynth(int year, const char* outCsvPath) {
-    const YearFacts* facts = nullptr;
+    const TaxYear* taxYear = findTaxYear(year);
+    const YearFacts* nearest = nullptr;
     for (const YearFacts& f : yearFacts)
-        if (f.year == year) facts = &f;
-    if (!facts) return fail("no stand-in for tax year " + std::to_string(year) + " (2022 or 2023)");
+        if (f.year <= year) nearest = &f;
+    if (taxYear == nullptr || nearest == nullptr) return fail("no stand-in for tax year " + std::to_string(year));
+    YearFacts yearOwn = *nearest;
+    yearOwn.year = year;
+    yearOwn.catalogue = taxYear->catalogue;
+    yearOwn.measureCount = taxYear->measureCount;
+    const YearFacts* facts = &yearOwn;
     YearPlan plan;
     std::string problem;
     if (!planYear(*facts, plan, problem)) return fail(problem);

@@ -14,12 +14,7 @@ int stateIndex(char c0, char c1) {
     return -1;
 }
 
-bool isTableYear(int year) { return year == 2022 || year == 2023; }
-
-TaxYearTable tableLayout(int year) {
-    if (year == 2022) return {catalogue2022, measureCount2022, recordSizeFor(measureCount2022), 0, nullptr};
-    return {catalogue2023, measureCount2023, recordSizeFor(measureCount2023), 0, nullptr};
-}
+TaxYearTable tableLayout(int year) { return unloadedTable(*findTaxYear(year)); }
 
 std::int64_t catalogueIndex(const TaxYearTable& layout, const char* code) {
     std::u16string wide;

@@ -17,9 +17,8 @@ inline constexpr int bandCount = 6;
 inline constexpr std::int32_t stateTotalZip = 0;
 inline constexpr std::int32_t remainderZip = 99999;
 
-// A descriptor of the year's layout with no records, or false for a year
-// that has no table.
-bool isTableYear(int year);
+// A descriptor of the year's layout with no records; year is one that
+// findTaxYear knows.
 TaxYearTable tableLayout(int year);
 
 // Position of code in the year's catalogue, or -1.

@@ -1,0 +1,37 @@
+#include "data/tax_years.h"
+
+// The build defines FW_STAND_IN_TABLES from what its table step made: 1 when
+// the tables are synthetic stand-ins, 0 when they are the published files.
+#if !defined(FW_STAND_IN_TABLES)
+#error "the build says whether the built-in tables are stand-ins (FW_STAND_IN_TABLES)"
+#endif
+static constexpr TableOrigin builtOrigin = FW_STAND_IN_TABLES ? TableOrigin::standIn : TableOrigin::published;
+
+// A new year is one more row here (and its catalogue); the build, the
+// resources, the year list and the table tool all follow this table.
+static const TaxYear knownYears[] = {
+    {2022, 2022, catalogue2022, measureCount2022, "22zpallagi.csv", builtOrigin},
+    {2023, 2023, catalogue2023, measureCount2023, "23zpallagi.csv", builtOrigin},
+};
+
+std::span<const TaxYear> builtInTaxYears() { return knownYears; }
+
+const TaxYear& latestTaxYear() { return taxYears().back(); }
+
+const TaxYear* findTaxYear(int year) {
+    for (const TaxYear& known : taxYears())
+        if (known.year == year) return &known;
+    return nullptr;
+}
+
+const TaxYear& taxYearAt(std::int64_t position) {
+    const std::span<const TaxYear> years = taxYears();
+    if (position < 0 || static_cast<std::uint64_t>(position) >= years.size()) return years.front();
+    return years[static_cast<std::size_t>(position)];
+}
+
+std::u16string yearText(const TaxYear& year) {
+    std::u16string text;
+    for (int rest = year.year; rest > 0; rest /= 10) text.insert(text.begin(), char16_t(u'0' + rest % 10));
+    return text;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "data/measure_catalogue.h"
+
+// Whether a year's built-in table is converted from the published IRS file or
+// is a synthetic stand-in made in its layout (the build decides, by whether
+// the published file was there).
+enum class TableOrigin { published, standIn };
+
+// One tax year the build knows: everything that differs from one year to the
+// next apart from the table's bytes.
+struct TaxYear {
+    int year;
+    int resourceId;                 // of its RT_RCDATA table
+    const MeasureDef* catalogue;    // the columns of its records, in order
+    std::uint64_t measureCount;
+    const char* publishedFile;      // the IRS file its table is converted from
+    TableOrigin origin;
+};
+
+// Every year the build knows, oldest first; the year list shows them in this
+// order and the window starts on the last, the latest.
+std::span<const TaxYear> taxYears();
+
+// The built-in years alone, whatever taxYears() a build links (a test build
+// adds a year of its own to these).
+std::span<const TaxYear> builtInTaxYears();
+
+const TaxYear& latestTaxYear();
+
+// The entry of a year, or null for a year the build does not know.
+const TaxYear* findTaxYear(int year);
+
+// The entry at a position of the year list; any position outside it (no
+// selection, CB_ERR) means the oldest year.
+const TaxYear& taxYearAt(std::int64_t position);
+
+// "2023": the year as the year list and the comparison text show it.
+std::u16string yearText(const TaxYear& year);
