@@ -50,3 +50,15 @@ function(fw_built_table_pairs out)
   endforeach()
   set(${out} "${pairs}" PARENT_SCOPE)
 endfunction()
+
+# fw_table_pair_files(OUT ID PATH [ID PATH ...]): the paths alone, for the
+# dependencies of a resource script.
+function(fw_table_pair_files out)
+  set(files "")
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs id path)
+    list(APPEND files "${path}")
+  endwhile()
+  set(${out} "${files}" PARENT_SCOPE)
+endfunction()

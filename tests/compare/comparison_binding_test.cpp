@@ -19,6 +19,9 @@
 namespace {
 
 constexpr int countSelection = 1;   // N1
+constexpr int oldestItem = 0;
+// Only the latest year has a table in this executable.
+const int latestItem = static_cast<int>(taxYears().size()) - 1;
 const std::u16string copiedText = u"Comparison copied. Paste it into a spreadsheet or a note.";
 const std::u16string copyFailedText = u"Could not copy. Close the other clipboard operation and try again.";
 
@@ -118,7 +121,7 @@ protected:
         }
         appState.statusLabel = child(L"STATIC", 0);
         appState.copyButton = child(L"BUTTON", BS_PUSHBUTTON);
-        select(4, u"", 42, u"", 1, countSelection);
+        select(4, u"", 42, u"", latestItem, countSelection);
         appState.controlsReady = true;
     }
 
@@ -182,13 +185,13 @@ TEST_F(ComparisonBinding, ClearsTheLastSuccessOnEveryOtherOutcome) {
         std::u16string titleB;
         std::u16string status;
     } cases[] = {
-        {"invalidZip", 42, u"9021", 1, 0, u"B",
+        {"invalidZip", 42, u"9021", latestItem, 0, u"B",
          u"Enter five ZIP digits, or leave ZIP blank to compare statewide totals. 00000 and 99999 are reserved."},
-        {"unavailableYear", 42, u"", 0, 0, u"Texas", u"The selected data table is unavailable."},
-        {"noRecordsForB", 42, u"75001", 1, 6, u"TX 75001", u"No published rows for B. Check the ZIP and its state."},
+        {"unavailableYear", 42, u"", oldestItem, 0, u"Texas", u"The selected data table is unavailable."},
+        {"noRecordsForB", 42, u"75001", latestItem, 6, u"TX 75001", u"No published rows for B. Check the ZIP and its state."},
     };
     for (const auto& c : cases) {
-        select(4, u"", 42, u"", 1, countSelection);
+        select(4, u"", 42, u"", latestItem, countSelection);
         refreshComparison();
         ASSERT_FALSE(appState.lastComparisonText.empty());
         select(4, u"", c.stateB, c.zipB, c.year, countSelection);

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the one table that the binding test embeds: 2023, California and
-Texas statewide, all six bands, with N1 = 1000 * band (California) and
-1500 * band (Texas) and every other value 0. No 2022 table is written, so
-that year is unavailable.
+"""Writes the one table that the binding test embeds, as the latest year's:
+California and Texas statewide, all six bands, with N1 = 1000 * band
+(California) and 1500 * band (Texas) and every other value 0. No other year
+gets a table, so they are unavailable.
 
-Usage: make_binding_tables.py OUTFILE
+Usage: make_binding_tables.py OUTFILE MEASURE_COUNT
 """
 import os
 import sys
@@ -15,7 +15,7 @@ import soi_table_format as fmt  # noqa: E402
 
 
 def main():
-    measures = len(fmt.codes(2023))
+    measures = int(sys.argv[2])
     out = bytearray()
     for state, step in (("CA", 1000), ("TX", 1500)):
         for band in range(1, 7):

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the small tables that the resource test embeds.
+"""Writes the small tables that the resource test embeds, one per year of the
+years table.
 
-Usage: make_fixture_tables.py OUTDIR
+Usage: make_fixture_tables.py OUTDIR TAX_YEARS_TXT
 
-Value i of record r in year Y is (Y - 2000) * 1000 + r * 100 + i, so the
-test can tell records, columns and years apart.
+TAX_YEARS_TXT is the table tool's list of years (year, resource id, measure
+count, published file). Value i of record r in year Y is (Y - 2000) * 1000 +
+r * 100 + i, so the test can tell records, columns and years apart. The
+oldest year holds three records, every later one two; OUTDIR/short.bin is
+one whole record of the oldest year and the start of another.
 """
 import os
 import sys
@@ -13,28 +17,28 @@ sys.dont_write_bytecode = True   # the imported format module leaves no cache in
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
 import soi_table_format as fmt  # noqa: E402
 
-RECORDS = {
-    2022: [("AK", 0, 1), ("CA", 90210, 3), ("WY", 99999, 6)],
-    2023: [("AK", 0, 1), ("WI", 53706, 6)],
-}
+OLDEST_RECORDS = [("AK", 0, 1), ("CA", 90210, 3), ("WY", 99999, 6)]
+LATER_RECORDS = [("AK", 0, 1), ("WI", 53706, 6)]
 
 
-def table(year):
-    measures = len(fmt.codes(year))
+def table(year, measures, records):
     out = bytearray()
-    for r, place in enumerate(RECORDS[year]):
+    for r, place in enumerate(records):
         out += fmt.record_bytes(fmt.record_key(*place), [(year - 2000) * 1000 + r * 100 + i for i in range(measures)])
     return bytes(out)
 
 
 def main():
-    outdir = sys.argv[1]
-    for year in RECORDS:
-        with open("%s/fixture%d.bin" % (outdir, year), "wb") as f:
-            f.write(table(year))
-    # One whole 2022 record and the start of another: not a whole number of records.
-    with open("%s/fixture2022-short.bin" % outdir, "wb") as f:
-        f.write(table(2022)[: fmt.record_size(len(fmt.codes(2022))) + 4])
+    outdir, years_file = sys.argv[1], sys.argv[2]
+    with open(years_file) as listed:
+        years = [line.split("\t")[:3] for line in listed if line.strip()]
+    for position, (year, resource_id, measures) in enumerate(years):
+        data = table(int(year), int(measures), OLDEST_RECORDS if position == 0 else LATER_RECORDS)
+        with open("%s/fixture%s.bin" % (outdir, year), "wb") as f:
+            f.write(data)
+        if position == 0:
+            with open("%s/short.bin" % outdir, "wb") as f:
+                f.write(data[: fmt.record_size(int(measures)) + 4])
 
 
 main()

@@ -2,9 +2,10 @@
 
 #include "data/tax_year_table.h"
 
-// Runs against the fixture tables embedded as this executable's resources.
-// The build defines SHORT_2022 for the variant whose 2022 resource holds one
-// record and a piece of the next.
+// Runs against the fixture tables embedded as this executable's resources,
+// one per year of the years table. The build defines SHORT_OLDEST for the
+// variant whose oldest year's resource holds one record and a piece of the
+// next.
 
 namespace {
 
@@ -13,7 +14,7 @@ std::int32_t expectedValue(int year, int record, std::uint64_t column) {
 }
 
 struct Lookup {
-    bool latest;
+    bool latest;   // the latest year's table, or else the oldest's
     const char16_t* state;
     std::int32_t zip;
     std::int32_t band;
@@ -26,28 +27,34 @@ const Lookup lookups[] = {
     {true, u"AK", 0, 1, 0},   {true, u"WI", 53706, 6, 1},   {true, u"CA", 90210, 3, -1}, {true, u"WY", 99999, 6, -1},
 };
 
+const TaxYear& yearOf(bool latest) { return latest ? latestTaxYear() : taxYears().front(); }
+
 TEST(ResourceTables, DescriptorsComeFromTheEmbeddedResources) {
-    const TaxYearTable& older = taxYearTable(2022);
-    const TaxYearTable& latest = taxYearTable(2023);
-    EXPECT_EQ(&older, &taxYearTable(2022));
-    EXPECT_EQ(older.measures, catalogue2022);
-    EXPECT_EQ(latest.measures, catalogue2023);
-#if defined(SHORT_2022)
-    EXPECT_EQ(older.recordCount, 0u);
+    for (const TaxYear& year : taxYears()) {
+        SCOPED_TRACE(year.year);
+        const TaxYearTable& table = taxYearTable(year.year);
+        EXPECT_EQ(&table, &taxYearTable(year.year));
+        EXPECT_EQ(&table.year, &year);
+        EXPECT_EQ(table.measures, year.catalogue);
+#if defined(SHORT_OLDEST)
+        const bool available = &year != &taxYears().front();
 #else
-    EXPECT_EQ(older.recordCount, 3u);
+        const bool available = true;
 #endif
-    EXPECT_EQ(latest.recordCount, 2u);
-    EXPECT_NE(latest.records, nullptr);
+        EXPECT_EQ(table.recordCount, !available ? 0u : &year == &taxYears().front() ? 3u : 2u);
+        if (available) {
+            EXPECT_NE(table.records, nullptr);
+        }
+    }
 }
 
 TEST(ResourceTables, RecordsAreFoundInPlace) {
     for (const Lookup& l : lookups) {
-        const int year = l.latest ? 2023 : 2022;
+        const int year = yearOf(l.latest).year;
         SCOPED_TRACE(testing::Message() << year << " " << char(l.state[0]) << char(l.state[1]) << " " << l.zip << " " << l.band);
         const TaxYearTable& table = taxYearTable(year);
         RecordValues values = findRecord(table, l.state, l.zip, l.band);
-#if defined(SHORT_2022)
+#if defined(SHORT_OLDEST)
         const bool present = l.record >= 0 && l.latest;
 #else
         const bool present = l.record >= 0;

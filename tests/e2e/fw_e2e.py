@@ -310,17 +310,32 @@ def record(year, state, zip_number, band):
     """All stored integers of one record as {code: value} in catalogue order,
     or None when the table has no such record."""
     if year not in _tables:
-        _tables[year] = soi_table_format.Table(os.path.join(config["tables"], "soi%d.bin" % year), year)
+        if year == config.get("test_year"):
+            _tables[year] = soi_table_format.Table(config["test_year_table"], year, catalogue(year))
+        else:
+            _tables[year] = soi_table_format.Table(os.path.join(config["tables"], "soi%d.bin" % year), year)
     return _tables[year].record(state, zip_number, band)
 
 
+def built_in_years():
+    """The years the table step made tables for, oldest first."""
+    with open(os.path.join(config["tables"], "tax-years.txt")) as listed:
+        return [int(line.split("\t")[0]) for line in listed if line.strip()]
+
+
 def catalogue(year):
-    """The year's (code, description) pairs in catalogue order."""
+    """The year's (code, description) pairs in catalogue order. The
+    three-years build's test year has the latest built-in year's catalogue
+    with one code replaced."""
+    if year == config.get("test_year"):
+        replaced, new = config["test_year_codes"]
+        return [(new if code == replaced else code, description)
+                for code, description in soi_table_format.catalogue(built_in_years()[-1])]
     return soi_table_format.catalogue(year)
 
 
 def catalogue_codes(year):
-    return soi_table_format.codes(year)
+    return [code for code, _ in catalogue(year)]
 
 
 # Separators by formatting locale; grouping is always by threes.

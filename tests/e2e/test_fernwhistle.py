@@ -151,7 +151,8 @@ class Group(unittest.TestCase):
         for zip_id in (ZIP_A, ZIP_B):
             if d("text", zip_id):
                 d("settext", zip_id, "")
-        for combo, index in ((STATE_A, CALIFORNIA), (STATE_B, TEXAS), (YEAR, 1), (MEASURE, 0)):
+        latest = d("combo", YEAR)["count"] - 1
+        for combo, index in ((STATE_A, CALIFORNIA), (STATE_B, TEXAS), (YEAR, latest), (MEASURE, 0)):
             if d("combo", combo)["sel"] != index:
                 d("select", combo, index)
 
@@ -885,7 +886,46 @@ class GermanFormat(Group):
         self.assertRegex(self.d("text", CLOCK), r"^\d\d\.\d\d\.\d{4}   \d\d:\d\d$")
 
 
-GROUPS = {cls.__name__: cls for cls in (Startup, Comparison, ZipFilter, Tray, NoTray, Header, Spanish, GermanFormat)}
+class ThreeYears(Group):
+    """Fernwhistle-three-years.exe: the built-in years and a test year after
+    them that only its years table, catalogue and table add."""
+
+    def built_in_years(self):
+        with open(os.path.join(e2e.config["tables"], "tax-years.txt")) as listed:
+            return [int(line.split("\t")[0]) for line in listed if line.strip()]
+
+    def test_year_list_and_the_first_comparison(self):
+        test_year = e2e.config["test_year"]
+        years = self.built_in_years() + [test_year]
+        self.assertEqual(self.d("combo", YEAR), {"sel": len(years) - 1, "count": len(years),
+                                                 "items": [str(year) for year in years]})
+        self.assertEqual(self.d("combo", MEASURE)["count"], len(e2e.catalogue_codes(test_year)) + 1)
+        rows = self.assert_comparison(test_year, ("CA", 0), ("TX", 0), ("California", "Texas"))
+        self.assertEqual(len(rows), 6)
+        self.assertTrue(all(cell != e2e.DASH for row in rows for cell in row))
+        self.d("click", COPY)
+        self.assertEqual(self.d("clip")["text"],
+                         comparison_text(test_year, "California", "Texas", EN["derived title"], rows))
+
+    def test_year_change_keeps_the_measure_by_code(self):
+        test_year, oldest = e2e.config["test_year"], self.built_in_years()[0]
+        replaced, new = e2e.config["test_year_codes"]
+        codes = {year: e2e.catalogue_codes(year) for year in (test_year, oldest)}
+        self.assertNotIn(new, codes[oldest])
+        self.assertNotIn(replaced, codes[test_year])
+        for code, kept in (("A00200", "A00200"), (new, None)):
+            with self.subTest(code=code):
+                self.reset()
+                self.d("select", MEASURE, codes[test_year].index(code) + 1)
+                self.assert_comparison(test_year, ("CA", 0), ("TX", 0), ("California", "Texas"), code)
+                self.d("select", YEAR, 0)
+                self.assertEqual(self.d("combo", MEASURE)["sel"], codes[oldest].index(kept) + 1 if kept else 0)
+                self.assert_comparison(oldest, ("CA", 0), ("TX", 0), ("California", "Texas"), kept)
+        self.reset()
+
+
+GROUPS = {cls.__name__: cls for cls in (Startup, Comparison, ZipFilter, Tray, NoTray, Header, Spanish, GermanFormat,
+                                        ThreeYears)}
 
 
 def main():
@@ -893,10 +933,17 @@ def main():
     for name in ("exe", "driver", "tables", "work", "locales", "source"):
         parser.add_argument("--" + name, required=name != "source")
     parser.add_argument("--display")
+    # The three-years build's test year: its number, its table and the code
+    # its catalogue has in place of one of the latest built-in year's.
+    parser.add_argument("--test-year", type=int)
+    parser.add_argument("--test-year-table")
+    parser.add_argument("--test-year-codes", nargs=2, metavar=("REPLACED", "NEW"))
     parser.add_argument("group", choices=sorted(GROUPS))
     args = parser.parse_args()
     e2e.config.update(exe=args.exe, driver=args.driver, tables=args.tables,
                       work=os.path.abspath(args.work), locales=args.locales, display=args.display,
+                      test_year=args.test_year, test_year_table=args.test_year_table,
+                      test_year_codes=args.test_year_codes,
                       source=args.source or os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
     for path in (args.exe, args.driver):
         if not os.path.exists(path):

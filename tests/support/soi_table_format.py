@@ -51,10 +51,11 @@ def record_bytes(key, values):
 
 
 class Table:
-    """One year's table file, mapped and read in place."""
+    """One year's table file, mapped and read in place; entries, when given,
+    stand for the year's catalogue file."""
 
-    def __init__(self, path, year):
-        self.codes = codes(year)
+    def __init__(self, path, year, entries=None):
+        self.codes = [code for code, _ in entries] if entries is not None else codes(year)
         self.size = record_size(len(self.codes))
         self.values = struct.Struct("<%di" % len(self.codes))
         with open(path, "rb") as f:
