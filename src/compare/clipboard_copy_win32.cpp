@@ -4,15 +4,6 @@
 
 #include "ui/app_state.h"
 
-static const char16_t* const copiedText[2] = {
-    u"Comparison copied. Paste it into a spreadsheet or a note.",
-    u"Comparaci\u00F3n copiada. P\u00E9guela en una hoja de c\u00E1lculo o una nota.",
-};
-static const char16_t* const copyFailedText[2] = {
-    u"Could not copy. Close the other clipboard operation and try again.",
-    u"No se pudo copiar. Cierre la otra operaci\u00F3n del portapapeles y vuelva a intentarlo.",
-};
-
 // A moveable block holding the text and its NUL, unlocked; null on failure.
 static HGLOBAL copyToGlobalBlock(const std::u16string& text) {
     const SIZE_T bytes = (text.size() + 1) * sizeof(char16_t);
@@ -44,6 +35,5 @@ void copyComparison() {
         copied = handBlockToClipboard(block);
         if (!copied) GlobalFree(block);
     }
-    const int language = appState.spanishUi ? 1 : 0;
-    SetWindowTextW(appState.statusLabel, asWide(copied ? copiedText[language] : copyFailedText[language]));
+    SetWindowTextW(appState.statusLabel, asWide(inUiLanguage(copied ? texts::copiedStatus : texts::copyFailedStatus)));
 }

@@ -4,6 +4,7 @@
 
 #include "locale/locale_services.h"
 #include "locale/locale_text.h"
+#include "locale/ui_text.h"
 #include "ui/app_state.h"
 
 // The longest fixed form of a finite double: a sign, 309 integer digits, the
@@ -11,10 +12,6 @@
 static constexpr int plainCapacity = 320;
 static constexpr int separatorCapacity = 12;
 static constexpr int formattedCapacity = 128;
-
-static constexpr char16_t unavailableCell[] = u"\u2014";
-static constexpr char16_t currencyPrefix[] = u"$";
-static constexpr char16_t negativeCurrencyPrefix[] = u"\u2212$";
 
 // The number service takes its input in one fixed form whatever the user's
 // region: digits, "." and a leading "-". std::to_chars never consults the C
@@ -57,11 +54,11 @@ std::u16string formatNumber(double value, int decimals) {
 }
 
 std::u16string formatValueCell(MeasureValue value, int measureIndex, const TaxYearTable& table) {
-    if (!value.available) return unavailableCell;
+    if (!value.available) return texts::unavailableCell;
     const bool derived = measureIndex < 0;
     const bool currency = derived || table.measures[measureIndex].code[0] == u'A';
     const int decimals = derived ? 2 : 0;
     if (!currency) return formatNumber(value.value, decimals);
-    if (value.value < 0) return negativeCurrencyPrefix + formatNumber(-value.value, decimals);
-    return currencyPrefix + formatNumber(value.value, decimals);
+    if (value.value < 0) return texts::negativeCurrencyPrefix + formatNumber(-value.value, decimals);
+    return texts::currencyPrefix + formatNumber(value.value, decimals);
 }

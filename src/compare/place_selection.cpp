@@ -1,6 +1,7 @@
 #include "compare/place_selection.h"
 
 #include "compare/state_table.h"
+#include "locale/ui_text.h"
 
 // ZIP 0 is the state total and 99999 the remainder of the state in the
 // tables, so neither names a place the user can mean.
@@ -30,7 +31,7 @@ PlaceSelection validatePlace(int selectedIndex, std::u16string_view zipText) {
         if (zipText == reserved) return place;
 
     place.label = state.abbreviation;
-    place.label += u' ';
+    place.label += texts::zipLabelSeparator;
     place.label += zipText;
     place.abbreviation = state.abbreviation;
     place.zip = zip;

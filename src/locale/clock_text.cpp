@@ -4,6 +4,7 @@
 
 #include "locale/locale_services.h"
 #include "locale/locale_text.h"
+#include "locale/ui_text.h"
 #include "ui/app_state.h"
 
 static constexpr int dateCapacity = 96;
@@ -14,7 +15,6 @@ static constexpr char16_t dayTimePattern[] = u"HH:mm";
 static constexpr char16_t twelveHourPattern[] = u"h:mm tt";
 static constexpr char16_t spanishTimeLocale[] = u"es-ES";
 static constexpr char16_t englishTimeLocale[] = u"en-US";
-static constexpr char16_t dateTimeSeparator[] = u"   ";
 
 // printf of integers ignores the C locale, so these stay the fixed numeric forms.
 static std::u16string widened(const char* text, int length) {
@@ -60,5 +60,5 @@ static std::u16string shortTime(const LocalTime& time) {
 std::u16string formatClockText() {
     LocalTime now{};
     localeGetLocalTime(&now);
-    return shortDate(now) + dateTimeSeparator + shortTime(now);
+    return shortDate(now) + texts::clockSeparator + shortTime(now);
 }

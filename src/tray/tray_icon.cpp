@@ -1,10 +1,10 @@
 #include "tray/tray_icon.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "compare/clipboard_copy.h"
 #include "ui/app_state.h"
-#include "ui/ui_text.h"
 
 // Without NIM_SETVERSION the callback carries the icon id in wParam and the
 // mouse message alone in lParam.
@@ -13,7 +13,6 @@ static_assert(sizeof(NOTIFYICONDATAW) == 976, "the full structure, with the ball
 namespace {
 constexpr UINT trayIconId = 1;
 
-constexpr UiText iconTip = {L"Fernwhistle · Compare places", L"Fernwhistle · Comparar lugares"};
 constexpr std::size_t tipCapacity = sizeof(NOTIFYICONDATAW::szTip) / sizeof(wchar_t);
 static_assert(tipCapacity == 128);
 
@@ -21,13 +20,13 @@ enum TrayCommand : UINT { openCommand = 1, copyCommand = 2, exitCommand = 3 };
 
 struct TrayMenuItem {
     TrayCommand command;
-    UiText text;
+    const UiText& text;
 };
 
 constexpr TrayMenuItem trayMenuItems[] = {
-    {openCommand, {L"Open comparison", L"Abrir comparación"}},
-    {copyCommand, {L"Copy comparison", L"Copiar comparación"}},
-    {exitCommand, {L"Exit", L"Salir"}},
+    {openCommand, texts::openComparison},
+    {copyCommand, texts::copyComparison},
+    {exitCommand, texts::exit},
 };
 }
 
@@ -40,8 +39,8 @@ void updateTrayIcon(DWORD operation) {
     icon.uCallbackMessage = WM_TRAYNOTIFY;
     icon.hIcon = appState.smallIcon;
     // The last unit stays NUL whatever the tip's length.
-    const wchar_t* tip = inUiLanguage(iconTip);
-    std::copy_n(tip, std::min<std::size_t>(lstrlenW(tip), tipCapacity - 1), icon.szTip);
+    const std::u16string_view tip = inUiLanguage(texts::trayTip);
+    std::copy_n(tip.data(), std::min(tip.size(), tipCapacity - 1), icon.szTip);
 
     const BOOL done = Shell_NotifyIconW(operation, &icon);
     if (operation == NIM_ADD) appState.trayIconPresent = done != FALSE;
@@ -58,7 +57,7 @@ static HMENU buildTrayMenu() {
     for (const TrayMenuItem& item : trayMenuItems) {
         if (item.command == exitCommand) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         const UINT flags = item.command == copyCommand && appState.lastComparisonText.empty() ? MF_GRAYED : MF_STRING;
-        AppendMenuW(menu, flags, item.command, inUiLanguage(item.text));
+        AppendMenuW(menu, flags, item.command, asWide(inUiLanguage(item.text)));
     }
     return menu;
 }

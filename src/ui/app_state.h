@@ -3,6 +3,7 @@
 #include <string>
 
 #include "locale/locale_services.h"
+#include "locale/ui_text.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -54,6 +55,9 @@ struct AppState {
 };
 
 extern AppState appState;
+
+// A text of the table in the interface language of this moment.
+inline const char16_t* inUiLanguage(const UiText& text) { return inLanguage(text, appState.spanishUi); }
 
 #if defined(_WIN32)
 // Windows' WCHAR and char16_t are both UTF-16 units; the casts only change

@@ -12,7 +12,6 @@
 #include "locale/clock_text.h"
 #include "ui/app_state.h"
 #include "ui/measure_list_choice.h"
-#include "ui/ui_text.h"
 #include "ui/window_layout.h"
 #include "ui/zip_filter.h"
 
@@ -83,19 +82,19 @@ constexpr int zipLimit = 5;
 
 struct Caption {
     int id;
-    UiText text;
+    const UiText& text;
 };
 
 constexpr Caption captions[] = {
-    {placeACaptionId, {L"Place A  /  State", L"Lugar A  /  Estado"}},
-    {placeBCaptionId, {L"Place B  /  State", L"Lugar B  /  Estado"}},
-    {zipACaptionId, {L"ZIP (optional)", L"ZIP (opcional)"}},
-    {zipBCaptionId, {L"ZIP (optional)", L"ZIP (opcional)"}},
-    {taxYearCaptionId, {L"Tax year", L"Año fiscal"}},
-    {measureCaptionId, {L"Measure", L"Indicador"}},
-    {copyButtonId, {L"Copy comparison", L"Copiar comparación"}},
-    {hideButtonId, {L"Hide to tray", L"Ocultar en bandeja"}},
-    {exitButtonId, {L"Exit", L"Salir"}},
+    {placeACaptionId, texts::placeACaption},
+    {placeBCaptionId, texts::placeBCaption},
+    {zipACaptionId, texts::zipCaption},
+    {zipBCaptionId, texts::zipCaption},
+    {taxYearCaptionId, texts::taxYearCaption},
+    {measureCaptionId, texts::measureCaption},
+    {copyButtonId, texts::copyComparison},
+    {hideButtonId, texts::hideToTray},
+    {exitButtonId, texts::exit},
 };
 
 struct ColumnDef {
@@ -135,8 +134,8 @@ static HWND createControl(const ControlDef& def, int id, int xOffset) {
 
 static HWND createControl(const ControlDef& def) { return createControl(def, def.id, 0); }
 
-static void addListItem(HWND list, const wchar_t* text) {
-    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+static void addListItem(HWND list, const char16_t* text) {
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(asWide(text)));
 }
 
 static void createPlaceControls(int place) {
@@ -153,14 +152,14 @@ static void createPlaceControls(int place) {
     SetWindowSubclass(controls.zipEdit, zipEditFilterProc, zipFilterSubclassId, 0);
     SendMessageW(controls.zipEdit, EM_LIMITTEXT, zipLimit, 0);
 
-    for (const StateEntry& state : stateTable) addListItem(controls.stateList, asWide(state.name));
+    for (const StateEntry& state : stateTable) addListItem(controls.stateList, state.name);
     SendMessageW(controls.stateList, CB_SETCURSEL, place == 0 ? defaultStateA : defaultStateB, 0);
 }
 
 // One item per year of the years table, in its order; the latest is chosen.
 static void createYearList() {
     appState.yearList = createControl(yearListDef);
-    for (const TaxYear& year : taxYears()) addListItem(appState.yearList, asWide(yearText(year).c_str()));
+    for (const TaxYear& year : taxYears()) addListItem(appState.yearList, yearText(year).c_str());
     SendMessageW(appState.yearList, CB_SETCURSEL, taxYears().size() - 1, 0);
 }
 
@@ -173,13 +172,13 @@ static void setUpComparisonList() {
     SendMessageW(list, LVM_SETBKCOLOR, 0, backgroundColour);
     SendMessageW(list, LVM_SETTEXTBKCOLOR, 0, backgroundColour);
     SendMessageW(list, LVM_SETTEXTCOLOR, 0, textColour);
-    wchar_t placeholderTitle[] = L" ";
+    std::u16string placeholderTitle = texts::columnPlaceholder;
     for (std::size_t i = 0; i < std::size(comparisonColumns); ++i) {
         LVCOLUMNW column = {};
         column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
         column.fmt = comparisonColumns[i].format;
         column.cx = comparisonColumns[i].width;
-        column.pszText = placeholderTitle;
+        column.pszText = asWide(placeholderTitle.data());
         SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
 }
@@ -208,7 +207,7 @@ void createControls() {
 
 void applyLanguageLabels() {
     for (const Caption& caption : captions) {
-        SetDlgItemTextW(appState.mainWindow, caption.id, inUiLanguage(caption.text));
+        SetDlgItemTextW(appState.mainWindow, caption.id, asWide(inUiLanguage(caption.text)));
     }
 }
 
@@ -217,9 +216,9 @@ void fillMeasureList(const char16_t* code) {
     const TaxYearTable& table = taxYearTable(appState.tableYear);
     const HWND list = appState.measureList;
     SendMessageW(list, CB_RESETCONTENT, 0, 0);
-    addListItem(list, asWide(derivedMeasureText(appState.spanishUi)));
+    addListItem(list, inUiLanguage(texts::derivedMeasureItem));
     for (std::uint64_t i = 0; i < table.measureCount; ++i) {
-        addListItem(list, asWide(measureItemText(table.measures[i]).c_str()));
+        addListItem(list, measureItemText(table.measures[i]).c_str());
     }
     SendMessageW(list, CB_SETCURSEL, measureItemForCode(table.measures, table.measureCount, code), 0);
 }

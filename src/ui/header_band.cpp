@@ -1,9 +1,8 @@
 #include "ui/header_band.h"
 
-#include <iterator>
+#include <string>
 
 #include "ui/app_state.h"
-#include "ui/ui_text.h"
 #include "ui/window_layout.h"
 
 namespace {
@@ -14,9 +13,6 @@ constexpr COLORREF strokeColour = RGB(0xDF, 0xAF, 0x61);
 constexpr COLORREF ruleColour = RGB(0xD2, 0xDA, 0xCA);
 static_assert(titleColour == 14021631 && subtitleColour == 14016965);
 static_assert(strokeColour == 6402015 && ruleColour == 13294290);
-
-constexpr wchar_t titleText[] = L"Fernwhistle";
-constexpr UiText subtitle = {L"IRS income comparison", L"Comparación de ingresos del IRS"};
 
 constexpr RECT separatorRules[] = {{24, 221, 757, 222}, {24, 478, 757, 479}};
 }
@@ -30,6 +26,11 @@ static_assert(RGB(18, 64, 67) == 4407314 && RGB(26, 81, 84) == 5525786);
 // The stock DC brush takes a colour per call, so no brush object is made.
 static void fillWithDcBrush(HDC dc, const RECT& rect) {
     FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+// The whole text, at its full length.
+static void textOut(HDC dc, int x, int y, const char16_t* text) {
+    TextOutW(dc, x, y, asWide(text), static_cast<int>(std::char_traits<char16_t>::length(text)));
 }
 
 static void drawCornerStrokes(HDC dc) {
@@ -56,12 +57,11 @@ void paintHeaderBand(HDC dc) {
     SetTextColor(dc, titleColour);
     SelectObject(dc, appState.titleFont);
     DrawIconEx(dc, 24, 16, appState.largeIcon, 40, 40, 0, nullptr, DI_NORMAL);
-    TextOutW(dc, 78, 13, titleText, static_cast<int>(std::size(titleText) - 1));
+    textOut(dc, 78, 13, texts::productName);
 
     SelectObject(dc, appState.bodyFont);
     SetTextColor(dc, subtitleColour);
-    const wchar_t* subtitleText = inUiLanguage(subtitle);
-    TextOutW(dc, 307, 29, subtitleText, lstrlenW(subtitleText));
+    textOut(dc, 307, 29, inUiLanguage(texts::subtitle));
 
     drawCornerStrokes(dc);
 

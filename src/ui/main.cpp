@@ -69,7 +69,7 @@ static ATOM registerMainWindowClass() {
 static HWND createMainWindow() {
     RECT frame = {0, 0, clientWidth, clientHeight};
     AdjustWindowRect(&frame, mainWindowStyle, FALSE);
-    return CreateWindowExW(0, mainWindowClassName, L"Fernwhistle", mainWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+    return CreateWindowExW(0, mainWindowClassName, asWide(texts::productName), mainWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, appState.appInstance,
                            nullptr);
 }

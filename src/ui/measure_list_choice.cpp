@@ -1,5 +1,7 @@
 #include "ui/measure_list_choice.h"
 
+#include "locale/ui_text.h"
+
 int measureItemForCode(const MeasureDef* measures, std::uint64_t measureCount, const char16_t* code) {
     if (code == nullptr) return derivedMeasureItem;
     const std::int64_t position = findMeasureCode(measures, measureCount, code);
@@ -13,11 +15,7 @@ const char16_t* measureCodeForItem(const MeasureDef* measures, std::uint64_t mea
 
 std::u16string measureItemText(const MeasureDef& measure) {
     std::u16string text(measure.code);
-    text += u"   ";
+    text += texts::measureItemSeparator;
     text += measure.description;
     return text;
-}
-
-const char16_t* derivedMeasureText(bool spanishUi) {
-    return spanishUi ? u"Salario medio por declaración con sueldo" : u"Average wages per return reporting wages";
 }

@@ -19,6 +19,3 @@ const char16_t* measureCodeForItem(const MeasureDef* measures, std::uint64_t mea
 
 // A catalogue item as listed: code, three spaces, English description.
 std::u16string measureItemText(const MeasureDef& measure);
-
-// The derived item's text in the interface language.
-const char16_t* derivedMeasureText(bool spanishUi);
