@@ -1,3 +1,4 @@
+#include "locale/ui_text.h"
 #include "ui/measure_list_choice.h"
 
 #include <gtest/gtest.h>
@@ -98,8 +99,9 @@ TEST(MeasureListChoice, ItemTexts) {
             EXPECT_TRUE(measureItemText(catalogue.measures[i]) == file[i].code + u"   " + file[i].description)
                 << catalogue.year << " position " << i;
     }
-    EXPECT_EQ(std::u16string(derivedMeasureText(false)), u"Average wages per return reporting wages");
-    EXPECT_EQ(std::u16string(derivedMeasureText(true)), u"Salario medio por declaraci\u00F3n con sueldo");
+    EXPECT_EQ(std::u16string(inLanguage(texts::derivedMeasureItem, false)), u"Average wages per return reporting wages");
+    EXPECT_EQ(std::u16string(inLanguage(texts::derivedMeasureItem, true)),
+              u"Salario medio por declaraci\u00F3n con sueldo");
 }
 
 }  // namespace
