@@ -30,16 +30,20 @@ if(EXISTS "${FW_TABLE_DIR}/tax-years.txt")
   endforeach()
 endif()
 
-# fw_table_resource_lines(OUT ID PATH [ID PATH ...]): the resource script
-# lines that embed the given table files as raw data under the given ids.
-function(fw_table_resource_lines out)
+# fw_table_resources(LINES FILES ID PATH [ID PATH ...]): in LINES the resource
+# script lines that embed the given table files as raw data under the given
+# ids, in FILES the files alone (for the script's dependencies).
+function(fw_table_resources lines_out files_out)
   set(lines "")
+  set(files "")
   set(pairs ${ARGN})
   while(pairs)
     list(POP_FRONT pairs id path)
     string(APPEND lines "${id} RCDATA \"${path}\"\n")
+    list(APPEND files "${path}")
   endwhile()
-  set(${out} "${lines}" PARENT_SCOPE)
+  set(${lines_out} "${lines}" PARENT_SCOPE)
+  set(${files_out} "${files}" PARENT_SCOPE)
 endfunction()
 
 # fw_built_table_pairs(OUT): ID PATH pairs of every table the table step made.
@@ -51,14 +55,19 @@ function(fw_built_table_pairs out)
   set(${out} "${pairs}" PARENT_SCOPE)
 endfunction()
 
-# fw_table_pair_files(OUT ID PATH [ID PATH ...]): the paths alone, for the
-# dependencies of a resource script.
-function(fw_table_pair_files out)
-  set(files "")
-  set(pairs ${ARGN})
-  while(pairs)
-    list(POP_FRONT pairs id path)
-    list(APPEND files "${path}")
-  endwhile()
-  set(${out} "${files}" PARENT_SCOPE)
+# fw_add_application_variant(NAME TABLES ID PATH ... [SOURCES ...]): the
+# application built as NAME from its own objects and libraries, with the
+# given tables embedded in place of the built ones and any extra sources.
+# The version block takes FW_FILE_FLAGS and FW_SPECIAL_BUILD from the caller.
+function(fw_add_application_variant name)
+  cmake_parse_arguments(ARG "" "" "TABLES;SOURCES" ${ARGN})
+  fw_table_resources(FW_TABLE_RESOURCES table_files ${ARG_TABLES})
+  set(FW_RESOURCE_DIR "${CMAKE_SOURCE_DIR}/resources")
+  set(rc "${CMAKE_CURRENT_BINARY_DIR}/${name}.rc")
+  configure_file("${FW_RESOURCE_DIR}/fernwhistle.rc.in" "${rc}" @ONLY)
+  set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${table_files}")
+  add_executable(${name} WIN32 "$<FILTER:$<TARGET_OBJECTS:Fernwhistle>,EXCLUDE,[.]rc[.]res$>" ${ARG_SOURCES} "${rc}")
+  target_link_libraries(${name} PRIVATE "$<TARGET_PROPERTY:Fernwhistle,LINK_LIBRARIES>")
+  target_link_options(${name} PRIVATE "$<TARGET_PROPERTY:Fernwhistle,LINK_OPTIONS>")
+  add_dependencies(${name} Fernwhistle)
 endfunction()

@@ -890,13 +890,9 @@ class ThreeYears(Group):
     """Fernwhistle-three-years.exe: the built-in years and a test year after
     them that only its years table, catalogue and table add."""
 
-    def built_in_years(self):
-        with open(os.path.join(e2e.config["tables"], "tax-years.txt")) as listed:
-            return [int(line.split("\t")[0]) for line in listed if line.strip()]
-
     def test_year_list_and_the_first_comparison(self):
         test_year = e2e.config["test_year"]
-        years = self.built_in_years() + [test_year]
+        years = e2e.built_in_years() + [test_year]
         self.assertEqual(self.d("combo", YEAR), {"sel": len(years) - 1, "count": len(years),
                                                  "items": [str(year) for year in years]})
         self.assertEqual(self.d("combo", MEASURE)["count"], len(e2e.catalogue_codes(test_year)) + 1)
@@ -908,7 +904,7 @@ class ThreeYears(Group):
                          comparison_text(test_year, "California", "Texas", EN["derived title"], rows))
 
     def test_year_change_keeps_the_measure_by_code(self):
-        test_year, oldest = e2e.config["test_year"], self.built_in_years()[0]
+        test_year, oldest = e2e.config["test_year"], e2e.built_in_years()[0]
         replaced, new = e2e.config["test_year_codes"]
         codes = {year: e2e.catalogue_codes(year) for year in (test_year, oldest)}
         self.assertNotIn(new, codes[oldest])
