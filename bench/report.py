@@ -2,20 +2,23 @@
 
 bench/run.sh builds what this needs and calls it; it can also be run by hand:
 
-    /usr/bin/python3 bench/report.py --native DIR --windows DIR --tables DIR --csv CSV --work DIR
+    /usr/bin/python3 bench/report.py --native DIR --windows DIR --tables DIR --csv CSV --work DIR [--quick]
 
-Nothing here judges a figure: it measures, divides and prints.
+Nothing here judges a figure: it measures, divides and prints. A row that
+could not be measured says "skipped" and why.
 """
 
 import argparse
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
+import children
 import wine_part
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -65,6 +68,9 @@ class Table:
 
     def add(self, measure, figure, reference="", reference_figure="", ratio=None):
         self.rows.append((measure, figure, reference, reference_figure, format_ratio(ratio)))
+
+    def skip(self, measure, reason):
+        self.rows.append((measure, "skipped", reason, "", ""))
 
     def note(self, text):
         self.notes.append(text)
@@ -122,19 +128,20 @@ def rate(bytes_count, elapsed):
 def cold_run(command, stdin_path=None, answer_lines=0):
     """One run of a fresh process: wall time to its exit (its answer is its
     last output) and its peak resident memory in kB (GNU time's %M, the
-    largest of the process and its waited-for children). The output goes to
-    a pipe, not /dev/null, where grep would stop at its first match."""
-    with tempfile.NamedTemporaryFile("r") as usage:
-        stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
+    largest of the process and its waited-for children; wait4 from here
+    would also count the pages of this process, which the child shares
+    until its exec). The output goes to a pipe, not /dev/null, where grep
+    would stop at its first match."""
+    with tempfile.NamedTemporaryFile("r") as usage, open(stdin_path or os.devnull, "rb") as stdin:
         start = time.perf_counter()
         done = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", usage.name] + command,
-                              stdin=stdin, capture_output=True, check=True)
+                              stdin=stdin, capture_output=True)
         elapsed = time.perf_counter() - start
-        if stdin_path:
-            stdin.close()
+        if done.returncode != 0:
+            raise children.failure(command, done.returncode, done.stderr.decode(errors="replace"))
         peak = int(usage.read().split()[-1])
     if done.stdout.count(b"\n") < answer_lines:
-        raise RuntimeError(f"{' '.join(command)}: fewer than {answer_lines} lines of answer")
+        raise children.ChildFailed(f"{' '.join(command)}: fewer than {answer_lines} lines of answer")
     return elapsed, peak
 
 
@@ -144,12 +151,19 @@ def cold_runs(command, runs, stdin_path=None, answer_lines=0):
     return statistics.median(r[0] for r in results), statistics.median(r[1] for r in results)
 
 
+PANDAS_MISSING = "python3-pandas not installed; bench/run.sh installs it"
+
+
+def pandas_installed():
+    return subprocess.run([PYTHON, "-c", "import pandas"], capture_output=True).returncode == 0
+
+
 def core_part(table, args):
-    out = subprocess.run(
+    out = children.run(
         [os.path.join(args.native, "fw-core-bench"), "--benchmark_format=json",
-         f"--benchmark_repetitions={args.core_repetitions}", "--benchmark_min_time=0.05",
+         f"--benchmark_repetitions={args.core_repetitions}", f"--benchmark_min_time={args.core_min_time}",
          "--benchmark_report_aggregates_only=true"],
-        check=True, capture_output=True, text=True, env=dict(os.environ, FW_TABLE_DIR=args.tables)).stdout
+        env=dict(os.environ, FW_TABLE_DIR=args.tables)).stdout
     report = json.loads(out)
     medians = {b["run_name"]: b for b in report["benchmarks"] if b.get("aggregate_name") == "median"}
     table.section(f"1. Core, native, full-size 2023 table: median ns per operation of {args.core_repetitions} "
@@ -182,6 +196,9 @@ def peers_part(table, args, fernwhistle):
     reference_time = "Fernwhistle launch"
     reference_memory = "Fernwhistle memory"
 
+    def once(name, elapsed):
+        table.add(name, seconds(elapsed), reference_time, seconds(wine_time), elapsed / wine_time)
+
     def both(name, elapsed, peak):
         table.add(f"{name}: time to answer", seconds(elapsed), reference_time, seconds(wine_time), elapsed / wine_time)
         table.add(f"{name}: peak memory", megabytes(peak), reference_memory, megabytes(wine_memory),
@@ -189,28 +206,33 @@ def peers_part(table, args, fernwhistle):
 
     both("Fernwhistle core, native process (mapped table files)", answer_time, answer_memory)
     pandas = os.path.join(PEERS, "pandas_answer.py")
-    both("pandas read_csv, all columns", *cold_runs([PYTHON, pandas, csv, "answer"], runs, answer_lines=6))
-    both("pandas read_csv, 4 needed columns",
-         *cold_runs([PYTHON, pandas, csv, "answer-usecols"], runs, answer_lines=6))
+    if pandas_installed():
+        both("pandas read_csv, all columns", *cold_runs([PYTHON, pandas, csv, "answer"], runs, answer_lines=6))
+        both("pandas read_csv, 4 needed columns",
+             *cold_runs([PYTHON, pandas, csv, "answer-usecols"], runs, answer_lines=6))
+    else:
+        table.skip("pandas read_csv", PANDAS_MISSING)
     both("awk scan", *cold_runs(["awk", "-f", os.path.join(PEERS, "answer.awk"), csv], runs, answer_lines=12))
     both("grep scan (whole lines)", *cold_runs(["grep", "-E", "^[0-9]+,(CA|TX),0+,", csv], runs, answer_lines=12))
 
-    database = os.path.join(args.work, "soi.db")
-    if os.path.exists(database):
-        os.remove(database)
-    import_time, _ = cold_run(["sqlite3", database, ".mode csv", f".import {csv} soi"])
-    table.add("sqlite3: import the CSV once", seconds(import_time), reference_time, seconds(wine_time),
-              import_time / wine_time)
-    both("sqlite3 without index",
-         *cold_runs(["sqlite3", database], runs, os.path.join(PEERS, "sqlite_answer_scan.sql"), answer_lines=12))
-    index_time, _ = cold_run(["sqlite3", database], os.path.join(PEERS, "sqlite_index.sql"))
-    table.add("sqlite3: create the index once", seconds(index_time), reference_time, seconds(wine_time),
-              index_time / wine_time)
-    both("sqlite3 with index",
-         *cold_runs(["sqlite3", database], runs, os.path.join(PEERS, "sqlite_answer.sql"), answer_lines=12))
+    if shutil.which("sqlite3"):
+        database = os.path.join(args.work, "soi.db")
+        if os.path.exists(database):
+            os.remove(database)
+        once("sqlite3: import the CSV once", cold_run(["sqlite3", database, ".mode csv", f".import {csv} soi"])[0])
+        both("sqlite3 without index",
+             *cold_runs(["sqlite3", database], runs, os.path.join(PEERS, "sqlite_answer_scan.sql"), answer_lines=12))
+        once("sqlite3: create the index once",
+             cold_run(["sqlite3", database], os.path.join(PEERS, "sqlite_index.sql"))[0])
+        both("sqlite3 with index",
+             *cold_runs(["sqlite3", database], runs, os.path.join(PEERS, "sqlite_answer.sql"), answer_lines=12))
+    else:
+        table.skip("sqlite3", "not installed; bench/run.sh installs it")
 
     soffice = "/usr/bin/soffice"
-    if os.path.exists(soffice):
+    if args.quick:
+        table.skip("LibreOffice Calc headless", "not run in quick mode")
+    elif os.path.exists(soffice):
         profile = os.path.join(args.work, "calc-profile")
         outdir = os.path.join(args.work, "calc-out")
         command = [soffice, f"-env:UserInstallation=file://{profile}", "--headless", "--norestore",
@@ -218,8 +240,7 @@ def peers_part(table, args, fernwhistle):
         cold_run(command)   # the first start writes the profile
         both("LibreOffice Calc headless, open (and save) the CSV", *cold_runs(command, 1))
     else:
-        table.add("LibreOffice Calc headless: skipped: not installed", "",
-                  "bench/run.sh --with-calc", "installs it")
+        table.skip("LibreOffice Calc headless", "not installed; bench/run.sh --with-calc installs it")
 
 
 def convert_part(table, args, soi_table):
@@ -230,14 +251,18 @@ def convert_part(table, args, soi_table):
                   "ratio of times")
     out = os.path.join(args.work, "convert.bin")
     convert_time, convert_memory = cold_runs([soi_table, "convert", "--year", "2023", csv, out], runs)
-    pandas_time, pandas_memory = cold_runs([PYTHON, os.path.join(PEERS, "pandas_answer.py"), csv, "read"], runs)
     wc_time, _ = cold_runs(["wc", "-l", csv], runs)
     table.add("soi-table convert", rate(size, convert_time), "wc -l (reading it)", rate(size, wc_time),
               convert_time / wc_time)
-    table.add("pandas read_csv", rate(size, pandas_time), "soi-table convert", rate(size, convert_time),
-              pandas_time / convert_time)
-    table.add("soi-table convert: peak memory", megabytes(convert_memory), "pandas read_csv",
-              megabytes(pandas_memory), convert_memory / pandas_memory)
+    if pandas_installed():
+        pandas_time, pandas_memory = cold_runs([PYTHON, os.path.join(PEERS, "pandas_answer.py"), csv, "read"], runs)
+        table.add("pandas read_csv", rate(size, pandas_time), "soi-table convert", rate(size, convert_time),
+                  pandas_time / convert_time)
+        table.add("soi-table convert: peak memory", megabytes(convert_memory), "pandas read_csv",
+                  megabytes(pandas_memory), convert_memory / pandas_memory)
+    else:
+        table.skip("pandas read_csv", PANDAS_MISSING)
+        table.add("soi-table convert: peak memory", megabytes(convert_memory))
     os.remove(out)
 
 
@@ -252,20 +277,35 @@ def main():
     parser.add_argument("--core-repetitions", type=int, default=5)
     parser.add_argument("--launches", type=int, default=9)
     parser.add_argument("--round-trips", type=int, default=200)
+    parser.add_argument("--core-min-time", type=float, default=0.05, help="seconds per core benchmark repetition")
+    parser.add_argument("--quick", action="store_true",
+                        help="every row measured a few times at most, without the spreadsheet; figures mean nothing")
     args = parser.parse_args()
+    if args.quick:
+        # Two core repetitions, since one gives no median.
+        args.runs, args.core_repetitions, args.core_min_time = 1, 2, 0.01
+        args.launches, args.round_trips = 1, 20
+    # Wine and the children are started from other folders than this one.
+    for name in ("native", "windows", "tables", "csv", "work"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
     os.makedirs(args.work, exist_ok=True)
 
     with open(os.path.join(args.tables, "table-source.txt")) as source:
         table_source = source.read().strip()
     heading = (f"Fernwhistle benchmarks · {time.strftime('%Y-%m-%d', time.gmtime())} · {os.cpu_count()} cores · "
-               f"tables: {table_source}")
+               f"tables: {table_source}" + (" · quick mode: these figures mean nothing" if args.quick else ""))
     table = Table()
-    core_part(table, args)
-    fernwhistle = (None, None)
-    if args.windows:
-        fernwhistle = wine_part.run(table, args)
-    peers_part(table, args, fernwhistle)
-    convert_part(table, args, os.path.join(args.native, "soi-table"))
+    try:
+        core_part(table, args)
+        fernwhistle = (None, None)
+        if args.windows:
+            fernwhistle = wine_part.run(table, args)
+        peers_part(table, args, fernwhistle)
+        convert_part(table, args, os.path.join(args.native, "soi-table"))
+    except children.ChildFailed as failure:
+        print(f"bench: {failure}", file=sys.stderr)
+        return 1
     table.note("Ratio: this row's time (or memory) over that of the row it is set against; "
                "above 1 is slower (larger).")
     table.print(heading)

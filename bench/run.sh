@@ -3,32 +3,44 @@
 # the data core natively, the application under Wine, the tools a user would
 # otherwise reach for, and the table tool. Takes a few minutes.
 #
-#   bench/run.sh [--with-calc]
+#   bench/run.sh [--with-calc | --quick]
 #
 # --with-calc (or FW_BENCH_CALC=1) also installs LibreOffice Calc, a large
 # install, to time a spreadsheet opening the CSV; without it that row says
-# it was skipped. FW_BENCH_BUILD=DIR builds in DIR/native and DIR/windows
-# instead of the presets' build/native and build/windows; FW_TABLE_DIR
-# names where the tables are made, as for the main build.
+# it was skipped. --quick measures every row a few times at most, in a fresh
+# scratch folder, with the peers that are installed and no spreadsheet: it
+# shows that every row can be measured; its figures mean nothing.
+# FW_BENCH_BUILD=DIR builds in DIR/native and DIR/windows instead of the
+# presets' build/native and build/windows; FW_TABLE_DIR names where the
+# tables are made, as for the main build.
 set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 with_calc="${FW_BENCH_CALC:-0}"
-for argument in "$@"; do
-  case "$argument" in
-    --with-calc) with_calc=1 ;;
-    *) echo "usage: bench/run.sh [--with-calc]" >&2; exit 2 ;;
-  esac
-done
+quick=0
+case "$*" in
+  "") ;;
+  --with-calc) with_calc=1 ;;
+  --quick) quick=1 with_calc=0 ;;
+  *) echo "usage: bench/run.sh [--with-calc | --quick]" >&2; exit 2 ;;
+esac
+
+# Every path handed on is absolute, since Wine refuses a relative prefix;
+# the caller's variables are read from the folder it started in. Physical
+# paths, as CMake keeps them, so the table folder matches a configured tree.
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)"
+build_root="$(realpath -m -- "${FW_BENCH_BUILD:-$root/build}")"
+tables="$(realpath -m -- "${FW_TABLE_DIR:-$root/build/tables}")"
+cd "$root"
 
 tools/ensure-deps.sh
-packages=(python3-pandas sqlite3 time)
+packages=(python3-pandas sqlite3)
 [ "$with_calc" = 1 ] && packages+=(libreoffice-calc-nogui)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
+# The quick mode installs nothing: a peer that is missing is a stated skip.
+if [ "$quick" = 0 ] && [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}" >&2
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -37,11 +49,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-build_root="${FW_BENCH_BUILD:-build}"
 native="$build_root/native"
 windows="$build_root/windows"
-tables="${FW_TABLE_DIR:-$PWD/build/tables}"
 work="$build_root/bench"
+report_options=()
+if [ "$quick" = 1 ]; then
+  # Its own scratch, fresh each time, so it never meets a full run's.
+  work="$build_root/bench-quick"
+  rm -rf "$work"
+  report_options+=(--quick)
+fi
 mkdir -p "$work"
 log="$work/build.log"
 : >"$log"
@@ -70,4 +87,4 @@ fi
 
 echo "Measuring" >&2
 exec /usr/bin/python3 bench/report.py --native "$native" --windows "$windows" --tables "$tables" \
-  --csv "$csv" --work "$work"
+  --csv "$csv" --work "$work" "${report_options[@]}"

@@ -5,10 +5,13 @@ the bare window program of the same toolchain in the same prefix."""
 
 import mmap
 import os
+import select
 import statistics
 import struct
 import subprocess
 import sys
+
+import children
 
 # The prefix copy, the display and the Wine environment are the end-to-end
 # tests' own, so both run the application the same way.
@@ -75,25 +78,59 @@ def memory_kb(pid):
 
 
 class Driver:
-    def __init__(self, exe, env):
-        self.process = subprocess.Popen(["wine", exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.DEVNULL, text=True, env=env)
+    """The driver under Wine, one answer line to each command line. What it
+    and Wine write on standard error goes to a log, which says why when it
+    ends early."""
+
+    # Beyond the driver's own wait for a launched window.
+    ANSWER_TIMEOUT = 120
+
+    def __init__(self, exe, env, log_path):
+        self.command = ["wine", exe]
+        self.log_path = log_path
+        with open(log_path, "wb") as log:
+            self.process = subprocess.Popen(self.command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                            stderr=log, text=True, env=env)
 
     def ask(self, line):
-        self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
+        try:
+            self.process.stdin.write(line + "\n")
+            self.process.stdin.flush()
+        except BrokenPipeError:
+            raise self.ended() from None
+        if not select.select([self.process.stdout], [], [], self.ANSWER_TIMEOUT)[0]:
+            raise children.ChildFailed(f"{' '.join(self.command)}: no answer to '{line}' "
+                                       f"within {self.ANSWER_TIMEOUT} s")
         answer = self.process.stdout.readline().strip()
-        if not answer or answer.startswith("failed"):
-            raise RuntimeError(f"driver: {line}: {answer or 'no answer'}")
+        if not answer:
+            raise self.ended()
+        if answer.startswith("failed"):
+            raise children.ChildFailed(f"{' '.join(self.command)}: {line}: {answer}")
         return answer.split(" ")
 
-    def close(self):
+    def ended(self):
         try:
-            self.ask("quit")
-        except (RuntimeError, BrokenPipeError):
+            status = self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            status = "none, still running"
+        with open(self.log_path, errors="replace") as log:
+            return children.failure(self.command, status, log.read())
+
+    def close(self):
+        if self.process.poll() is None:
+            try:
+                self.ask("quit")
+            except children.ChildFailed:
+                pass
+        try:
+            self.process.stdin.close()
+        except BrokenPipeError:
             pass
-        self.process.stdin.close()
-        self.process.wait(timeout=60)
+        try:
+            self.process.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
 
 
 def launch_series(driver, programs, launches, prefix):
@@ -127,8 +164,8 @@ def round_trips(driver, exe, class_name, kinds, count, zip_text):
 
 def in_process_parts(exe, tables, env):
     """{name: median ns} of the pieces of one refresh, timed inside Wine."""
-    out = subprocess.run(["wine", exe, windows_path(os.path.join(tables, "soi2023.bin"))], env=env,
-                         capture_output=True, text=True, check=True, timeout=600).stdout
+    out = children.run(["wine", exe, windows_path(os.path.join(tables, "soi2023.bin"))], env=env,
+                       timeout=600).stdout
     return {name: float(value) for name, value in (line.split() for line in out.splitlines() if line.strip())}
 
 
@@ -147,7 +184,7 @@ def run(table, args):
     display, xvfb = fw_e2e.start_display()
     env = fw_e2e.wine_env(prefix, {"DISPLAY": display})
     zip_text = place_b_zip(args.tables)
-    driver = Driver(driver_exe, env)
+    driver = Driver(driver_exe, env, os.path.join(args.work, "driver.log"))
     try:
         launches = launch_series(driver, [("app", APP_CLASS, app), ("bare", BARE_CLASS, bare)],
                                  args.launches, prefix)

@@ -10,7 +10,7 @@ packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
   wine wine64
   xvfb xdotool xclip imagemagick x11-utils
-  python3 curl
+  python3 curl time
   fonts-dejavu-extra
   locales
 )

@@ -1,0 +1,138 @@
+"""The commands that the README shows, run the way it shows them: from the
+project folder, with none of the project's variables set, as on a fresh
+clone. Each group runs one command, shortened where the README's takes
+minutes, and checks the shape of what it prints. A command that the README
+no longer shows fails its group, so that the command and its test change
+together. CTest runs each group as a test of its own:
+
+    python3 test_readme_commands.py --source DIR GROUP
+"""
+
+import argparse
+import glob
+import os
+import re
+import shlex
+import subprocess
+import sys
+import unittest
+
+config = {}
+
+# A figure or a ratio starts with its number; "nan" and "inf" do not.
+NUMBER = re.compile(r"^[-\u2212]?[0-9]")
+
+
+def readme_command(text):
+    """TEXT split into words, once the README is seen to show it."""
+    with open(os.path.join(config["source"], "README.md"), encoding="utf-8") as readme:
+        if text not in readme.read():
+            raise AssertionError(f"the README no longer shows `{text}`: change this test with it")
+    return shlex.split(text)
+
+
+def run(words, timeout):
+    env = {name: value for name, value in os.environ.items() if not name.startswith("FW_")}
+    return subprocess.run(words, cwd=config["source"], env=env, capture_output=True, text=True, timeout=timeout)
+
+
+def printed_table(output):
+    """The sections of the benchmark table as (title, rows), each row its
+    cells, cut where the table's rules of dashes mark the columns."""
+    lines = output.splitlines()
+    rule = next(line for line in lines if re.fullmatch(r"-+(  -+)+", line))
+    columns = [match.span() for match in re.finditer(r"-+", rule)]
+    blocks = [[]]
+    for line in lines:
+        if line == rule:
+            blocks.append([])
+        else:
+            blocks[-1].append(line)
+    # The heading, the column titles, a block per section, the notes.
+    if len(blocks) < 4:
+        raise AssertionError("no sections in:\n" + output)
+    return [(block[0], [[line[start:end].strip() for start, end in columns] for line in block[1:]])
+            for block in blocks[2:-1]]
+
+
+class Benchmarks(unittest.TestCase):
+    def test_every_row_is_measured_or_a_stated_skip(self):
+        words = readme_command("bench/run.sh") + ["--quick"]
+        done = run(words, timeout=540)
+        print(done.stdout + done.stderr)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertNotIn("Traceback", done.stderr)
+        sections = printed_table(done.stdout)
+        for title, rows in sections:
+            with self.subTest(title):
+                self.assertTrue(rows, "a section without rows")
+                for measure, figure, against, against_figure, ratio in rows:
+                    if figure == "skipped":
+                        self.assertTrue(against, f"{measure}: skipped without a reason")
+                        continue
+                    self.assertRegex(figure, NUMBER, measure)
+                    if against:
+                        self.assertRegex(against_figure, NUMBER, measure)
+                        self.assertRegex(ratio, NUMBER, measure)
+        warnings = [line for line in done.stdout.splitlines() if line.startswith("Warning")]
+        self.assertEqual(warnings, [])
+
+
+class TableCheck(unittest.TestCase):
+    def test_prints_the_figures_of_the_table(self):
+        words = readme_command("soi-table check --year 2023 build/tables/soi2023.bin")
+        done = run(["build/native/" + words[0]] + words[1:], timeout=120)
+        self.assertEqual((done.returncode, done.stderr), (0, ""))
+        figures = {}
+        for line in done.stdout.splitlines():
+            self.assertRegex(line, r"^[a-z][a-z -]*: \S")
+            name, _, value = line.partition(": ")
+            figures.setdefault(name, value)
+        size = os.path.getsize(os.path.join(config["source"], words[-1]))
+        self.assertEqual(int(figures["records"]) * int(figures["record size"]), size)
+        self.assertEqual(int(figures["file size"]), size)
+
+
+class TableShow(unittest.TestCase):
+    def test_prints_one_stored_value(self):
+        words = readme_command("soi-table show --year 2023 build/tables/soi2023.bin CA 90210 6 A00200")
+        done = run(["build/native/" + words[0]] + words[1:], timeout=60)
+        self.assertEqual((done.returncode, done.stderr), (0, ""))
+        self.assertRegex(done.stdout, r"\A-?[0-9]+\n\Z")
+
+
+class FuzzLong(unittest.TestCase):
+    SECONDS = "5"
+
+    def test_prints_a_row_per_target_without_findings(self):
+        words = readme_command("tools/fuzz-long.sh 600")
+        done = run(words[:1] + [self.SECONDS], timeout=300)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        lines = done.stdout.splitlines()
+        self.assertEqual(lines[0].split(), ["target", "executions", "corpus", "findings"])
+        targets = sorted(os.path.basename(path)[:-len("_fuzz.cpp")]
+                         for path in glob.glob(os.path.join(config["source"], "fuzz", "targets", "*_fuzz.cpp")))
+        rows = [line.split() for line in lines[1:]]
+        self.assertEqual(sorted(row[0] for row in rows), targets)
+        for row in rows:
+            self.assertRegex(" ".join(row[1:]), r"^[0-9]+ [0-9]+ 0$", row[0])
+        # A slow target may not report within a few seconds; together they must.
+        self.assertGreater(sum(int(row[1]) for row in rows), 0)
+
+
+GROUPS = {group.__name__: group for group in (Benchmarks, TableCheck, TableShow, FuzzLong)}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--source", required=True)
+    parser.add_argument("group", choices=sorted(GROUPS))
+    args = parser.parse_args()
+    config["source"] = os.path.abspath(args.source)
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(GROUPS[args.group])
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
