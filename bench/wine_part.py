@@ -99,8 +99,9 @@ class Driver:
         except BrokenPipeError:
             raise self.ended() from None
         if not select.select([self.process.stdout], [], [], self.ANSWER_TIMEOUT)[0]:
-            raise children.ChildFailed(f"{' '.join(self.command)}: no answer to '{line}' "
-                                       f"within {self.ANSWER_TIMEOUT} s")
+            self.process.kill()
+            raise children.ChildFailed(f"{' '.join(self.command)} gave no answer to '{line}' within "
+                                       f"{self.ANSWER_TIMEOUT} s; its last lines: {children.last_lines(self.log())}")
         answer = self.process.stdout.readline().strip()
         if not answer:
             raise self.ended()
@@ -113,8 +114,11 @@ class Driver:
             status = self.process.wait(timeout=10)
         except subprocess.TimeoutExpired:
             status = "none, still running"
+        return children.failure(self.command, status, self.log())
+
+    def log(self):
         with open(self.log_path, errors="replace") as log:
-            return children.failure(self.command, status, log.read())
+            return log.read()
 
     def close(self):
         if self.process.poll() is None:
@@ -194,7 +198,8 @@ def run(table, args):
         parts = in_process_parts(os.path.join(args.windows, "fw-bench-core-wine.exe"), args.tables, env)
     finally:
         driver.close()
-        subprocess.run(["wineserver", "-w"], env=env, timeout=120, check=False)
+        # Ends what a failed run may have left in the scratch prefix.
+        subprocess.run(["wineserver", "-k"], env=env, timeout=120, check=False)
         xvfb.terminate()
         xvfb.wait()
 
