@@ -1,9 +1,10 @@
-"""The commands that the README shows, run the way it shows them: from the
-project folder, with none of the project's variables set, as on a fresh
-clone. Each group runs one command, shortened where the README's takes
-minutes, and checks the shape of what it prints. A command that the README
-no longer shows fails its group, so that the command and its test change
-together. CTest runs each group as a test of its own:
+"""The README's commands for the table tool, the benchmarks and the long
+fuzz run, run the way it shows them: from the project folder, with none of
+the project's variables set, as on a fresh clone. Each group runs one
+command, shortened where the README's takes minutes, and checks the shape
+of what it prints. A command that the README no longer shows fails its
+group, so that the command and its test change together. CTest runs each
+group as a test of its own:
 
     python3 test_readme_commands.py --source DIR GROUP
 """
