@@ -285,7 +285,7 @@ def main():
         # Two core repetitions, since one gives no median.
         args.runs, args.core_repetitions, args.core_min_time = 1, 2, 0.01
         args.launches, args.round_trips = 1, 20
-    # Wine and the children are started from other folders than this one.
+    # Absolute: Wine refuses a relative prefix, and a relative path means nothing to a Windows program.
     for name in ("native", "windows", "tables", "csv", "work"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
