@@ -10,12 +10,13 @@ bool openBenchTables() {
     const char* fromEnvironment = std::getenv("FW_TABLE_DIR");
     const std::string directory = fromEnvironment != nullptr && *fromEnvironment != '\0' ? fromEnvironment
                                                                                         : FW_BENCH_TABLE_DIR;
+    const auto pathOf = [&](const TaxYear& year) { return directory + "/soi" + std::to_string(year.year) + ".bin"; };
+    // Every file is named before the first lookup, which loads all years at once.
+    for (const TaxYear& year : taxYears()) useTaxYearTableFile(year.year, pathOf(year).c_str());
     bool available = true;
     for (const TaxYear& year : taxYears()) {
-        const std::string path = directory + "/soi" + std::to_string(year.year) + ".bin";
-        useTaxYearTableFile(year.year, path.c_str());
         if (taxYearTable(year.year).recordCount == 0) {
-            std::fprintf(stderr, "table unavailable: %s\n", path.c_str());
+            std::fprintf(stderr, "table unavailable: %s\n", pathOf(year).c_str());
             available = false;
         }
     }
