@@ -6,7 +6,7 @@
 #include <commctrl.h>
 
 #include "compare/comparison_builder.h"
-#include "compare/place_selection.h"
+#include "compare/place_reading.h"
 
 static int selectedIndex(HWND comboBox) { return static_cast<int>(SendMessageW(comboBox, CB_GETCURSEL, 0, 0)); }
 

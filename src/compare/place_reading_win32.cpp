@@ -1,4 +1,4 @@
-#include "compare/place_selection.h"
+#include "compare/place_reading.h"
 
 #include "compare/state_table.h"
 

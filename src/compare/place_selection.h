@@ -4,10 +4,6 @@
 #include <string>
 #include <string_view>
 
-#if defined(_WIN32)
-#include "ui/app_state.h"
-#endif
-
 // One read place. When valid is false the other fields mean nothing.
 struct PlaceSelection {
     std::u16string label;                  // "California" or "CA 90210"
@@ -19,9 +15,3 @@ struct PlaceSelection {
 // The place for a state list selection (CB_ERR = -1 for none) and the ZIP
 // field's text taken exactly as it stands.
 PlaceSelection validatePlace(int selectedIndex, std::u16string_view zipText);
-
-#if defined(_WIN32)
-// The window's whole text, without the terminating NUL.
-std::u16string readWindowText(HWND window);
-PlaceSelection readPlace(const PlaceControls& controls);
-#endif

@@ -54,7 +54,9 @@ struct AppState {
 #endif
 };
 
-extern AppState appState;
+// Inline, so that the record has its one definition wherever it is used and
+// no library compiles a file of another subsystem's folder for it.
+inline AppState appState;
 
 // A text of the table in the interface language of this moment.
 inline const char16_t* inUiLanguage(const UiText& text) { return inLanguage(text, appState.spanishUi); }
