@@ -51,7 +51,10 @@ ComparisonView buildComparison(bool spanishUi, const PlaceSelection& placeA, con
         return view;
     }
 
-    std::u16string text = std::u16string(texts::productName) + field + texts::sourceField + field;
+    // A stand-in table is not IRS data, and the copy says so wherever it is pasted.
+    const char16_t* source =
+        table.year.origin == TableOrigin::published ? texts::sourceField : texts::standInSourceField;
+    std::u16string text = std::u16string(texts::productName) + field + source + field;
     text += yearText(table.year) + lineEnd;
     text += measureTitle(spanishUi, measureIndex, table) + lineEnd;
     appendLine(text, {inLanguage(texts::bandHeader, spanishUi), labelA, labelB, texts::differenceHeader});

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "data/tax_year_table.h"
 #include "ui/app_state.h"
+#include "ui/header_subtitle.h"
 #include "ui/window_layout.h"
 
 namespace {
@@ -47,6 +49,12 @@ static void drawCornerStrokes(HDC dc) {
     DeleteObject(pen);
 }
 
+void repaintHeaderBand(HWND window) {
+    const RECT band = {0, 0, clientWidth, bandHeight};
+    // Every row of the band is filled, so what was there needs no erasing.
+    InvalidateRect(window, &band, FALSE);
+}
+
 void paintHeaderBand(HDC dc) {
     for (int row = 0; row < bandHeight; ++row) {
         SetDCBrushColor(dc, bandRowColour(row));
@@ -61,7 +69,7 @@ void paintHeaderBand(HDC dc) {
 
     SelectObject(dc, appState.bodyFont);
     SetTextColor(dc, subtitleColour);
-    textOut(dc, 307, 29, inUiLanguage(texts::subtitle));
+    textOut(dc, 307, 29, inUiLanguage(headerSubtitle(taxYearTable(appState.tableYear).year.origin)));
 
     drawCornerStrokes(dc);
 

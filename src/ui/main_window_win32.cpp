@@ -61,11 +61,13 @@ static LRESULT onSettingChange(HWND window) {
 
 // The code is read from the catalogue the list was last filled from, the
 // previous year's, since the year list already shows the new one.
-static void onYearChange() {
+static void onYearChange(HWND window) {
     const LRESULT selected = SendMessageW(appState.measureList, CB_GETCURSEL, 0, 0);
     const TaxYearTable& previous = taxYearTable(appState.tableYear);
     fillMeasureList(measureCodeForItem(previous.measures, previous.measureCount, selected));
     refreshComparison();
+    // The subtitle marks a stand-in table; only a change of origin changes it.
+    if (taxYearTable(appState.tableYear).year.origin != previous.year.origin) repaintHeaderBand(window);
 }
 
 static void dispatchCommand(HWND window, int id, int code) {
@@ -80,7 +82,7 @@ static void dispatchCommand(HWND window, int id, int code) {
         if (code == EN_CHANGE) refreshComparison();
         break;
     case yearListId:
-        if (code == CBN_SELCHANGE) onYearChange();
+        if (code == CBN_SELCHANGE) onYearChange(window);
         break;
     case copyButtonId:
         copyComparison();

@@ -155,6 +155,28 @@ TEST(Comparison, YearTextIsTheTablesYear) {
     }
 }
 
+// A stand-in table is marked in the first line alone, in both languages; the
+// other eight lines are those of the published table.
+TEST(Comparison, StandInTableIsMarkedInTheFirstLine) {
+    for (const bool spanishUi : {false, true}) {
+        for (const int measureSelection : {derivedSelection, amountSelection}) {
+            SCOPED_TRACE(testing::Message() << spanishUi << " " << measureSelection);
+            const ComparisonView published = buildComparison(spanishUi, california, texas, measureSelection,
+                                                             fixtureTable(fixtureData, fixtureYear2023));
+            const ComparisonView standIn = buildComparison(spanishUi, california, texas, measureSelection,
+                                                           fixtureTable(fixtureData, fixtureStandIn2023));
+            const std::u16string publishedHead = u"Fernwhistle\tIRS SOI\t2023\r\n";
+            const std::u16string standInHead = u"Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023\r\n";
+            ASSERT_EQ(published.comparisonText.substr(0, publishedHead.size()), publishedHead);
+            ASSERT_EQ(standIn.comparisonText.substr(0, standInHead.size()), standInHead);
+            EXPECT_EQ(standIn.comparisonText.substr(standInHead.size()),
+                      published.comparisonText.substr(publishedHead.size()));
+            EXPECT_EQ(standIn.status, published.status);
+            EXPECT_EQ(standIn.rows, published.rows);
+        }
+    }
+}
+
 struct EmptyListCase {
     const char* name;
     PlaceSelection placeA;

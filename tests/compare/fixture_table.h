@@ -49,6 +49,8 @@ inline constexpr TaxYear fixtureYear2022{2022, 2022, fixtureCatalogue, fixtureMe
                                          TableOrigin::published};
 inline constexpr TaxYear fixtureYear2023{2023, 2023, fixtureCatalogue, fixtureMeasureCount, "23zpallagi.csv",
                                          TableOrigin::published};
+inline constexpr TaxYear fixtureStandIn2023{2023, 2023, fixtureCatalogue, fixtureMeasureCount, "23zpallagi.csv",
+                                            TableOrigin::standIn};
 
 inline TaxYearTable fixtureTable(const std::vector<unsigned char>& bytes, const TaxYear& year = fixtureYear2023) {
     TaxYearTable table = unloadedTable(year);

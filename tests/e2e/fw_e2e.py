@@ -323,6 +323,16 @@ def built_in_years():
         return [int(line.split("\t")[0]) for line in listed if line.strip()]
 
 
+def stand_in(year):
+    """Whether YEAR's table in the executable is a synthetic stand-in: the
+    three-years build's test year always, the built-in years when the table
+    step made stand-ins."""
+    if year == config.get("test_year"):
+        return True
+    with open(os.path.join(config["tables"], "table-source.txt")) as source:
+        return source.read().strip() != "published"
+
+
 def catalogue(year):
     """The year's (code, description) pairs in catalogue order. The
     three-years build's test year has the latest built-in year's catalogue

@@ -38,6 +38,7 @@ TEXTS = {
         "copied": "Comparison copied. Paste it into a spreadsheet or a note.",
         "copy failed": "Could not copy. Close the other clipboard operation and try again.",
         "subtitle": "IRS income comparison",
+        "stand-in subtitle": "Synthetic test data, not IRS figures",
         "menu": ["Open comparison", "Copy comparison", "", "Exit"],
         "tip": "Fernwhistle \u00b7 Compare places",
     },
@@ -58,6 +59,7 @@ TEXTS = {
         "copied": "Comparaci\u00f3n copiada. P\u00e9guela en una hoja de c\u00e1lculo o una nota.",
         "copy failed": "No se pudo copiar. Cierre la otra operaci\u00f3n del portapapeles y vuelva a intentarlo.",
         "subtitle": "Comparaci\u00f3n de ingresos del IRS",
+        "stand-in subtitle": "Datos de prueba sint\u00e9ticos, no del IRS",
         "menu": ["Abrir comparaci\u00f3n", "Copiar comparaci\u00f3n", "", "Salir"],
         "tip": "Fernwhistle \u00b7 Comparar lugares",
     },
@@ -112,7 +114,8 @@ def texas_zip(year):
 
 
 def comparison_text(year, label_a, label_b, title, rows, texts=EN):
-    lines = ["Fernwhistle\tIRS SOI\t%d" % year, title,
+    source = "Synthetic stand-in, not IRS SOI" if e2e.stand_in(year) else "IRS SOI"
+    lines = ["Fernwhistle\t%s\t%d" % (source, year), title,
              "\t".join([texts["band header"], label_a, label_b, "B \u2212 A"])]
     lines += ["\t".join(row) for row in rows]
     return "".join(line + "\r\n" for line in lines)
@@ -711,6 +714,11 @@ class NoTray(Group):
         self.assertEqual(self.box.wait_exit(), 0)
 
 
+def expected_subtitle(texts, year):
+    """The header band's subtitle while YEAR is selected."""
+    return texts["stand-in subtitle"] if e2e.stand_in(year) else texts["subtitle"]
+
+
 def check_header_band(test, box, subtitle):
     """The painted band and rules, pixel by pixel, on a screenshot."""
     d = box.driver
@@ -781,14 +789,14 @@ def check_header_band(test, box, subtitle):
 
 class Header(Group):
     def test_band_and_rules(self):
-        check_header_band(self, self.box, EN["subtitle"])
+        check_header_band(self, self.box, expected_subtitle(EN, e2e.built_in_years()[-1]))
 
     def test_a_partial_repaint_matches_a_full_one(self):
         # Regions that cut through the title, the subtitle, the strokes and a rule.
         for x, y, width, height in ((100, 20, 300, 30), (640, 0, 146, 40), (0, 60, 786, 180)):
             with self.subTest(region=(x, y, width, height)):
                 self.assertTrue(self.d("invalidate", 0, x, y, width, height))
-                check_header_band(self, self.box, EN["subtitle"])
+                check_header_band(self, self.box, expected_subtitle(EN, e2e.built_in_years()[-1]))
 
 
 class Spanish(Group):
@@ -837,7 +845,7 @@ class Spanish(Group):
         settle(lambda: self.d("menu-gone"))
 
     def test_header_subtitle(self):
-        check_header_band(self, self.box, self.texts["subtitle"])
+        check_header_band(self, self.box, expected_subtitle(self.texts, e2e.built_in_years()[-1]))
 
 
 class GermanFormat(Group):
@@ -902,6 +910,14 @@ class ThreeYears(Group):
         self.d("click", COPY)
         self.assertEqual(self.d("clip")["text"],
                          comparison_text(test_year, "California", "Texas", EN["derived title"], rows))
+
+    def test_header_follows_the_selected_years_table(self):
+        years = e2e.built_in_years() + [e2e.config["test_year"]]
+        for index in (len(years) - 1, 0, len(years) - 1):
+            with self.subTest(year=years[index]):
+                self.d("select", YEAR, index)
+                check_header_band(self, self.box, expected_subtitle(EN, years[index]))
+        self.reset()
 
     def test_year_change_keeps_the_measure_by_code(self):
         test_year, oldest = e2e.config["test_year"], e2e.built_in_years()[0]
