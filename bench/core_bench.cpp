@@ -14,6 +14,7 @@
 #include "compare/comparison_builder.h"
 #include "compare/number_format.h"
 #include "data/measure_value.h"
+#include "data/table_format.h"
 
 static_assert(std::endian::native == std::endian::little, "the floors load keys and values as native integers");
 
@@ -53,13 +54,11 @@ BenchData data;
 
 Target targetOf(RecordKey key) {
     const DecodedKey parts = decodeRecordKey(key);
-    return Target{{char16_t(parts.stateCode / 128), char16_t(parts.stateCode % 128)}, parts.zip, parts.band, key};
+    return Target{{parts.letters[0], parts.letters[1]}, parts.zip, parts.band, key};
 }
 
 RecordKey keyAt(const TaxYearTable& table, std::uint64_t index) {
-    RecordKey key;
-    std::memcpy(&key, table.records + index * table.recordSize, sizeof key);
-    return key;
+    return readRecordKey(table.records + index * table.recordSize);
 }
 
 // The floor of findRecord: the same search with the key already formed and
@@ -74,7 +73,7 @@ RecordValues bareSearch(const unsigned char* records, std::uint64_t count, std::
         RecordKey key;
         std::memcpy(&key, records + mid * recordSize, sizeof key);
         ++probes;
-        if (key == target) return records + mid * recordSize + recordKeySize;
+        if (key == target) return recordValuesOf(records + mid * recordSize);
         if (key < target)
             lo = mid + 1;
         else
@@ -90,7 +89,7 @@ RecordValues bareSearch(RecordKey target) {
 
 std::int32_t bareValue(RecordValues values, int position) {
     std::int32_t value;
-    std::memcpy(&value, values + 4 * position, sizeof value);
+    std::memcpy(&value, values + recordValueField.size * position, sizeof value);
     return value;
 }
 
@@ -108,7 +107,7 @@ bool prepare() {
         data.existing.push_back(target);
         const RecordValues values = findRecord(table, target.abbreviation, target.zip, target.band);
         data.records.push_back(values);
-        data.amounts.push_back(double(recordValue(values, std::uint64_t(data.wagesAmount))) * 1000.0);
+        data.amounts.push_back(double(recordValue(values, std::uint64_t(data.wagesAmount))) * dollarsPerAmountUnit);
         const MeasureValue average = evaluateMeasure(table, values, -1);
         data.averages.push_back(average.available ? average.value : 52345.678);
     }
@@ -129,7 +128,7 @@ bool prepare() {
     while (data.placePairs.size() < sampleSize) {
         const Target a = targetOf(keyAt(table, anyRecord(random)));
         const Target b = targetOf(keyAt(table, anyRecord(random)));
-        if (a.zip == 99999 || b.zip == 99999) continue;
+        if (a.zip == remainderZip || b.zip == remainderZip) continue;
         data.placePairs.push_back({benchPlace(a.abbreviation, a.zip), benchPlace(b.abbreviation, b.zip)});
     }
     data.statewide = {benchPlace(u"CA", 0), benchPlace(u"TX", 0)};
@@ -173,7 +172,8 @@ void evaluate(benchmark::State& state, std::int32_t measureIndex) {
 void evaluateCatalogueFloor(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(double(bareValue(data.records[i++ & sampleMask], data.wagesAmount)) * 1000.0);
+        benchmark::DoNotOptimize(double(bareValue(data.records[i++ & sampleMask], data.wagesAmount)) *
+                                 dollarsPerAmountUnit);
 }
 
 void evaluateDerivedFloor(benchmark::State& state) {
@@ -181,7 +181,8 @@ void evaluateDerivedFloor(benchmark::State& state) {
     for (auto _ : state) {
         const RecordValues values = data.records[i++ & sampleMask];
         const std::int32_t returns = bareValue(values, data.wageReturns);
-        benchmark::DoNotOptimize(returns > 0 ? double(bareValue(values, data.wagesAmount)) * 1000.0 / returns : 0.0);
+        benchmark::DoNotOptimize(
+            returns > 0 ? double(bareValue(values, data.wagesAmount)) * dollarsPerAmountUnit / returns : 0.0);
     }
 }
 
@@ -210,8 +211,6 @@ void compare(benchmark::State& state, const PlacePair* pairs, std::size_t mask) 
     }
 }
 
-constexpr double bandBounds[agiBandCount] = {1, 25000, 50000, 75000, 100000, 200000};
-
 // The least a comparison can do: twelve bare searches and derived values,
 // and the 29 numbers of the text (11 band bounds, 18 cells) printed into one
 // buffer with snprintf.
@@ -221,7 +220,7 @@ void compareFloor(benchmark::State& state, const PlacePair* pairs, std::size_t m
     for (auto _ : state) {
         const PlacePair& pair = pairs[i++ & mask];
         int at = 0;
-        for (int band = 1; band <= agiBandCount; ++band) {
+        for (int band = 1; band <= bandCount; ++band) {
             double values[2] = {0, 0};
             const PlaceSelection* places[2] = {&pair.a, &pair.b};
             for (int side = 0; side < 2; ++side) {
@@ -229,11 +228,12 @@ void compareFloor(benchmark::State& state, const PlacePair* pairs, std::size_t m
                 const RecordValues record =
                     bareSearch(makeRecordKey(place.abbreviation[0], place.abbreviation[1], place.zip, band));
                 const std::int32_t returns = record != nullptr ? bareValue(record, data.wageReturns) : 0;
-                values[side] = returns > 0 ? double(bareValue(record, data.wagesAmount)) * 1000.0 / returns : 0.0;
+                values[side] =
+                    returns > 0 ? double(bareValue(record, data.wagesAmount)) * dollarsPerAmountUnit / returns : 0.0;
             }
-            const double upper = band < agiBandCount ? bandBounds[band] - 1 : 0;
+            const double upper = band < bandCount ? bandLowerBounds[band] - 1 : 0;
             at += std::snprintf(text + at, sizeof text - std::size_t(at), "%.0f\t%.0f\t%.2f\t%.2f\t%.2f\n",
-                                bandBounds[band - 1], upper, values[0], values[1], values[1] - values[0]);
+                                bandLowerBounds[band - 1], upper, values[0], values[1], values[1] - values[0]);
         }
         benchmark::DoNotOptimize(at);
         benchmark::ClobberMemory();

@@ -116,7 +116,7 @@ void updateList(const Controls& controls, const ComparisonView& view) {
         title.pszText = wideText(view.columnTitles[column]);
         SendMessageW(controls.list, LVM_SETCOLUMNW, WPARAM(column), reinterpret_cast<LPARAM>(&title));
     }
-    for (int band = 0; band < agiBandCount; ++band)
+    for (int band = 0; band < bandCount; ++band)
         for (int column = 0; column < comparisonColumnCount; ++column) {
             LVITEMW item{};
             item.mask = LVIF_TEXT;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "compare/number_format.h"
+#include "data/table_format.h"
 #include "fuzz_input.h"
 #include "locale_double.h"
 #include "locale/locale_text.h"
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool derived = measureIndex < 0;
     const int decimals = derived ? 2 : 0;
-    const bool currency = derived || table.measures[measureIndex].code[0] == u'A';
+    const bool currency = derived || isAmountCode(table.measures[measureIndex].code);
     const std::u16string number = formatNumber(value, decimals);
     const std::u16string cell = formatValueCell({value, available}, measureIndex, table);
 

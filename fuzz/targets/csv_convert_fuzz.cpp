@@ -17,6 +17,7 @@
 
 #include "check.h"
 #include "convert.h"
+#include "data/table_format.h"
 #include "fuzz_input.h"
 #include "table_layout.h"
 
@@ -43,9 +44,9 @@ std::string validCsv(int year) {
         for (std::uint64_t m = 0; m < layout.measureCount; ++m) csv += "," + std::to_string(int(m % 7) - 3);
         csv += "\r\n";
     };
-    for (int s = stateListSize - 1; s >= 0; --s)
-        for (int zip : {0, 99999, 10000 + s})
-            for (int band = 1; band <= bandCount; ++band) row(stateAbbreviations[s], zip, band);
+    for (int s = keyOrderStateCount - 1; s >= 0; --s)
+        for (int zip : {stateTotalZip, remainderZip, 10000 + s})
+            for (int band = 1; band <= bandCount; ++band) row(keyOrderStates[s], zip, band);
     return csv;
 }
 

@@ -2,6 +2,7 @@
 // lies inside the table, on a record's values, under the key asked for; on a
 // table whose keys are strictly ascending it finds exactly the records a
 // scan finds.
+#include "data/table_format.h"
 #include "data/tax_year_table.h"
 #include "fuzz_table.h"
 
@@ -10,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t mode = in.byte();
     const bool latest = (mode & 4) != 0;
     const char16_t abbreviation[2] = {char16_t(in.take(2)), char16_t(in.take(2))};
-    const std::int32_t zip = (mode & 8) ? in.i32() : std::int32_t(in.u32() % 100000);
-    const std::int32_t band = (mode & 8) ? in.i32() : std::int32_t(in.byte() % 8);
+    const std::int32_t zip = (mode & 8) ? in.i32() : std::int32_t(in.u32() % zipNumberCount);
+    const std::int32_t band = (mode & 8) ? in.i32() : std::int32_t(in.byte() % keyBandRadix);
 
     TaxYearTable table = unloadedTable(taxYearAt(latest ? 1 : 0));
     const std::vector<unsigned char> bytes = fuzzTableBytes(in, mode, table.recordSize);
@@ -24,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool ascending = true;
     std::uint64_t scanned = table.recordCount;
     for (std::uint64_t r = 0; r < table.recordCount; ++r) {
-        const RecordKey key = readUint64LE(bytes.data() + r * table.recordSize);
-        if (r > 0 && key <= readUint64LE(bytes.data() + (r - 1) * table.recordSize)) ascending = false;
+        const RecordKey key = readRecordKey(bytes.data() + r * table.recordSize);
+        if (r > 0 && key <= readRecordKey(bytes.data() + (r - 1) * table.recordSize)) ascending = false;
         if (key == target && scanned == table.recordCount) scanned = r;
     }
 
@@ -34,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_REQUIRE(table.recordCount > 0);
-    FUZZ_REQUIRE(found >= bytes.data() + recordKeySize);
-    const std::uint64_t offset = std::uint64_t(found - bytes.data()) - recordKeySize;
+    FUZZ_REQUIRE(found >= recordValuesOf(bytes.data()));
+    const std::uint64_t offset = std::uint64_t(found - recordValuesOf(bytes.data()));
     FUZZ_REQUIRE(offset % table.recordSize == 0 && offset / table.recordSize < table.recordCount);
-    FUZZ_REQUIRE(readUint64LE(found - recordKeySize) == target);
+    FUZZ_REQUIRE(readRecordKey(bytes.data() + offset) == target);
     if (ascending) FUZZ_REQUIRE(offset / table.recordSize == scanned);
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "data/tax_year_table.h"
+#include "data/table_format.h"
 #include "fuzz_input.h"
 
 // Table bytes made from the rest of the input, by the low bits of `shape`:
@@ -23,7 +23,7 @@ inline std::vector<unsigned char> fuzzTableBytes(FuzzInput& in, std::uint8_t sha
         const std::uint8_t fill = in.byte();
         const std::size_t at = bytes.size();
         bytes.resize(at + recordSize, fill);
-        for (int i = 0; i < 8; ++i) bytes[at + i] = static_cast<unsigned char>(key >> (8 * i));
+        writeRecordKey(bytes.data() + at, key);
     }
     // Allocated to the exact size, so a read one past the end is caught.
     return std::vector<unsigned char>(bytes.begin(), bytes.end());

@@ -1,6 +1,7 @@
 // The table check over arbitrary table bytes: any size, any keys in any
 // order. It must end with its verdict, never read outside the bytes.
 #include "check.h"
+#include "data/table_format.h"
 #include "fuzz_table.h"
 #include "table_layout.h"
 
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint64_t recordSize = tableLayout(year).recordSize;
         FUZZ_REQUIRE(!table.empty() && table.size() % recordSize == 0);
         for (std::uint64_t at = recordSize; at < table.size(); at += recordSize)
-            FUZZ_REQUIRE(readUint64LE(table.data() + at - recordSize) < readUint64LE(table.data() + at));
+            FUZZ_REQUIRE(readRecordKey(table.data() + at - recordSize) < readRecordKey(table.data() + at));
     }
     return 0;
 }

@@ -4,15 +4,13 @@
 #include "data/measure_value.h"
 #include "locale/ui_text.h"
 
-static constexpr double agiBandLowerBounds[agiBandCount] = {1, 25000, 50000, 75000, 100000, 200000};
-
 static constexpr char16_t field[] = u"\t";
 static constexpr char16_t lineEnd[] = u"\r\n";
 
 static std::u16string bandLabel(int band) {
-    std::u16string label = formatNumber(agiBandLowerBounds[band], 0);
-    if (band + 1 < agiBandCount)
-        label += texts::bandBoundsSeparator + formatNumber(agiBandLowerBounds[band + 1] - 1, 0);
+    std::u16string label = formatNumber(bandLowerBounds[band], 0);
+    if (band + 1 < bandCount)
+        label += texts::bandBoundsSeparator + formatNumber(bandLowerBounds[band + 1] - 1, 0);
     else
         label += texts::lastBandSuffix;
     return label;
@@ -61,7 +59,7 @@ ComparisonView buildComparison(bool spanishUi, const PlaceSelection& placeA, con
 
     bool foundA = false;
     bool foundB = false;
-    for (int band = 0; band < agiBandCount; ++band) {
+    for (int band = 0; band < bandCount; ++band) {
         const RecordValues recordA = findRecord(table, placeA.abbreviation, placeA.zip, band + 1);
         const RecordValues recordB = findRecord(table, placeB.abbreviation, placeB.zip, band + 1);
         foundA = foundA || recordA != nullptr;

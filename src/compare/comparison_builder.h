@@ -4,10 +4,10 @@
 #include <string>
 
 #include "compare/place_selection.h"
+#include "data/table_format.h"
 #include "data/tax_year_table.h"
 
 inline constexpr int comparisonColumnCount = 4;
-inline constexpr int agiBandCount = 6;
 
 using ComparisonRow = std::array<std::u16string, comparisonColumnCount>;
 
@@ -15,7 +15,7 @@ using ComparisonRow = std::array<std::u16string, comparisonColumnCount>;
 struct ComparisonView {
     std::array<std::u16string, comparisonColumnCount> columnTitles;
     bool hasRows = false;   // false: the list stays empty
-    std::array<ComparisonRow, agiBandCount> rows;
+    std::array<ComparisonRow, bandCount> rows;
     std::u16string status;
     std::u16string comparisonText;   // empty unless both places had records
     bool copyEnabled = false;

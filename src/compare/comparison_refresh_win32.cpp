@@ -45,7 +45,7 @@ void refreshComparison() {
     EnableWindow(appState.copyButton, FALSE);
     for (int column = 0; column < comparisonColumnCount; ++column) setColumnTitle(column, view.columnTitles[column]);
     if (view.hasRows)
-        for (int band = 0; band < agiBandCount; ++band) insertRow(band, view.rows[band]);
+        for (int band = 0; band < bandCount; ++band) insertRow(band, view.rows[band]);
     SetWindowTextW(appState.statusLabel, asWide(view.status.c_str()));
     if (view.copyEnabled) {
         appState.lastComparisonText = view.comparisonText;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "data/table_format.h"
 #include "locale/locale_services.h"
 #include "locale/locale_text.h"
 #include "locale/ui_text.h"
@@ -56,7 +57,7 @@ std::u16string formatNumber(double value, int decimals) {
 std::u16string formatValueCell(MeasureValue value, int measureIndex, const TaxYearTable& table) {
     if (!value.available) return texts::unavailableCell;
     const bool derived = measureIndex < 0;
-    const bool currency = derived || table.measures[measureIndex].code[0] == u'A';
+    const bool currency = derived || isAmountCode(table.measures[measureIndex].code);
     const int decimals = derived ? 2 : 0;
     if (!currency) return formatNumber(value.value, decimals);
     if (value.value < 0) return texts::negativeCurrencyPrefix + formatNumber(-value.value, decimals);

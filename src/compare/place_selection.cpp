@@ -1,11 +1,9 @@
 #include "compare/place_selection.h"
 
 #include "compare/state_table.h"
+#include "data/table_format.h"
 #include "locale/ui_text.h"
 
-// ZIP 0 is the state total and 99999 the remainder of the state in the
-// tables, so neither names a place the user can mean.
-static constexpr std::u16string_view reservedZips[] = {u"00000", u"99999"};
 static constexpr std::size_t zipLength = 5;
 
 PlaceSelection validatePlace(int selectedIndex, std::u16string_view zipText) {
@@ -27,8 +25,8 @@ PlaceSelection validatePlace(int selectedIndex, std::u16string_view zipText) {
         if (unit < u'0' || unit > u'9') return place;
         zip = zip * 10 + (unit - u'0');
     }
-    for (std::u16string_view reserved : reservedZips)
-        if (zipText == reserved) return place;
+    // The state total's and the remainder's rows are no place the user can mean.
+    if (isReservedZip(zip)) return place;
 
     place.label = state.abbreviation;
     place.label += texts::zipLabelSeparator;

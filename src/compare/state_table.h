@@ -2,12 +2,14 @@
 
 #include <cstddef>
 
+#include "data/table_format.h"
+
 struct StateEntry {
     const char16_t* abbreviation;
     const char16_t* name;
 };
 
-inline constexpr std::size_t stateCount = 51;
+inline constexpr std::size_t stateCount = keyOrderStateCount;   // the states the tables hold
 inline constexpr int defaultStateA = 4;    // California
 inline constexpr int defaultStateB = 42;   // Texas
 

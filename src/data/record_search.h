@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "data/tax_year_table.h"
+#include "data/table_format.h"
 
 // The binary search over sorted keys, apart from how a key is read, so the
 // probe sequence can be observed. Returns count when no key equals target.

@@ -49,7 +49,7 @@ RecordValues findRecord(const TaxYearTable& table, const char16_t* abbreviation,
     const unsigned char* records = table.records;
     const std::uint64_t recordSize = table.recordSize;
     const std::uint64_t found = searchRecordKeys(
-        table.recordCount, target, [&](std::uint64_t i) { return readUint64LE(records + i * recordSize); });
+        table.recordCount, target, [&](std::uint64_t i) { return readRecordKey(records + i * recordSize); });
     if (found == table.recordCount) return nullptr;
-    return records + found * recordSize + recordKeySize;
+    return recordValuesOf(records + found * recordSize);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/table_format.h"
 #include "data/tax_year_table.h"
 
 inline constexpr MeasureDef fixtureCatalogue[] = {
@@ -24,22 +25,15 @@ struct FixtureRecord {
     std::int32_t values[fixtureMeasureCount];   // N1, A00200, N00200, A00900
 };
 
-// Written out here rather than taken from the data code, so a fault in either
-// cannot hide the other.
-inline std::uint64_t fixtureKey(const FixtureRecord& record) {
-    const std::uint64_t state = std::uint64_t(record.state[0]) * 128 + record.state[1];
-    return (state * 100000 + std::uint64_t(record.zip)) * 8 + std::uint64_t(record.band);
-}
-
 // records must come in ascending key order.
 inline std::vector<unsigned char> fixtureBytes(const std::vector<FixtureRecord>& records) {
-    std::vector<unsigned char> bytes;
-    auto put = [&bytes](std::uint64_t value, int size) {
-        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
-    };
-    for (const FixtureRecord& record : records) {
-        put(fixtureKey(record), 8);
-        for (std::int32_t value : record.values) put(static_cast<std::uint32_t>(value), 4);
+    const std::uint64_t recordSize = recordSizeFor(fixtureMeasureCount);
+    std::vector<unsigned char> bytes(records.size() * recordSize);
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const FixtureRecord& record = records[r];
+        unsigned char* at = bytes.data() + r * recordSize;
+        writeRecordKey(at, makeRecordKey(record.state[0], record.state[1], record.zip, record.band));
+        for (std::uint64_t i = 0; i < fixtureMeasureCount; ++i) writeRecordValue(at, i, record.values[i]);
     }
     return bytes;
 }

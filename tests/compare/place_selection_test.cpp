@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "compare/place_selection.h"
 #include "compare/state_table.h"
+#include "data/table_format.h"
 
 namespace {
 
@@ -59,12 +61,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PlaceCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(StateTable, RowsAreTwoCapitalsAndANameWithDistrictLast) {
+    std::set<int> tableStates;   // positions in the tables' key order
     for (const StateEntry& state : stateTable) {
         const std::u16string abbreviation = state.abbreviation;
         ASSERT_EQ(abbreviation.size(), 2u);
         for (char16_t unit : abbreviation) EXPECT_TRUE(unit >= u'A' && unit <= u'Z');
         EXPECT_FALSE(std::u16string(state.name).empty());
+        tableStates.insert(keyOrderStateIndex(abbreviation[0], abbreviation[1]));
     }
+    // Each state of the tables once, and nothing else.
+    EXPECT_EQ(tableStates.size(), stateCount);
+    EXPECT_EQ(tableStates.count(-1), 0u);
     EXPECT_EQ(std::u16string(stateTable[defaultStateA].name), u"California");
     EXPECT_EQ(std::u16string(stateTable[defaultStateB].name), u"Texas");
     EXPECT_EQ(std::u16string(stateTable[stateCount - 1].abbreviation), u"DC");

@@ -91,8 +91,7 @@ TEST(FindRecord, FindsEveryRecordAndNothingBetweenOrOutside) {
     PlacedTable placed(records, 5);
     for (const FixtureRecord& r : records) {
         const DecodedKey k = decodeRecordKey(r.key);
-        const char16_t state[2] = {char16_t(k.stateCode / 128), char16_t(k.stateCode % 128)};
-        RecordValues values = findRecord(placed.table, state, k.zip, k.band);
+        RecordValues values = findRecord(placed.table, k.letters, k.zip, k.band);
         ASSERT_NE(values, nullptr) << r.key;
         EXPECT_EQ(recordValue(values, 0), r.values[0]);
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "catalogue_file.h"
+#include "data/table_format.h"
 #include "data/tax_year_table.h"
 
 namespace {
@@ -24,7 +25,7 @@ const Catalogue catalogues[] = {
 
 std::string narrow(std::u16string_view s) { return std::string(s.begin(), s.end()); }
 
-bool isAmountCode(std::u16string_view code) {
+bool isNumberedAmountCode(std::u16string_view code) {
     if (code.size() != 6 || code[0] != u'A') return false;
     for (char16_t c : code.substr(1))
         if (c < u'0' || c > u'9') return false;
@@ -43,10 +44,10 @@ TEST(MeasureCatalogue, CodesAreUniqueShortAndOfTheirCharset) {
             EXPECT_LE(code.size(), 10u);
             for (char16_t c : code) EXPECT_TRUE((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_');
             EXPECT_FALSE(std::u16string_view(cat.entries[i].description).empty());
-            // Everything that begins with "A" is scaled as an amount, so only
-            // the amount codes may begin with it.
-            EXPECT_EQ(code[0] == u'A', isAmountCode(code));
-            amounts += isAmountCode(code);
+            // Everything the table format takes for an amount is scaled as
+            // one, so only the published amount codes may be taken for one.
+            EXPECT_EQ(isAmountCode(cat.entries[i].code), isNumberedAmountCode(code));
+            amounts += isNumberedAmountCode(code);
             numbered += code[0] == u'N';
             others += code[0] != u'A' && code[0] != u'N';
         }

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "data/measure_value.h"
-#include "fixture_table.h"
+#include "data/table_format.h"
 
 namespace {
 
@@ -16,14 +16,13 @@ std::int32_t positionOf(const TaxYearTable& table, std::u16string_view code) {
     return 0;
 }
 
-// One record's values, stored at an odd address as they may be in a table.
+// One record, stored at an odd address as it may be in a table.
 struct RecordBytes {
     std::vector<unsigned char> bytes;
-    explicit RecordBytes(std::vector<std::int32_t> values) {
-        bytes.push_back(0);
-        for (std::int32_t v : values) appendLE(bytes, std::uint32_t(v), 4);
+    explicit RecordBytes(const std::vector<std::int32_t>& values) : bytes(1 + recordSizeFor(values.size()), 0) {
+        for (std::size_t i = 0; i < values.size(); ++i) writeRecordValue(bytes.data() + 1, i, values[i]);
     }
-    RecordValues values() const { return bytes.data() + 1; }
+    RecordValues values() const { return recordValuesOf(bytes.data() + 1); }
 };
 
 RecordBytes recordWith(const TaxYearTable& table, std::initializer_list<std::pair<std::u16string_view, std::int32_t>> set) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalogue_file.h"
+#include "data/table_format.h"
 #include "data/tax_year_table.h"
 
 // Runs the real soi-table executable on small published-layout files, whose
@@ -62,11 +63,6 @@ std::vector<std::string> codes2022() {
     return codes;
 }
 
-const char* const states[] = {"AK", "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "FL", "GA", "HI", "IA",
-                              "ID", "IL", "IN", "KS", "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS",
-                              "MT", "NC", "ND", "NE", "NH", "NJ", "NM", "NV", "NY", "OH", "OK", "OR", "PA",
-                              "RI", "SC", "SD", "TN", "TX", "UT", "VA", "VT", "WA", "WI", "WV", "WY"};
-
 // A published-layout CSV of 2022: the state total and remainder of every
 // state in all bands, MA 01003 without bands 4 and 5, WI 53706 complete. Row
 // r (from 0) is line r + 2. Value i of a row is its row number times 1000
@@ -80,13 +76,13 @@ struct Csv {
         for (const std::string& code : codes2022()) header.push_back(code);
         header.push_back("extra_column");
         int fips = 1;
-        for (const char* state : states) {
-            for (int zip : {0, 99999})
-                for (int band = 1; band <= 6; ++band) addRow(fips, state, zip, band);
+        for (const char* state : keyOrderStates) {
+            for (int zip : {stateTotalZip, remainderZip})
+                for (int band = 1; band <= bandCount; ++band) addRow(fips, state, zip, band);
             ++fips;
         }
         for (int band : {1, 2, 3, 6}) addRow(25, "MA", 1003, band);
-        for (int band = 1; band <= 6; ++band) addRow(55, "WI", 53706, band);
+        for (int band = 1; band <= bandCount; ++band) addRow(55, "WI", 53706, band);
     }
     void addRow(int fips, const char* state, int zip, int band) {
         std::vector<std::string> row = {std::to_string(fips), state, std::to_string(zip), std::to_string(band)};
@@ -347,20 +343,22 @@ struct BrokenTable {
     const char* rule;
 };
 
+const std::size_t recordSize2022 = recordSizeFor(measureCount2022);
+
 void setKey(std::string& bytes, std::size_t record, RecordKey key) {
-    for (int i = 0; i < 8; ++i) bytes[record * 652 + std::size_t(i)] = char(key >> (8 * i));
+    writeRecordKey(reinterpret_cast<unsigned char*>(bytes.data()) + record * recordSize2022, key);
 }
 
 RecordKey keyAt(const std::string& bytes, std::size_t record) {
-    return readUint64LE(reinterpret_cast<const unsigned char*>(bytes.data()) + record * 652);
+    return readRecordKey(reinterpret_cast<const unsigned char*>(bytes.data()) + record * recordSize2022);
 }
 
 // Puts a copy of record `from` in key order under `key`.
 void insertRecord(std::string& bytes, std::size_t from, RecordKey key) {
-    std::string record = bytes.substr(from * 652, 652);
+    std::string record = bytes.substr(from * recordSize2022, recordSize2022);
     std::size_t at = 0;
-    while (at < bytes.size() / 652 && keyAt(bytes, at) < key) ++at;
-    bytes.insert(at * 652, record);
+    while (at < bytes.size() / recordSize2022 && keyAt(bytes, at) < key) ++at;
+    bytes.insert(at * recordSize2022, record);
     setKey(bytes, at, key);
 }
 
@@ -372,9 +370,9 @@ const BrokenTable brokenTables[] = {
      "table.bin: size 405544 is not a whole number of 660-byte records\n"},
     {"order", 2022,
      [](std::string& b) {
-         const std::string first = b.substr(0, 652);
-         b.replace(0, 652, b.substr(652, 652));
-         b.replace(652, 652, first);
+         const std::string first = b.substr(0, recordSize2022);
+         b.replace(0, recordSize2022, b.substr(recordSize2022, recordSize2022));
+         b.replace(recordSize2022, recordSize2022, first);
      },
      "table.bin: keys are not strictly ascending: 1 times, first record 1, key 6716000001\n"},
     {"repeated key", 2022, [](std::string& b) { setKey(b, 1, makeRecordKey(u'A', u'K', 0, 1)); },
@@ -386,7 +384,8 @@ const BrokenTable brokenTables[] = {
     {"band 7", 2022, [](std::string& b) { setKey(b, 5, makeRecordKey(u'A', u'K', 0, 7)); },
      "table.bin: keys carry a band outside 1 to 6: 1 times, first record 5, key 6716000007\n"
      "table.bin: states lack bands of their state total (ZIP 0): 1 times, first AK lacks 6\n"},
-    {"unlisted state", 2022, [](std::string& b) { setKey(b, b.size() / 652 - 1, makeRecordKey(u'Z', u'Z', 0, 1)); },
+    {"unlisted state", 2022,
+     [](std::string& b) { setKey(b, b.size() / recordSize2022 - 1, makeRecordKey(u'Z', u'Z', 0, 1)); },
      "table.bin: keys name a state outside the state list: 1 times, first record 621, key 9288000001\n"
      "table.bin: states lack bands of their remainder (ZIP 99999): 1 times, first WY lacks 6\n"},
     {"zip under two states", 2022, [](std::string& b) { insertRecord(b, 0, makeRecordKey(u'N', u'H', 1003, 1)); },

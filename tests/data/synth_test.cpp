@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/table_format.h"
 #include "data/tax_year_table.h"
 
 // The stand-in tables as the build makes them: the real soi-table executable
@@ -213,9 +214,9 @@ std::vector<Record> recordsOf(const TaxYearTable& table) {
     std::vector<Record> records;
     for (std::uint64_t r = 0; r < table.recordCount; ++r) {
         const unsigned char* at = table.records + r * table.recordSize;
-        const DecodedKey key = decodeRecordKey(readUint64LE(at));
-        records.push_back({std::string{char(key.stateCode / 128), char(key.stateCode % 128)}, key.zip, key.band,
-                           at + recordKeySize});
+        const DecodedKey key = decodeRecordKey(readRecordKey(at));
+        records.push_back(
+            {std::string{char(key.letters[0]), char(key.letters[1])}, key.zip, key.band, recordValuesOf(at)});
     }
     return records;
 }
@@ -233,7 +234,7 @@ std::uint64_t positionOf(const TaxYearTable& table, const char* code) {
     return 0;
 }
 
-bool isZipPlace(int zip) { return zip != 0 && zip != 99999; }
+bool isZipPlace(int zip) { return !isReservedZip(zip); }
 
 // The first digit of a ZIP code names a group of states, a scheme far coarser
 // than the prefix lists the stand-ins draw from.
@@ -295,8 +296,6 @@ TEST(SynthTables, CaliforniaBandOneWages2023) {
 // returns, and a state total covers each of its places.
 TEST(SynthTables, ValuesStayInProportion) {
     ASSERT_EQ(madeTables().problem, "");
-    const double bandLow[] = {0, 1, 25000, 50000, 75000, 100000, 200000};
-    const double bandHigh[] = {0, 25000, 50000, 75000, 100000, 200000, 1e12};
     for (bool latest : {false, true}) {
         SCOPED_TRACE(latest ? 2023 : 2022);
         const TaxYearTable& table = taxYearTable(latest ? 2023 : 2022);
@@ -307,7 +306,7 @@ TEST(SynthTables, ValuesStayInProportion) {
         std::map<std::pair<std::string, int>, RecordValues> totals;
         const std::vector<Record> records = recordsOf(table);
         for (const Record& r : records)
-            if (r.zip == 0) totals[{r.state, r.band}] = r.values;
+            if (r.zip == stateTotalZip) totals[{r.state, r.band}] = r.values;
 
         int faults = 0;
         for (const Record& r : records) {
@@ -317,14 +316,15 @@ TEST(SynthTables, ValuesStayInProportion) {
                         value(wageReturns) >= 0 && (value(wageReturns) > 0 || value(wages) == 0) &&
                         value(totalIncome) >= value(agi);
             for (std::uint64_t i = 0; i < table.measureCount; ++i)
-                if (i != n2 && table.measures[i].code[0] != u'A') fine = fine && value(i) <= returns;
+                if (i != n2 && !isAmountCode(table.measures[i].code)) fine = fine && value(i) <= returns;
             if (isZipPlace(r.zip)) {
-                const double perReturn = 1000.0 * value(agi) / returns;
-                fine = fine && perReturn >= bandLow[r.band] && perReturn < bandHigh[r.band];
+                const double perReturn = dollarsPerAmountUnit * value(agi) / returns;
+                fine = fine && perReturn >= bandLowerBounds[r.band - 1] &&
+                       (r.band == bandCount || perReturn < bandLowerBounds[r.band]);
             }
             const RecordValues total = totals.at({r.state, r.band});
             for (std::uint64_t i = 0; i < table.measureCount; ++i) fine = fine && recordValue(total, i) >= value(i);
-            if (r.zip == 99999) fine = fine && returns * 50 < recordValue(total, n1);
+            if (r.zip == remainderZip) fine = fine && returns * 50 < recordValue(total, n1);
             if (!fine && ++faults <= 5) ADD_FAILURE() << r.state << " " << r.zip << " band " << r.band;
         }
         EXPECT_EQ(faults, 0);

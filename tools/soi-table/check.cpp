@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/table_file_map.h"
+#include "data/table_format.h"
 #include "table_layout.h"
 
 namespace {
@@ -23,7 +24,7 @@ void broke(Rule& rule, const std::string& instance) {
 
 std::string placeText(int state, std::int32_t zip) {
     char text[16];
-    std::snprintf(text, sizeof text, "%s %05d", stateAbbreviations[state], int(zip));
+    std::snprintf(text, sizeof text, "%s %05d", keyOrderStates[state], int(zip));
     return text;
 }
 
@@ -50,7 +51,7 @@ struct Figures {
 std::string bandList(unsigned bands) {
     std::string out;
     for (int b = 1; b <= bandCount; ++b)
-        if (!(bands & (1u << b))) {
+        if (!(bands & bandBit(b))) {
             if (!out.empty()) out += ',';
             out += char('0' + b);
         }
@@ -89,8 +90,8 @@ int checkTableBytes(int year, const char* tablePath, const unsigned char* bytes,
     Figures f;
     f.negativeColumns.assign(table.measureCount, false);
     const std::int64_t wageReturns = catalogueIndex(table, "N00200");
-    std::vector<std::int8_t> zipState(100000, -1);
-    std::vector<unsigned> totalBands(stateListSize, 0), remainderBands(stateListSize, 0);
+    std::vector<std::int8_t> zipState(zipNumberCount, -1);
+    std::vector<unsigned> totalBands(keyOrderStateCount, 0), remainderBands(keyOrderStateCount, 0);
 
     // A place is a run of records with one state and ZIP; it closes when the next begins.
     int placeState = -1;
@@ -110,7 +111,7 @@ int checkTableBytes(int year, const char* tablePath, const unsigned char* bytes,
             f.smallestZip = std::min(f.smallestZip, placeZip);
             f.largestZip = std::max(f.largestZip, placeZip);
             int present = 0;
-            for (int b = 1; b <= bandCount; ++b) present += (placeBands >> b) & 1;
+            for (int b = 1; b <= bandCount; ++b) present += (placeBands & bandBit(b)) != 0;
             f.lackingOne += present == bandCount - 1;
             f.lackingTwo += present == bandCount - 2;
             if (present < bandCount) f.lacking.push_back("lacking: " + placeText(placeState, placeZip) + " " + bandList(placeBands));
@@ -120,50 +121,49 @@ int checkTableBytes(int year, const char* tablePath, const unsigned char* bytes,
     RecordKey previous = 0;
     for (std::uint64_t r = 0; r < table.recordCount; ++r) {
         const unsigned char* record = table.records + r * table.recordSize;
-        const RecordKey key = readUint64LE(record);
+        const RecordKey key = readRecordKey(record);
         if (r > 0 && key == previous) broke(repeated, keyText(r, key));
         if (r > 0 && key < previous) broke(order, keyText(r, key));
         previous = key;
         const DecodedKey k = decodeRecordKey(key);
-        const int state = k.stateCode / 128 < 128 ? stateIndex(char(k.stateCode / 128), char(k.stateCode % 128)) : -1;
+        const int state = keyOrderStateIndex(k);
         if (state < 0) broke(unlisted, keyText(r, key));
-        if (k.band < 1 || k.band > bandCount) broke(badBand, keyText(r, key));
+        if (!isBand(k.band)) broke(badBand, keyText(r, key));
 
         if (state != placeState || k.zip != placeZip) {
             closePlace();
             placeState = state;
             placeZip = k.zip;
             placeBands = 0;
-            if (state >= 0 && k.zip != stateTotalZip && k.zip != remainderZip) {
+            if (state >= 0 && !isReservedZip(k.zip)) {
                 std::int8_t& owner = zipState[std::size_t(k.zip)];
                 if (owner >= 0 && owner != state)
-                    broke(twoStates, placeText(state, k.zip) + " and " + stateAbbreviations[owner]);
+                    broke(twoStates, placeText(state, k.zip) + " and " + keyOrderStates[owner]);
                 owner = std::int8_t(state);
             }
         }
-        placeBands |= 1u << k.band;
+        placeBands |= bandBit(k.band);
 
-        const unsigned char* values = record + recordKeySize;
+        const RecordValues values = recordValuesOf(record);
         for (std::uint64_t i = 0; i < table.measureCount; ++i) {
-            const std::int32_t v = readInt32LE(values + 4 * i);
+            const std::int32_t v = recordValue(values, i);
             if (v < f.smallest.value) f.smallest = {v, i};
             if (v > f.largest.value) f.largest = {v, i};
             if (v < 0) f.negativeColumns[i] = true;
         }
-        if (wageReturns >= 0 && readInt32LE(values + 4 * std::uint64_t(wageReturns)) == 0) ++f.withoutWageReturns;
+        if (wageReturns >= 0 && recordValue(values, std::uint64_t(wageReturns)) == 0) ++f.withoutWageReturns;
     }
     closePlace();
 
-    const unsigned allBands = 0x7E;
-    for (int s = 0; s < stateListSize; ++s) {
-        if (totalBands[std::size_t(s)] != allBands)
-            broke(noTotal, std::string(stateAbbreviations[s]) + " lacks " + bandList(totalBands[std::size_t(s)]));
-        if (remainderBands[std::size_t(s)] != allBands)
-            broke(noRemainder, std::string(stateAbbreviations[s]) + " lacks " + bandList(remainderBands[std::size_t(s)]));
+    for (int s = 0; s < keyOrderStateCount; ++s) {
+        if (totalBands[std::size_t(s)] != allBandsMask)
+            broke(noTotal, std::string(keyOrderStates[s]) + " lacks " + bandList(totalBands[std::size_t(s)]));
+        if (remainderBands[std::size_t(s)] != allBandsMask)
+            broke(noRemainder, std::string(keyOrderStates[s]) + " lacks " + bandList(remainderBands[std::size_t(s)]));
     }
 
-    const RecordKey firstKey = readUint64LE(table.records);
-    const RecordKey lastKey = readUint64LE(table.records + (table.recordCount - 1) * table.recordSize);
+    const RecordKey firstKey = readRecordKey(table.records);
+    const RecordKey lastKey = readRecordKey(table.records + (table.recordCount - 1) * table.recordSize);
     std::printf("measures per record: %" PRIu64 "\n", table.measureCount);
     std::printf("record size: %" PRIu64 "\n", table.recordSize);
     std::printf("file size: %" PRIu64 "\n", size);

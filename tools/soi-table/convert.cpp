@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/table_format.h"
 #include "table_layout.h"
 #include "table_writer.h"
 
@@ -32,10 +33,10 @@ struct Conversion {
     std::vector<std::string> names;      // header names, for messages
     std::vector<unsigned char> records;  // file order, keys filled in
     std::vector<Placed> placed;
-    std::vector<std::int8_t> zipState = std::vector<std::int8_t>(100000, -1);
-    std::vector<std::uint64_t> zipLine = std::vector<std::uint64_t>(100000, 0);
-    unsigned char totalBands[stateListSize] = {};
-    unsigned char remainderBands[stateListSize] = {};
+    std::vector<std::int8_t> zipState = std::vector<std::int8_t>(zipNumberCount, -1);
+    std::vector<std::uint64_t> zipLine = std::vector<std::uint64_t>(zipNumberCount, 0);
+    unsigned char totalBands[keyOrderStateCount] = {};
+    unsigned char remainderBands[keyOrderStateCount] = {};
     std::uint64_t line = 0;
 };
 
@@ -162,13 +163,13 @@ bool readRow(Conversion& c, const char* begin, const char* end, std::vector<cons
         const std::size_t column = std::size_t(fb - begin) + 1;
         const std::string text = shownField(fb, fe);
         if (role == stateColumn) {
-            state = fe - fb == 2 ? stateIndex(fb[0], fb[1]) : -1;
+            state = fe - fb == 2 ? keyOrderStateIndex(char16_t(fb[0]), char16_t(fb[1])) : -1;
             if (state < 0) {
                 report(c, c.line, column, "STATE \"%s\" is not one of the 50 states and DC", text.c_str());
                 return false;
             }
         } else if (role == zipColumn) {
-            if (!parseInteger(fb, fe, 0, 99999, zip)) {
+            if (!parseInteger(fb, fe, 0, zipNumberCount - 1, zip)) {
                 report(c, c.line, column, "zipcode \"%s\" is not a number from 0 to 99999", text.c_str());
                 return false;
             }
@@ -184,26 +185,26 @@ bool readRow(Conversion& c, const char* begin, const char* end, std::vector<cons
                        c.names[i].c_str(), text.c_str());
                 return false;
             }
-            writeInt32LE(record + recordKeySize + 4 * std::size_t(role), std::int32_t(value));
+            writeRecordValue(record, std::uint64_t(role), std::int32_t(value));
         }
     }
-    const char* abbreviation = stateAbbreviations[state];
+    const char* abbreviation = keyOrderStates[state];
     if (zip == stateTotalZip) {
-        c.totalBands[state] |= std::uint8_t(1u << band);
+        c.totalBands[state] |= std::uint8_t(bandBit(std::int32_t(band)));
     } else if (zip == remainderZip) {
-        c.remainderBands[state] |= std::uint8_t(1u << band);
+        c.remainderBands[state] |= std::uint8_t(bandBit(std::int32_t(band)));
     } else if (c.zipState[std::size_t(zip)] < 0) {
         c.zipState[std::size_t(zip)] = std::int8_t(state);
         c.zipLine[std::size_t(zip)] = c.line;
     } else if (c.zipState[std::size_t(zip)] != state) {
         report(c, c.line, 0, "ZIP %05lld is under %s here and under %s at line %llu", static_cast<long long>(zip),
-               abbreviation, stateAbbreviations[c.zipState[std::size_t(zip)]],
+               abbreviation, keyOrderStates[c.zipState[std::size_t(zip)]],
                static_cast<unsigned long long>(c.zipLine[std::size_t(zip)]));
         return false;
     }
     const RecordKey key = makeRecordKey(char16_t(abbreviation[0]), char16_t(abbreviation[1]), std::int32_t(zip),
                                         std::int32_t(band));
-    writeUint64LE(record, key);
+    writeRecordKey(record, key);
     c.placed.push_back({key, c.line, c.placed.size()});
     return true;
 }
@@ -268,17 +269,16 @@ bool readCsv(Conversion& c, int fd, std::uint64_t fileSize) {
 }
 
 bool checkPlaces(const Conversion& c) {
-    const unsigned char allBands = 0x7E;   // bits 1 to 6
-    for (int s = 0; s < stateListSize; ++s) {
+    for (int s = 0; s < keyOrderStateCount; ++s) {
         const struct {
             unsigned char bands;
             const char* place;
         } places[] = {{c.totalBands[s], "state total (ZIP 0)"}, {c.remainderBands[s], "remainder (ZIP 99999)"}};
         for (const auto& p : places)
-            if (p.bands != allBands) {
+            if (p.bands != allBandsMask) {
                 int band = 1;
-                while (p.bands & (1u << band)) ++band;
-                report(c, c.line, 0, "%s lacks its %s in band %d", stateAbbreviations[s], p.place, band);
+                while (p.bands & bandBit(band)) ++band;
+                report(c, c.line, 0, "%s lacks its %s in band %d", keyOrderStates[s], p.place, band);
                 return false;
             }
     }
@@ -295,8 +295,8 @@ bool checkDuplicates(const Conversion& c) {
         }
     if (again == nullptr) return true;
     const DecodedKey k = decodeRecordKey(again->key);
-    report(c, again->line, 0, "duplicate record for %c%c %05d band %d (first at line %llu)", char(k.stateCode / 128),
-           char(k.stateCode % 128), k.zip, k.band, static_cast<unsigned long long>(first->line));
+    report(c, again->line, 0, "duplicate record for %c%c %05d band %d (first at line %llu)", char(k.letters[0]),
+           char(k.letters[1]), k.zip, k.band, static_cast<unsigned long long>(first->line));
     return false;
 }
 

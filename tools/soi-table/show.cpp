@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "data/table_file_map.h"
+#include "data/table_format.h"
 #include "table_layout.h"
 
 static bool parseNumber(const char* text, long low, long high, std::int32_t& out) {
@@ -18,7 +19,7 @@ static bool parseNumber(const char* text, long low, long high, std::int32_t& out
 int runShow(int year, const char* tablePath, const char* state, const char* zip, const char* band, const char* code) {
     TaxYearTable table = tableLayout(year);
     std::int32_t zipNumber = 0, bandNumber = 0;
-    if (state[0] == 0 || state[1] == 0 || state[2] != 0 || !parseNumber(zip, 0, 99999, zipNumber) ||
+    if (state[0] == 0 || state[1] == 0 || state[2] != 0 || !parseNumber(zip, 0, zipNumberCount - 1, zipNumber) ||
         !parseNumber(band, 0, 9, bandNumber)) {
         std::fprintf(stderr, "soi-table show: expected a state abbreviation, a ZIP from 0 to 99999 and a band\n");
         return 1;

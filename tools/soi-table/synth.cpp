@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/measure_catalogue.h"
+#include "data/table_format.h"
 #include "data/tax_years.h"
 #include "synth_items.h"
 #include "synth_places.h"
@@ -22,9 +23,6 @@
 // affluence from one year to the next. The standard distributions are
 // avoided because their output differs between library versions.
 
-static constexpr int stateTotalZip = 0;
-static constexpr int remainderZip = 99999;
-static constexpr int bandCount = 6;
 static constexpr double remainderShare = 0.006;   // of a state's returns
 static constexpr std::int32_t smallestReturns = 12;
 
@@ -227,11 +225,13 @@ static double bandShare(int band, double affluence) {
 // Average AGI in dollars, inside the band's bounds.
 static double meanAgi(int band, double affluence) {
     const double lean = affluence - 1.0;
+    const double lower = bandLowerBounds[band - 1];
+    if (band == bandCount) return lower * (1.0 + std::pow(affluence, 1.4));
+    const double width = bandLowerBounds[band] - lower;
     switch (band) {
-    case 1: return 12500.0 * std::clamp(1.0 + 0.1 * lean, 0.5, 1.6);
-    case 5: return 100000.0 + 100000.0 * std::clamp(0.38 + 0.08 * lean, 0.25, 0.65);
-    case 6: return 200000.0 * (1.0 + 1.0 * std::pow(affluence, 1.4));
-    default: return 25000.0 * (band - 1) + 25000.0 * std::clamp(0.48 + 0.08 * lean, 0.3, 0.7);
+    case 1: return bandLowerBounds[1] / 2 * std::clamp(1.0 + 0.1 * lean, 0.5, 1.6);
+    case 5: return lower + width * std::clamp(0.38 + 0.08 * lean, 0.25, 0.65);
+    default: return lower + width * std::clamp(0.48 + 0.08 * lean, 0.3, 0.7);
     }
 }
 
@@ -313,12 +313,12 @@ struct Cell {
     std::vector<std::int64_t> values;
 };
 
-static std::int64_t thousands(double dollars) { return std::llround(dollars / 1000.0); }
+static std::int64_t thousands(double dollars) { return std::llround(dollars / dollarsPerAmountUnit); }
 
 // Small items in thin cells come to a fraction of a thousand dollars; rounding
 // them up or down by chance keeps sums and averages unbiased.
 static std::int64_t thousandsByChance(double dollars, std::uint64_t h) {
-    return std::int64_t(std::floor(dollars / 1000.0 + unitOf(h)));
+    return std::int64_t(std::floor(dollars / dollarsPerAmountUnit + unitOf(h)));
 }
 
 static void fillCell(const YearPlan& plan, const ZipPlace& place, int band, std::int32_t returns, bool withoutWages,
@@ -419,7 +419,7 @@ static std::vector<std::uint64_t> cellsWithoutWages(const YearFacts& facts,
 }
 
 
-static bool isAmount(const Column& column) { return column.code[0] == 'A'; }
+static bool isAmount(const Column& column) { return isAmountCode(column.code.c_str()); }
 
 static Cell* largestIn(std::vector<Cell>& cells, int band, int column) {
     Cell* best = nullptr;

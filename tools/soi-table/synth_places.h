@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/table_format.h"
+
 // The geography behind the stand-in tables: each state's real three-digit ZIP
 // prefixes, and rough real sizes so that states compare as users expect.
 
@@ -71,7 +73,7 @@ inline constexpr SynthState synthStates[] = {
     {"WY", 56, "820-831", 140, 280, 1.10},
 };
 inline constexpr int synthStateCount = int(sizeof synthStates / sizeof synthStates[0]);
-static_assert(synthStateCount == 51);
+static_assert(synthStateCount == keyOrderStateCount);
 
 // The lowest and highest ZIP codes with published rows: nothing below the
 // first Massachusetts code, nothing past Ketchikan.
@@ -89,8 +91,6 @@ struct KnownPlace {
     unsigned bandsWithheld;
     double affluence;
 };
-
-inline constexpr unsigned bandBit(int band) { return 1u << band; }
 
 inline constexpr KnownPlace knownPlaces[] = {
     {"MA", 1001, 0, 0, 0.0},

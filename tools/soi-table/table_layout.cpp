@@ -2,18 +2,6 @@
 
 #include <cstring>
 
-const char stateAbbreviations[stateListSize][3] = {
-    "AK", "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "FL", "GA", "HI", "IA", "ID", "IL", "IN", "KS",
-    "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NH", "NJ", "NM", "NV",
-    "NY", "OH", "OK", "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT", "VA", "VT", "WA", "WI", "WV", "WY",
-};
-
-int stateIndex(char c0, char c1) {
-    for (int i = 0; i < stateListSize; ++i)
-        if (stateAbbreviations[i][0] == c0 && stateAbbreviations[i][1] == c1) return i;
-    return -1;
-}
-
 TaxYearTable tableLayout(int year) { return unloadedTable(*findTaxYear(year)); }
 
 std::int64_t catalogueIndex(const TaxYearTable& layout, const char* code) {
