@@ -3,11 +3,9 @@ it: launch to the first comparison shown, one refresh as a message round
 trip, and the resident memory once the first comparison shows, each against
 the bare window program of the same toolchain in the same prefix."""
 
-import mmap
 import os
 import select
 import statistics
-import struct
 import subprocess
 import sys
 
@@ -17,7 +15,9 @@ import children
 # tests' own, so both run the application the same way.
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "support"))
 import fw_e2e  # noqa: E402
+import soi_table_format  # noqa: E402
 
 fw_e2e.config["source"] = SOURCE
 
@@ -33,18 +33,14 @@ def windows_path(path):
 def place_b_zip(tables):
     """A Texas ZIP of the 2023 table with all six bands, so both texts the
     refresh alternates between give a full comparison."""
-    record_size = 660
-    texas = ord("T") * 128 + ord("X")
+    table = soi_table_format.Table(os.path.join(tables, "soi2023.bin"), 2023)
     bands = {}
-    with open(os.path.join(tables, "soi2023.bin"), "rb") as file:
-        data = mmap.mmap(file.fileno(), 0, access=mmap.ACCESS_READ)
-        for offset in range(0, len(data), record_size):
-            key = struct.unpack_from("<Q", data, offset)[0]
-            zip_number = key // 8 % 100000
-            if key // 800000 == texas and zip_number not in (0, 99999):
-                bands[zip_number] = bands.get(zip_number, 0) + 1
-                if bands[zip_number] == 6:
-                    return f"{zip_number:05d}"
+    for index in range(table.count):
+        state, zip_number, _band = soi_table_format.decode_key(table.key(index))
+        if state == "TX" and zip_number not in (0, 99999):
+            bands[zip_number] = bands.get(zip_number, 0) + 1
+            if bands[zip_number] == 6:
+                return f"{zip_number:05d}"
     raise RuntimeError("no Texas ZIP with six bands in the 2023 table")
 
 

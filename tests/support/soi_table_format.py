@@ -46,6 +46,12 @@ def record_key(state, zip_number, band):
     return ((ord(state[0]) * 128 + ord(state[1])) * 100000 + zip_number) * 8 + band
 
 
+def decode_key(key):
+    """(state, zip number, band) of a key."""
+    state_code = key // 800000
+    return chr(state_code // 128) + chr(state_code % 128), key // 8 % 100000, key % 8
+
+
 def record_bytes(key, values):
     return KEY.pack(key) + struct.pack("<%di" % len(values), *values)
 
