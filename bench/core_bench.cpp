@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     if (!prepare()) return 1;
     registerAll();
-    benchmark::AddCustomContext("locale_services", "en-US stand-in of the benchmarks (bench/locale_en_us.cpp)");
+    benchmark::AddCustomContext("locale_services", "neutral en-US services (src/locale/locale_services_neutral.cpp)");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -54,7 +54,8 @@ ComparisonView buildComparison(bool spanishUi, const PlaceSelection& placeA, con
         table.year.origin == TableOrigin::published ? texts::sourceField : texts::standInSourceField;
     std::u16string text = std::u16string(texts::productName) + field + source + field;
     text += yearText(table.year) + lineEnd;
-    text += measureTitle(spanishUi, measureIndex, table) + lineEnd;
+    view.measureTitle = measureTitle(spanishUi, measureIndex, table);
+    text += view.measureTitle + lineEnd;
     appendLine(text, {inLanguage(texts::bandHeader, spanishUi), labelA, labelB, texts::differenceHeader});
 
     bool foundA = false;
@@ -69,6 +70,7 @@ ComparisonView buildComparison(bool spanishUi, const PlaceSelection& placeA, con
         MeasureValue difference{0.0, valueA.available && valueB.available};
         if (difference.available) difference.value = valueB.value - valueA.value;
 
+        view.values[band] = {valueA, valueB, difference};
         ComparisonRow& row = view.rows[band];
         row = {bandLabel(band), formatValueCell(valueA, measureIndex, table),
                formatValueCell(valueB, measureIndex, table), formatValueCell(difference, measureIndex, table)};
@@ -76,14 +78,17 @@ ComparisonView buildComparison(bool spanishUi, const PlaceSelection& placeA, con
     }
     view.hasRows = true;
 
+    view.status = comparisonOutcomeStatus(spanishUi, foundA, foundB);
     if (foundA && foundB) {
-        view.status = inLanguage(texts::successStatus, spanishUi);
         view.comparisonText = std::move(text);
         view.copyEnabled = true;
-    } else {
-        const char16_t* missing = foundA ? texts::placeBName : foundB ? texts::placeAName : texts::bothPlacesName;
-        view.status = std::u16string(inLanguage(texts::noRowsStatusHead, spanishUi)) + missing +
-                      inLanguage(texts::noRowsStatusTail, spanishUi);
     }
     return view;
+}
+
+std::u16string comparisonOutcomeStatus(bool spanishUi, bool foundA, bool foundB) {
+    if (foundA && foundB) return inLanguage(texts::successStatus, spanishUi);
+    const char16_t* missing = foundA ? texts::placeBName : foundB ? texts::placeAName : texts::bothPlacesName;
+    return std::u16string(inLanguage(texts::noRowsStatusHead, spanishUi)) + missing +
+           inLanguage(texts::noRowsStatusTail, spanishUi);
 }

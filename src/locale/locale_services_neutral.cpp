@@ -1,7 +1,7 @@
-// The locale services with the answers of "en-US", for the native benchmark
-// executables. The project's scriptable double records every call, which
-// would grow without bound over millions of iterations and put its own cost
-// into every figure; this one keeps nothing and allocates nothing.
+// The locale services outside Windows, with the answers of "en-US": the
+// neutral form of the command line and the benchmarks. It keeps nothing and
+// allocates nothing, so a benchmark's millions of calls measure only the
+// formatting (the tests' scriptable double records every call instead).
 
 #include <ctime>
 
