@@ -1,27 +1,19 @@
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "check.h"
+#include "comparison_verbs.h"
 #include "convert.h"
 #include "data/tax_years.h"
 #include "show.h"
 #include "synth.h"
 #include "table_layout.h"
-
-static const char usage[] =
-    "usage: soi-table convert --year YEAR IN.csv OUT.bin\n"
-    "       soi-table check   --year YEAR FILE.bin\n"
-    "       soi-table show    --year YEAR FILE.bin ST ZIP BAND [CODE]\n"
-    "       soi-table synth   --year YEAR OUT.csv\n"
-    "       soi-table years\n";
+#include "verb_options.h"
+#include "verb_usage.h"
 
 static int usageError() {
-    std::string years;
-    for (const TaxYear& known : taxYears()) years += (years.empty() ? "" : ", ") + std::to_string(known.year);
-    std::fprintf(stderr, "%sYEAR: %s\n", usage, years.c_str());
+    printUsage(stderr);
     return 2;
 }
 
@@ -34,19 +26,20 @@ static int runYears() {
     return 0;
 }
 
-// A year the years table knows, or 0.
-static int knownYear(const char* text) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (*text == '\0' || *end != '\0') return 0;
-    const TaxYear* found = findTaxYear(static_cast<int>(value));
-    return found != nullptr && found->year == value ? found->year : 0;
-}
+struct ComparisonVerb {
+    const char* name;
+    int (*run)(int count, char** arguments);
+};
 
-int main(int argc, char** argv) {
-    if (argc < 2) return usageError();
+static constexpr ComparisonVerb comparisonVerbs[] = {
+    {"compare", runCompare},
+    {"export", runExport},
+    {"measures", runMeasures},
+};
+
+// The table verbs take "--year YEAR" anywhere and their operands in order.
+static int runTableVerb(int argc, char** argv) {
     const char* verb = argv[1];
-    if (std::strcmp(verb, "years") == 0) return argc == 2 ? runYears() : usageError();
     int year = 0;
     std::vector<const char*> operands;
     for (int i = 2; i < argc; ++i) {
@@ -64,4 +57,18 @@ int main(int argc, char** argv) {
         return runShow(year, operands[0], operands[1], operands[2], operands[3], n == 5 ? operands[4] : nullptr);
     if (std::strcmp(verb, "synth") == 0 && n == 1) return runSynth(year, operands[0]);
     return usageError();
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usageError();
+    const char* verb = argv[1];
+    if (std::strcmp(verb, "--help") == 0 || std::strcmp(verb, "-h") == 0) {
+        printUsage(stdout);
+        return 0;
+    }
+    if (asksForHelp(argc, argv, 2)) return printVerbUsage(verb, stdout) ? 0 : usageError();
+    if (std::strcmp(verb, "years") == 0) return argc == 2 ? runYears() : usageError();
+    for (const ComparisonVerb& entry : comparisonVerbs)
+        if (std::strcmp(verb, entry.name) == 0) return entry.run(argc, argv);
+    return runTableVerb(argc, argv);
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "data/measure_value.h"
+
+// Numbers and fields for a spreadsheet or a program rather than a reader.
+
+// The shortest fixed-point text that reads back to the same double: no
+// grouping, no currency, "." for decimals, never an exponent.
+std::string plainNumber(double value);
+
+// A field of RFC 4180: quoted, with inner quotes doubled, when it holds a
+// comma, a quote or a line end.
+std::string csvField(std::string_view text);
+
+// A JSON string of UTF-8 text, quotes included.
+std::string jsonString(std::string_view text);
+
+// Where a value is unavailable CSV leaves the field empty and JSON says null.
+std::string csvValue(MeasureValue value);
+std::string jsonValue(MeasureValue value);

@@ -1,0 +1,89 @@
+#include "verb_options.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "table_layout.h"
+#include "year_tables.h"
+
+struct OptionSpec {
+    const char* name;
+    VerbOption option;
+    bool takesValue;
+};
+
+static constexpr OptionSpec optionSpecs[] = {
+    {"--year", optionYear, true},       {"--tables", optionTables, true}, {"--measure", optionMeasure, true},
+    {"--spanish", optionSpanish, false}, {"--format", optionFormat, true},
+};
+
+static const OptionSpec* findOption(std::string_view name) {
+    for (const OptionSpec& spec : optionSpecs)
+        if (name == spec.name) return &spec;
+    return nullptr;
+}
+
+static bool readYear(std::string_view text, int& year) {
+    if (text.empty() || text.size() > 4) return false;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (!isTableYear(value)) return false;
+    year = value;
+    return true;
+}
+
+static std::string store(VerbOption option, const std::string& value, VerbOptions& options) {
+    switch (option) {
+    case optionYear:
+        if (!readYear(value, options.year)) return "no table for tax year " + value + " (" + tableYearsText() + ")";
+        break;
+    case optionTables: options.tables = value; break;
+    case optionMeasure: options.measure = value; break;
+    case optionFormat: options.format = value; break;
+    case optionSpanish: options.spanish = true; break;
+    }
+    return {};
+}
+
+std::string readVerbOptions(int count, char** arguments, int first, unsigned accepted, VerbOptions& options) {
+    bool optionsEnded = false;
+    for (int i = first; i < count; ++i) {
+        const std::string_view argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            options.operands.emplace_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        const OptionSpec* spec = findOption(name);
+        if (spec == nullptr || (accepted & spec->option) == 0) return "unknown option " + std::string(name);
+        std::string value;
+        if (!spec->takesValue) {
+            if (equals != std::string_view::npos) return std::string(name) + " takes no value";
+        } else if (equals != std::string_view::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < count) {
+            value = arguments[++i];
+        } else {
+            return std::string(name) + " needs a value";
+        }
+        std::string problem = store(spec->option, value, options);
+        if (!problem.empty()) return problem;
+    }
+    return {};
+}
+
+bool asksForHelp(int count, char** arguments, int first) {
+    for (int i = first; i < count; ++i) {
+        if (std::strcmp(arguments[i], "--") == 0) return false;
+        if (std::strcmp(arguments[i], "--help") == 0 || std::strcmp(arguments[i], "-h") == 0) return true;
+    }
+    return false;
+}
