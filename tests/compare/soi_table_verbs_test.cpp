@@ -1,0 +1,721 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/measure_catalogue.h"
+
+// Runs the real soi-table executable's comparison verbs on two small tables
+// written here with the published catalogues, and reads what it prints as a
+// user's program would: lines, CSV fields, JSON values.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Values of the measures that the cases look at, per record; every other
+// column holds 1000 * band + its position, so a shifted column shows.
+struct FixturePlace {
+    const char* state;
+    int zip;
+    int band;
+    int n1;
+    int a00200;   // thousands of dollars
+    int n00200;
+};
+
+const FixturePlace places2023[] = {
+    {"CA", 0, 1, 1500, 40538163, 2896460}, {"CA", 0, 2, 1100, 30000, 1000},
+    {"CA", 0, 3, 950, 45000, 900},         {"CA", 0, 4, 1050, 70000, 1000},
+    {"CA", 0, 5, 1300, 150000, 1200},      {"CA", 0, 6, 2100, 900000, 2000},
+    {"CA", 90210, 1, 10, 100, 10},         {"CA", 90210, 2, 20, 200, 10},
+    {"CA", 90210, 3, 30, 300, 10},         {"NV", 89001, 1, 5, 0, 0},
+    {"TX", 0, 1, 1200, 12000, 1000},       {"TX", 0, 2, 100, 0, 0},
+    {"TX", 0, 3, 1000, 50000, 1000},       {"TX", 0, 4, 1000, 80000, 1000},
+    {"TX", 0, 5, 1000, 100000, 1000},      {"TX", 0, 6, 2500, 1000000, 2000},
+    {"TX", 75001, 4, 40, 400, 10},         {"TX", 75001, 5, 50, 500, 10},
+    {"TX", 75001, 6, 60, 600, 10},
+};
+
+const FixturePlace places2022[] = {
+    {"CA", 0, 1, 7, 70, 7}, {"CA", 0, 2, 7, 70, 7}, {"CA", 0, 3, 7, 70, 7},
+    {"CA", 0, 4, 7, 70, 7}, {"CA", 0, 5, 7, 70, 7}, {"CA", 0, 6, 7, 70, 7},
+    {"TX", 0, 1, 9, 90, 3}, {"TX", 0, 2, 9, 90, 3}, {"TX", 0, 3, 9, 90, 3},
+    {"TX", 0, 4, 9, 90, 3}, {"TX", 0, 5, 9, 90, 3}, {"TX", 0, 6, 9, 90, 3},
+};
+
+std::string narrow(const char16_t* text) {
+    std::string out;
+    for (; *text != 0; ++text) out += *text < 0x80 ? char(*text) : '?';
+    return out;
+}
+
+struct Catalogue {
+    const MeasureDef* measures;
+    std::size_t count;
+    int position(const std::string& code) const {
+        for (std::size_t i = 0; i < count; ++i)
+            if (narrow(measures[i].code) == code) return int(i);
+        ADD_FAILURE() << code;
+        return 0;
+    }
+};
+
+const Catalogue catalogueOf2022{catalogue2022, std::size(catalogue2022)};
+const Catalogue catalogueOf2023{catalogue2023, std::size(catalogue2023)};
+
+// The stored integers of one record, in catalogue order.
+std::vector<std::int32_t> storedValues(const Catalogue& catalogue, const FixturePlace& place) {
+    std::vector<std::int32_t> values(catalogue.count);
+    for (std::size_t i = 0; i < catalogue.count; ++i) values[i] = std::int32_t(1000 * place.band + int(i));
+    values[std::size_t(catalogue.position("N1"))] = place.n1;
+    values[std::size_t(catalogue.position("A00200"))] = place.a00200;
+    values[std::size_t(catalogue.position("N00200"))] = place.n00200;
+    values[std::size_t(catalogue.position("A00900"))] = -342;
+    return values;
+}
+
+const FixturePlace* findPlace(const FixturePlace* begin, const FixturePlace* end, const std::string& state, int zip,
+                              int band) {
+    for (const FixturePlace* p = begin; p != end; ++p)
+        if (p->state == state && p->zip == zip && p->band == band) return p;
+    return nullptr;
+}
+
+// The key and the little-endian layout written out by hand, apart from the
+// data code, so that a fault shared by the tool and the application shows.
+std::string tableBytes(const Catalogue& catalogue, const FixturePlace* begin, const FixturePlace* end) {
+    std::string bytes;
+    const auto put = [&bytes](std::uint64_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes += char(value >> (8 * i) & 0xFF);
+    };
+    for (const FixturePlace* p = begin; p != end; ++p) {
+        const std::uint64_t state = std::uint64_t(p->state[0]) * 128 + std::uint64_t(p->state[1]);
+        put((state * 100000 + std::uint64_t(p->zip)) * 8 + std::uint64_t(p->band), 8);
+        for (std::int32_t value : storedValues(catalogue, *p)) put(std::uint32_t(value), 4);
+    }
+    return bytes;
+}
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SoiTableVerbs : public testing::Test {
+protected:
+    fs::path dir;
+    fs::path tables;
+
+    void SetUp() override {
+        dir = fs::path(testing::TempDir()) / ("soi-verbs-" + std::to_string(getpid()));
+        tables = dir / "tables";
+        fs::remove_all(dir);
+        fs::create_directories(tables);
+        std::ofstream(tables / "soi2023.bin", std::ios::binary)
+            << tableBytes(catalogueOf2023, std::begin(places2023), std::end(places2023));
+        std::ofstream(tables / "soi2022.bin", std::ios::binary)
+            << tableBytes(catalogueOf2022, std::begin(places2022), std::end(places2022));
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The tool with these arguments as they stand (no shell), from dir.
+    ToolRun run(const std::vector<std::string>& arguments) const {
+        const fs::path out = dir / "stdout";
+        const fs::path err = dir / "stderr";
+        const pid_t child = fork();
+        if (child == 0) {
+            if (chdir(dir.c_str()) != 0 || !std::freopen(out.c_str(), "wb", stdout) ||
+                !std::freopen(err.c_str(), "wb", stderr))
+                _exit(127);
+            std::vector<char*> argv = {const_cast<char*>(SOI_TABLE_PATH)};
+            for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            execv(SOI_TABLE_PATH, argv.data());
+            _exit(127);
+        }
+        int raw = 0;
+        waitpid(child, &raw, 0);
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    }
+
+    // The same with --tables naming the fixture tables.
+    ToolRun onFixture(const std::string& verb, std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), {verb, "--tables", tables.string()});
+        return run(arguments);
+    }
+};
+
+std::vector<std::string> split(const std::string& text, const std::string& separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size())
+        parts.push_back(text.substr(start, at - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// RFC 4180 records: fields split at commas outside quotes, "" inside quotes
+// one quote, records ended by CR LF.
+std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> record;
+    std::string field;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            record.push_back(field);
+            field.clear();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            record.push_back(field);
+            records.push_back(record);
+            record.clear();
+            field.clear();
+            ++i;
+        } else {
+            EXPECT_NE(c, '\n') << "a bare LF in CSV at " << i;
+            field += c;
+        }
+    }
+    EXPECT_TRUE(record.empty() && field.empty()) << "the last record has no CR LF";
+    return records;
+}
+
+// Just enough JSON for the tool's output: objects, arrays, strings with the
+// escapes it writes, numbers, null.
+struct Json {
+    enum Kind { null, number, string, array, object } kind = null;
+    double numberValue = 0;
+    std::string text;   // a string's value, or a number's own digits
+    std::vector<Json> items;
+    std::map<std::string, Json> members;
+
+    const Json& operator[](const std::string& name) const {
+        const auto found = members.find(name);
+        if (found == members.end()) {
+            ADD_FAILURE() << "no member " << name;
+            static const Json none;
+            return none;
+        }
+        return found->second;
+    }
+    const Json& operator[](std::size_t i) const { return items.at(i); }
+};
+
+struct JsonReader {
+    const std::string& text;
+    std::size_t at = 0;
+
+    void space() {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    }
+    bool take(char c) {
+        space();
+        if (at < text.size() && text[at] == c) return ++at, true;
+        return false;
+    }
+    std::string stringBody() {
+        std::string out;
+        while (at < text.size() && text[at] != '"') {
+            if (text[at] == '\\') {
+                const char e = text[++at];
+                const std::map<char, char> simple = {{'"', '"'}, {'\\', '\\'}, {'n', '\n'}, {'r', '\r'}, {'t', '\t'}};
+                if (e == 'u') {
+                    out += char(std::stoi(text.substr(at + 1, 4), nullptr, 16));
+                    at += 4;
+                } else {
+                    out += simple.at(e);
+                }
+                ++at;
+            } else {
+                out += text[at++];
+            }
+        }
+        ++at;
+        return out;
+    }
+    Json value() {
+        Json v;
+        space();
+        if (take('{')) {
+            v.kind = Json::object;
+            if (take('}')) return v;
+            do {
+                EXPECT_TRUE(take('"'));
+                const std::string name = stringBody();
+                EXPECT_TRUE(take(':'));
+                v.members[name] = value();
+            } while (take(','));
+            EXPECT_TRUE(take('}'));
+        } else if (take('[')) {
+            v.kind = Json::array;
+            if (take(']')) return v;
+            do v.items.push_back(value());
+            while (take(','));
+            EXPECT_TRUE(take(']'));
+        } else if (take('"')) {
+            v.kind = Json::string;
+            v.text = stringBody();
+        } else if (text.compare(at, 4, "null") == 0) {
+            at += 4;
+        } else {
+            v.kind = Json::number;
+            const char* start = text.c_str() + at;
+            char* end = nullptr;
+            v.numberValue = std::strtod(start, &end);
+            EXPECT_NE(end, start) << "no JSON value at " << at;
+            v.text.assign(start, std::size_t(end - start));
+            at += std::size_t(end - start);
+        }
+        return v;
+    }
+};
+
+Json parseJson(const std::string& text) {
+    JsonReader reader{text};
+    Json v = reader.value();
+    reader.space();
+    EXPECT_EQ(reader.at, text.size()) << "text after the JSON value";
+    return v;
+}
+
+// What a cell holds in CSV or JSON, read independently of the tool: the
+// stored integer, times 1000 for an amount; the derived average from its two
+// columns; unavailable without a record or without wage returns.
+struct Expected {
+    bool available;
+    double value;
+};
+
+Expected expectedValue(const Catalogue& catalogue, const FixturePlace* place, const std::string& code) {
+    if (place == nullptr) return {false, 0};
+    const std::vector<std::int32_t> values = storedValues(catalogue, *place);
+    if (code.empty()) {
+        if (place->n00200 <= 0) return {false, 0};
+        return {true, double(place->a00200) * 1000.0 / double(place->n00200)};
+    }
+    const double stored = values[std::size_t(catalogue.position(code))];
+    return {true, code[0] == 'A' ? stored * 1000.0 : stored};
+}
+
+// A plain number of CSV or JSON: no grouping, no currency, no exponent, and
+// digits that read back to exactly the expected double.
+void expectPlainNumber(const std::string& field, Expected expected, const std::string& where) {
+    if (!expected.available) {
+        EXPECT_TRUE(field.empty() || field == "null") << where << ": " << field;
+        return;
+    }
+    EXPECT_EQ(field.find_first_not_of("-0123456789."), std::string::npos) << where << ": " << field;
+    EXPECT_EQ(std::strtod(field.c_str(), nullptr), expected.value) << where << ": " << field;
+}
+
+const std::string englishSuccess =
+    "Blank ZIP uses the state total. A dash means data is unavailable. One return can include more than one earner.";
+const std::string spanishSuccess =
+    "Un ZIP vac\u00EDo usa el total estatal. Una raya indica datos no disponibles. Una declaraci\u00F3n puede "
+    "incluir varios asalariados.";
+const std::string englishInvalid =
+    "Enter five ZIP digits, or leave ZIP blank to compare statewide totals. 00000 and 99999 are reserved.";
+const std::string spanishInvalid =
+    "Escriba cinco cifras de ZIP o deje el campo vac\u00EDo para el total estatal. 00000 y 99999 est\u00E1n "
+    "reservados.";
+const std::string englishUnavailable = "The selected data table is unavailable.";
+
+const std::string derivedBandLines =
+    "1 \u2013 24,999\t$13,995.76\t$12,000.00\t\u2212$1,995.76\n"
+    "25,000 \u2013 49,999\t$30,000.00\t\u2014\t\u2014\n"
+    "50,000 \u2013 74,999\t$50,000.00\t$50,000.00\t$0.00\n"
+    "75,000 \u2013 99,999\t$70,000.00\t$80,000.00\t$10,000.00\n"
+    "100,000 \u2013 199,999\t$125,000.00\t$100,000.00\t\u2212$25,000.00\n"
+    "200,000+\t$450,000.00\t$500,000.00\t$50,000.00\n";
+
+const char* const bandLabels[6] = {"1 \u2013 24,999",      "25,000 \u2013 49,999",  "50,000 \u2013 74,999",
+                                   "75,000 \u2013 99,999", "100,000 \u2013 199,999", "200,000+"};
+
+struct TextCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string text;   // with LF line ends
+};
+
+TEST_F(SoiTableVerbs, CompareTextIsTheCopiedComparison) {
+    const TextCase cases[] = {
+        {"derived, English",
+         {"CA", "TX"},
+         "Fernwhistle\tIRS SOI\t2023\nAverage wages per wage return (USD)\n"
+         "AGI band (USD)\tCalifornia\tTexas\tB \u2212 A\n" + derivedBandLines},
+        {"derived, Spanish, lower-case states",
+         {"--spanish", "ca", "tx"},
+         "Fernwhistle\tIRS SOI\t2023\nSalario medio por declaraci\u00F3n con sueldo (USD)\n"
+         "Tramo de ingreso (USD)\tCalifornia\tTexas\tB \u2212 A\n" + derivedBandLines},
+        {"an amount of two ZIP places, one space or a colon",
+         {"--measure", "a00200", "CA 90210", "TX:75001"},
+         "Fernwhistle\tIRS SOI\t2023\nSalaries and wages amount  [A00200]\n"
+         "AGI band (USD)\tCA 90210\tTX 75001\tB \u2212 A\n"
+         "1 \u2013 24,999\t$100,000\t\u2014\t\u2014\n"
+         "25,000 \u2013 49,999\t$200,000\t\u2014\t\u2014\n"
+         "50,000 \u2013 74,999\t$300,000\t\u2014\t\u2014\n"
+         "75,000 \u2013 99,999\t\u2014\t$400,000\t\u2014\n"
+         "100,000 \u2013 199,999\t\u2014\t$500,000\t\u2014\n"
+         "200,000+\t\u2014\t$600,000\t\u2014\n"},
+        {"a count in 2022, Spanish keeps the catalogue's English",
+         {"--year", "2022", "--spanish", "--measure=N1", "TX", "CA"},
+         "Fernwhistle\tIRS SOI\t2022\nNumber of returns  [N1]\n"
+         "Tramo de ingreso (USD)\tTexas\tCalifornia\tB \u2212 A\n"
+         "1 \u2013 24,999\t9\t7\t-2\n25,000 \u2013 49,999\t9\t7\t-2\n50,000 \u2013 74,999\t9\t7\t-2\n"
+         "75,000 \u2013 99,999\t9\t7\t-2\n100,000 \u2013 199,999\t9\t7\t-2\n200,000+\t9\t7\t-2\n"},
+        {"a negative amount, and a record without wage returns still counts as found",
+         {"--measure", "A00900", "NV:89001", "CA"},
+         "Fernwhistle\tIRS SOI\t2023\nBusiness or professional net income (less loss) amount  [A00900]\n"
+         "AGI band (USD)\tNV 89001\tCalifornia\tB \u2212 A\n"
+         "1 \u2013 24,999\t\u2212$342,000\t\u2212$342,000\t$0\n"
+         "25,000 \u2013 49,999\t\u2014\t\u2212$342,000\t\u2014\n50,000 \u2013 74,999\t\u2014\t\u2212$342,000\t\u2014\n"
+         "75,000 \u2013 99,999\t\u2014\t\u2212$342,000\t\u2014\n"
+         "100,000 \u2013 199,999\t\u2014\t\u2212$342,000\t\u2014\n200,000+\t\u2014\t\u2212$342,000\t\u2014\n"},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun text = onFixture("compare", c.arguments);
+        EXPECT_EQ(text.status, 0);
+        EXPECT_EQ(text.err, "");
+        EXPECT_EQ(text.out, c.text);
+
+        std::vector<std::string> tsvArguments = c.arguments;
+        tsvArguments.insert(tsvArguments.begin(), {"--format", "tsv"});
+        const ToolRun tsv = onFixture("compare", tsvArguments);
+        EXPECT_EQ(tsv.status, 0);
+        std::string crlf;
+        for (char ch : c.text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        EXPECT_EQ(tsv.out, crlf);
+    }
+}
+
+struct NumbersCase {
+    const char* name;
+    std::vector<std::string> arguments;   // before the two places
+    int year;
+    std::string code;                     // empty: the derived average
+    const char* placeA;
+    const char* placeB;
+    std::string stateA, stateB;
+    int zipA, zipB;
+    std::string labelA, labelB;
+    std::string status;
+};
+
+const NumbersCase numbersCases[] = {
+    {"derived, statewide", {}, 2023, "", "CA", "TX", "CA", "TX", 0, 0, "California", "Texas", englishSuccess},
+    {"an amount beyond 10^10, a ZIP place", {"--measure", "A00200"}, 2023, "A00200", "CA", "tx 75001", "CA", "TX",
+     0, 75001, "California", "TX 75001", englishSuccess},
+    {"an amount of a ZIP place", {"--measure", "A00200"}, 2023, "A00200", "CA:90210", "TX", "CA", "TX", 90210, 0,
+     "CA 90210", "Texas", englishSuccess},
+    {"a count, 2022, Spanish", {"--measure", "n1", "--year", "2022", "--spanish"}, 2022, "N1", "TX", "CA", "TX",
+     "CA", 0, 0, "Texas", "California", spanishSuccess},
+    {"derived without wage returns", {}, 2023, "", "NV:89001", "TX", "NV", "TX", 89001, 0, "NV 89001", "Texas",
+     englishSuccess},
+};
+
+const FixturePlace* fixtureRecord(int year, const std::string& state, int zip, int band) {
+    return year == 2022 ? findPlace(std::begin(places2022), std::end(places2022), state, zip, band)
+                        : findPlace(std::begin(places2023), std::end(places2023), state, zip, band);
+}
+
+Expected difference(Expected a, Expected b) { return {a.available && b.available, b.value - a.value}; }
+
+TEST_F(SoiTableVerbs, CompareCsvRowsHoldPlainNumbers) {
+    for (const NumbersCase& c : numbersCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--format", "csv", c.placeA, c.placeB});
+        const ToolRun run = onFixture("compare", arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto records = parseCsv(run.out);
+        ASSERT_EQ(records.size(), 7u);
+        EXPECT_EQ(records[0], (std::vector<std::string>{"band", "label", "a", "b", "difference"}));
+        const Catalogue& catalogue = c.year == 2022 ? catalogueOf2022 : catalogueOf2023;
+        for (int band = 1; band <= 6; ++band) {
+            const std::vector<std::string>& row = records[std::size_t(band)];
+            ASSERT_EQ(row.size(), 5u);
+            EXPECT_EQ(row[0], std::to_string(band));
+            EXPECT_EQ(row[1], bandLabels[band - 1]);
+            const Expected a = expectedValue(catalogue, fixtureRecord(c.year, c.stateA, c.zipA, band), c.code);
+            const Expected b = expectedValue(catalogue, fixtureRecord(c.year, c.stateB, c.zipB, band), c.code);
+            expectPlainNumber(row[2], a, "a of band " + row[0]);
+            expectPlainNumber(row[3], b, "b of band " + row[0]);
+            expectPlainNumber(row[4], difference(a, b), "difference of band " + row[0]);
+        }
+    }
+}
+
+TEST_F(SoiTableVerbs, CompareJsonNamesThePlacesAndTheMeasure) {
+    for (const NumbersCase& c : numbersCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--format", "json", c.placeA, c.placeB});
+        const ToolRun run = onFixture("compare", arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json json = parseJson(run.out);
+        EXPECT_EQ(json["year"].numberValue, c.year);
+        if (c.code.empty()) {
+            EXPECT_EQ(json["measure"].kind, Json::null);
+        } else {
+            EXPECT_EQ(json["measure"].text, c.code);
+        }
+        EXPECT_EQ(json["title"].kind, Json::string);
+        EXPECT_EQ(json["status"].text, c.status);
+        const struct {
+            const char* side;
+            const std::string& label;
+            const std::string& state;
+            int zip;
+        } sides[] = {{"a", c.labelA, c.stateA, c.zipA}, {"b", c.labelB, c.stateB, c.zipB}};
+        for (const auto& side : sides) {
+            const Json& place = json[side.side];
+            EXPECT_EQ(place["label"].text, side.label);
+            EXPECT_EQ(place["state"].text, side.state);
+            if (side.zip == 0) {
+                EXPECT_EQ(place["zip"].kind, Json::null);
+            } else {
+                EXPECT_EQ(place["zip"].text, std::to_string(side.zip));
+            }
+        }
+        const Catalogue& catalogue = c.year == 2022 ? catalogueOf2022 : catalogueOf2023;
+        const Json& rows = json["rows"];
+        ASSERT_EQ(rows.items.size(), 6u);
+        for (int band = 1; band <= 6; ++band) {
+            const Json& row = rows[std::size_t(band - 1)];
+            EXPECT_EQ(row["band"].numberValue, band);
+            EXPECT_EQ(row["label"].text, bandLabels[band - 1]);
+            const Expected a = expectedValue(catalogue, fixtureRecord(c.year, c.stateA, c.zipA, band), c.code);
+            const Expected b = expectedValue(catalogue, fixtureRecord(c.year, c.stateB, c.zipB, band), c.code);
+            const std::string where = "band " + std::to_string(band);
+            expectPlainNumber(row["a"].kind == Json::null ? "null" : row["a"].text, a, where);
+            expectPlainNumber(row["b"].kind == Json::null ? "null" : row["b"].text, b, where);
+            expectPlainNumber(row["difference"].kind == Json::null ? "null" : row["difference"].text,
+                              difference(a, b), where);
+        }
+    }
+}
+
+struct RefusedCase {
+    const char* name;
+    std::string verb;
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;   // stderr's first line
+};
+
+TEST_F(SoiTableVerbs, EachRefusalHasItsStatusAndOneMessage) {
+    const fs::path empty = dir / "empty";
+    fs::create_directories(empty);
+    const fs::path cut = dir / "cut";
+    fs::create_directories(cut);
+    std::ofstream(cut / "soi2023.bin", std::ios::binary) << slurp(tables / "soi2023.bin").substr(1);
+    const RefusedCase cases[] = {
+        {"four ZIP digits", "compare", {"CA", "TX:9021"}, 1, englishInvalid},
+        {"a letter in the ZIP", "compare", {"CA:9021a", "TX"}, 1, englishInvalid},
+        {"a space before the ZIP", "compare", {"CA", "TX: 7500"}, 1, englishInvalid},
+        {"full-width digits", "compare", {"CA", "TX:\uFF17\uFF15\uFF10\uFF10\uFF11"}, 1, englishInvalid},
+        {"reserved 00000", "compare", {"CA", "TX:00000"}, 1, englishInvalid},
+        {"reserved 99999, Spanish", "compare", {"--spanish", "CA:99999", "TX"}, 1, spanishInvalid},
+        {"no records for A", "compare", {"TX:90210", "CA"}, 1,
+         "No published rows for A. Check the ZIP and its state."},
+        {"no records for B, Spanish", "compare", {"--spanish", "CA", "TX:90210"}, 1,
+         "Sin filas publicadas para B. Compruebe el ZIP y su estado."},
+        {"no records for either", "compare", {"TX:90210", "NY:10001"}, 1,
+         "No published rows for A + B. Check the ZIP and its state."},
+        {"no table files", "compare", {"--tables", empty.string(), "CA", "TX"}, 1, englishUnavailable},
+        {"a table cut short", "compare", {"--tables", cut.string(), "CA", "TX"}, 1, englishUnavailable},
+        {"unknown option", "compare", {"--colour", "CA", "TX"}, 2, "soi-table compare: unknown option --colour"},
+        {"unknown state", "compare", {"CA", "XX:75001"}, 2, "soi-table compare: unknown state XX"},
+        {"unknown measure", "compare", {"--measure", "A99999", "CA", "TX"}, 2,
+         "soi-table compare: no measure A99999 in 2023"},
+        {"a 2022 code in 2023", "compare", {"--measure", "N07260", "CA", "TX"}, 2,
+         "soi-table compare: no measure N07260 in 2023"},
+        {"unknown year", "compare", {"--year", "2024", "CA", "TX"}, 2,
+         "soi-table compare: no table for tax year 2024 (2022 or 2023)"},
+        {"unknown format", "compare", {"--format", "xml", "CA", "TX"}, 2,
+         "soi-table compare: unknown format xml (text, tsv, csv, json)"},
+        {"one place", "compare", {"CA"}, 2, "soi-table compare: expected two places, PLACE_A and PLACE_B"},
+        {"export: invalid place", "export", {"CA:902"}, 1, englishInvalid},
+        {"export: no records", "export", {"TX:90210"}, 1, "No published rows for A. Check the ZIP and its state."},
+        {"export: no table files", "export", {"--tables", empty.string(), "CA"}, 1, englishUnavailable},
+        {"export: no text format", "export", {"--format", "text", "CA"}, 2,
+         "soi-table export: unknown format text (csv, json)"},
+        {"export: no language", "export", {"--spanish", "CA"}, 2, "soi-table export: unknown option --spanish"},
+        {"export: two places", "export", {"CA", "TX"}, 2, "soi-table export: expected one place"},
+        {"measures: no tables", "measures", {"--tables", "x"}, 2, "soi-table measures: unknown option --tables"},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.begin(), c.verb);
+        const bool ownTables = std::find(arguments.begin(), arguments.end(), "--tables") != arguments.end();
+        const ToolRun result = ownTables ? run(arguments) : onFixture(c.verb, c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, "");
+        const std::vector<std::string> lines = split(result.err, "\n");
+        EXPECT_EQ(lines[0], c.message);
+        if (c.status == 2) {
+            ASSERT_GE(lines.size(), 2u);
+            EXPECT_EQ(lines[1].rfind("usage: soi-table " + c.verb, 0), 0u) << lines[1];
+        } else {
+            EXPECT_EQ(lines.size(), 2u) << "one line";
+        }
+    }
+}
+
+TEST_F(SoiTableVerbs, ExportHasEveryMeasureInEveryBand) {
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int year;
+        std::string state;
+        int zip;
+        std::string label;
+    } cases[] = {
+        {"a ZIP place with three bands, 2023", {"CA:90210"}, 2023, "CA", 90210, "CA 90210"},
+        {"statewide, 2022", {"--year", "2022", "tx"}, 2022, "TX", 0, "Texas"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Catalogue& catalogue = c.year == 2022 ? catalogueOf2022 : catalogueOf2023;
+        std::vector<std::string> codes = {""};
+        for (std::size_t i = 0; i < catalogue.count; ++i) codes.push_back(narrow(catalogue.measures[i].code));
+
+        const ToolRun csv = onFixture("export", c.arguments);
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        const auto records = parseCsv(csv.out);
+        ASSERT_EQ(records.size(), codes.size() + 1);
+        std::vector<std::string> header = {"code", "description"};
+        header.insert(header.end(), std::begin(bandLabels), std::end(bandLabels));
+        EXPECT_EQ(records[0], header);
+
+        std::vector<std::string> jsonArguments = c.arguments;
+        jsonArguments.insert(jsonArguments.begin(), {"--format", "json"});
+        const ToolRun jsonRun = onFixture("export", jsonArguments);
+        ASSERT_EQ(jsonRun.status, 0) << jsonRun.err;
+        const Json json = parseJson(jsonRun.out);
+        EXPECT_EQ(json["year"].numberValue, c.year);
+        EXPECT_EQ(json["place"]["label"].text, c.label);
+        EXPECT_EQ(json["place"]["state"].text, c.state);
+        EXPECT_EQ(json["place"]["zip"].kind, c.zip == 0 ? Json::null : Json::string);
+        ASSERT_EQ(json["bands"].items.size(), 6u);
+        for (int band = 0; band < 6; ++band) EXPECT_EQ(json["bands"][std::size_t(band)].text, bandLabels[band]);
+        const Json& measures = json["measures"];
+        ASSERT_EQ(measures.items.size(), codes.size());
+
+        for (std::size_t m = 0; m < codes.size(); ++m) {
+            const std::string& code = codes[m];
+            SCOPED_TRACE(code.empty() ? "derived" : code);
+            const std::vector<std::string>& row = records[m + 1];
+            ASSERT_EQ(row.size(), 8u);
+            const Json& entry = measures[m];
+            EXPECT_EQ(row[0], code);
+            if (code.empty()) {
+                EXPECT_EQ(entry["code"].kind, Json::null);
+                EXPECT_EQ(row[1], "Average wages per wage return (USD)");
+            } else {
+                EXPECT_EQ(entry["code"].text, code);
+                const char16_t* description = catalogue.measures[m - 1].description;
+                std::string utf8;
+                for (const char16_t* u = description; *u != 0; ++u)
+                    utf8 += *u == u'\u2019' ? std::string("\u2019") : std::string(1, char(*u));
+                EXPECT_EQ(row[1], utf8);
+            }
+            EXPECT_EQ(entry["description"].text, row[1]);
+            ASSERT_EQ(entry["values"].items.size(), 6u);
+            for (int band = 1; band <= 6; ++band) {
+                const Expected expected = expectedValue(catalogue, fixtureRecord(c.year, c.state, c.zip, band), code);
+                const Json& value = entry["values"][std::size_t(band - 1)];
+                expectPlainNumber(row[std::size_t(band + 1)], expected, "CSV band " + std::to_string(band));
+                expectPlainNumber(value.kind == Json::null ? "null" : value.text, expected,
+                                  "JSON band " + std::to_string(band));
+            }
+        }
+    }
+}
+
+TEST_F(SoiTableVerbs, MeasuresListsTheYearAsTheMeasureListDoes) {
+    for (const Catalogue* catalogue : {&catalogueOf2022, &catalogueOf2023}) {
+        const bool is2022 = catalogue == &catalogueOf2022;
+        const ToolRun result = run(is2022 ? std::vector<std::string>{"measures", "--year", "2022"}
+                                          : std::vector<std::string>{"measures"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> lines = split(result.out, "\n");
+        ASSERT_EQ(lines.back(), "");
+        lines.pop_back();
+        ASSERT_EQ(lines.size(), catalogue->count + 1);
+        EXPECT_EQ(lines[0], "derived   Average wages per return reporting wages");
+        EXPECT_EQ(lines[1], "N1   Number of returns");
+        for (std::size_t i = 0; i < catalogue->count; ++i)
+            EXPECT_EQ(lines[i + 1].substr(0, lines[i + 1].find("   ")), narrow(catalogue->measures[i].code));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "A00101   A00101"), lines.end());
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), "N07260   Number of returns with residential energy tax credit") !=
+                      lines.end(),
+                  is2022);
+    }
+}
+
+TEST_F(SoiTableVerbs, HelpShowsEveryVerbWithAnExample) {
+    const ToolRun all = run({"--help"});
+    EXPECT_EQ(all.status, 0);
+    EXPECT_EQ(all.err, "");
+    for (const char* verb : {"compare", "export", "measures", "convert", "check", "show", "synth"}) {
+        SCOPED_TRACE(verb);
+        EXPECT_NE(all.out.find(std::string("soi-table ") + verb + " "), std::string::npos);
+        EXPECT_NE(all.out.find(std::string("e.g. soi-table ") + verb + " "), std::string::npos);
+        const ToolRun one = run({verb, "--help"});
+        EXPECT_EQ(one.status, 0);
+        EXPECT_EQ(one.out.rfind(std::string("usage: soi-table ") + verb, 0), 0u);
+        EXPECT_NE(one.out.find(std::string("example: soi-table ") + verb + " "), std::string::npos);
+    }
+    const ToolRun none = run({});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err.rfind("usage: soi-table ", 0), 0u);
+}
+
+TEST_F(SoiTableVerbs, FindsTheBuildsTablesFromAnyFolder) {
+    if (!fs::exists(fs::path(FW_TABLE_DIR) / "soi2023.bin")) GTEST_SKIP() << "no tables in " FW_TABLE_DIR;
+    const ToolRun result = run({"compare", "CA", "TX"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> lines = split(result.out, "\n");
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0].substr(0, 12), "Fernwhistle\t");
+    EXPECT_EQ(lines[2], "AGI band (USD)\tCalifornia\tTexas\tB \u2212 A");
+}
+
+}  // namespace
