@@ -13,6 +13,7 @@ or directly, with --display :N to watch a group on a display of your own:
 
 import argparse
 import os
+import subprocess
 import sys
 import time
 import unittest
@@ -936,8 +937,74 @@ class ThreeYears(Group):
         self.reset()
 
 
+def tool_comparison(year, place_a, place_b, code, spanish=False):
+    """The bytes that soi-table compare --format tsv prints for the same
+    selections, places given as (abbreviation, ZIP text)."""
+    places = [state + (":" + zip_text if zip_text else "") for state, zip_text in (place_a, place_b)]
+    command = [e2e.config["soi_table"], "compare", "--format", "tsv", "--tables", e2e.config["tables"],
+               "--year", str(year)] + (["--measure", code] if code else []) + (["--spanish"] if spanish else [])
+    done = subprocess.run(command + places, capture_output=True)
+    if done.returncode != 0:
+        raise AssertionError("soi-table compare failed: %r" % done.stderr)
+    return done.stdout
+
+
+class CommandLine(Group):
+    """What Copy puts on the clipboard is, byte for byte, what the table
+    tool's compare prints for the same selections: the two share one code
+    path. The Spanish window keeps the neutral number format of the tool
+    through the user's own separators."""
+
+    # (year, place A, place B as (state index, abbreviation, ZIP text), code
+    # or None for the derived average)
+    CASES = [
+        (2023, (CALIFORNIA, "CA", ""), (TEXAS, "TX", ""), None),
+        (2023, (CALIFORNIA, "CA", ""), (TEXAS, "TX", "zip"), "A00200"),
+        (2022, (WISCONSIN, "WI", "53706"), (CALIFORNIA, "CA", ""), "N1"),
+        (2023, (MASSACHUSETTS, "MA", "01003"), (TEXAS, "TX", "zip"), None),
+        (2023, (TEXAS, "TX", ""), (CALIFORNIA, "CA", ""), "A00900"),
+    ]
+
+    def copied(self, year, place_a, place_b, code):
+        d = self.d
+        self.reset()
+        d("select", YEAR, year - 2022)
+        d("select", MEASURE, e2e.catalogue_codes(year).index(code) + 1 if code else 0)
+        for (state, _, zip_text), state_id, zip_id in ((place_a, STATE_A, ZIP_A), (place_b, STATE_B, ZIP_B)):
+            d("select", state_id, state)
+            d("settext", zip_id, zip_text)
+        self.assertTrue(d("control", COPY)["enabled"], d("text", STATUS))
+        d("clip-set", "before")
+        d("click", COPY)
+        self.assertEqual(d("text", STATUS), self.texts["copied"])
+        return d("clip")["text"]
+
+    def check_cases(self, spanish=False):
+        for year, place_a, place_b, code in self.CASES:
+            places = [(state, index, texas_zip(year) if zip_text == "zip" else zip_text)
+                      for state, index, zip_text in (place_a, place_b)]
+            with self.subTest(year=year, a=places[0], b=places[1], code=code):
+                clipboard = self.copied(year, places[0], places[1], code)
+                printed = tool_comparison(year, places[0][1:], places[1][1:], code, spanish)
+                self.assertEqual(printed, clipboard.encode("utf-8"))
+        self.reset()
+
+    def test_copy_equals_the_tool(self):
+        self.check_cases()
+
+
+class CommandLineSpanish(CommandLine):
+    locale_env = {"LANG": "es_ES.UTF-8", "LC_ALL": "es_ES.UTF-8"}
+    registry_edits = [(r"HKCU\Control Panel\International", name, data) for name, data in
+                      (("sDecimal", "."), ("sThousand", ","))]
+    texts = TEXTS["es"]
+
+    def test_copy_equals_the_tool(self):
+        self.check_cases(spanish=True)
+
+
 GROUPS = {cls.__name__: cls for cls in (Startup, Comparison, ZipFilter, Tray, NoTray, Header, Spanish, GermanFormat,
-                                        ThreeYears)}
+                                        ThreeYears, CommandLine, CommandLineSpanish)}
 
 
 def main():
