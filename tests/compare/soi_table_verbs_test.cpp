@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "data/measure_catalogue.h"
+#include "tool_run.h"
 
 // Runs the real soi-table executable's comparison verbs on two small tables
 // written here with the published catalogues, and reads what it prints as a
@@ -107,19 +107,6 @@ std::string tableBytes(const Catalogue& catalogue, const FixturePlace* begin, co
         for (std::int32_t value : storedValues(catalogue, *p)) put(std::uint32_t(value), 4);
     }
     return bytes;
-}
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 class SoiTableVerbs : public testing::Test {

@@ -14,6 +14,7 @@
 #include "catalogue_file.h"
 #include "data/table_format.h"
 #include "data/tax_year_table.h"
+#include "tool_run.h"
 
 // Runs the real soi-table executable on small published-layout files, whose
 // columns are those of the checked-in catalogue file.
@@ -21,19 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Scratch {
     fs::path dir;
