@@ -8,7 +8,7 @@ the groups as separate tests, in parallel:
 or directly, with --display :N to watch a group on a display of your own:
 
     python3 test_fernwhistle.py --exe EXE --driver DRIVER
-        --tables DIR --work DIR --locales DIR [--display :N] GROUP
+        --tables DIR --work DIR --locales DIR [--soi-table TOOL] [--display :N] GROUP
 """
 
 import argparse
@@ -941,6 +941,8 @@ def tool_comparison(year, place_a, place_b, code, spanish=False):
     """The bytes that soi-table compare --format tsv prints for the same
     selections, places given as (abbreviation, ZIP text)."""
     places = [state + (":" + zip_text if zip_text else "") for state, zip_text in (place_a, place_b)]
+    if not e2e.config.get("soi_table"):
+        raise AssertionError("the command-line groups need --soi-table")
     command = [e2e.config["soi_table"], "compare", "--format", "tsv", "--tables", e2e.config["tables"],
                "--year", str(year)] + (["--measure", code] if code else []) + (["--spanish"] if spanish else [])
     done = subprocess.run(command + places, capture_output=True)
@@ -1009,8 +1011,8 @@ GROUPS = {cls.__name__: cls for cls in (Startup, Comparison, ZipFilter, Tray, No
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("exe", "driver", "tables", "work", "locales", "source"):
-        parser.add_argument("--" + name, required=name != "source")
+    for name in ("exe", "driver", "tables", "work", "locales", "source", "soi-table"):
+        parser.add_argument("--" + name, required=name not in ("source", "soi-table"))
     parser.add_argument("--display")
     # The three-years build's test year: its number, its table and the code
     # its catalogue has in place of one of the latest built-in year's.
@@ -1019,12 +1021,12 @@ def main():
     parser.add_argument("--test-year-codes", nargs=2, metavar=("REPLACED", "NEW"))
     parser.add_argument("group", choices=sorted(GROUPS))
     args = parser.parse_args()
-    e2e.config.update(exe=args.exe, driver=args.driver, tables=args.tables,
+    e2e.config.update(exe=args.exe, driver=args.driver, tables=args.tables, soi_table=args.soi_table,
                       work=os.path.abspath(args.work), locales=args.locales, display=args.display,
                       test_year=args.test_year, test_year_table=args.test_year_table,
                       test_year_codes=args.test_year_codes,
                       source=args.source or os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
-    for path in (args.exe, args.driver):
+    for path in (args.exe, args.driver) + ((args.soi_table,) if args.soi_table else ()):
         if not os.path.exists(path):
             print("missing: " + path, file=sys.stderr)
             return 1
