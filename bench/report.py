@@ -114,6 +114,8 @@ def ns(value):
 
 
 def seconds(value):
+    if value < 0.01:
+        return f"{value * 1000:,.2f} ms"
     return f"{value * 1000:,.0f} ms" if value < 10 else f"{value:,.1f} s"
 
 
@@ -143,6 +145,20 @@ def cold_run(command, stdin_path=None, answer_lines=0):
     if done.stdout.count(b"\n") < answer_lines:
         raise children.ChildFailed(f"{' '.join(command)}: fewer than {answer_lines} lines of answer")
     return elapsed, peak
+
+
+def quick_runs(command, runs, answer_lines):
+    """Median wall time of repeated runs of a process of a millisecond or
+    two, started directly (GNU time's own start would be most of it), and
+    the median peak memory of a few runs under GNU time."""
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        done = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, check=True)
+        times.append(time.perf_counter() - start)
+        if done.stdout.count(b"\n") < answer_lines:
+            raise RuntimeError(f"{' '.join(command)}: fewer than {answer_lines} lines of answer")
+    return statistics.median(times), cold_runs(command, 3, answer_lines=answer_lines)[1]
 
 
 def cold_runs(command, runs, stdin_path=None, answer_lines=0):
@@ -205,6 +221,29 @@ def peers_part(table, args, fernwhistle):
                   peak / wine_memory)
 
     both("Fernwhistle core, native process (mapped table files)", answer_time, answer_memory)
+
+    # Processes of a millisecond or two vary by more than that from run to
+    # run, so they get more runs than the peers that take seconds.
+    runs_of_quick = max(runs, 31)
+    tables = args.tables
+    floor_time, floor_memory = quick_runs(
+        [os.path.join(args.native, "fw-bench-floor"), os.path.join(tables, "soi2023.bin")], runs_of_quick, 12)
+    soi_table = os.path.join(args.native, "soi-table")
+    compare_time, compare_memory = quick_runs(
+        [soi_table, "compare", "--tables", tables, "--year", "2023", "--measure", "A00200", "CA", "TX"],
+        runs_of_quick, 9)
+    export_time, export_memory = quick_runs([soi_table, "export", "--tables", tables, "--year", "2023", "CA"],
+                                            runs_of_quick, 165)
+    both("soi-table compare", compare_time, compare_memory)
+    both("soi-table export, every measure of CA", export_time, export_memory)
+    floor = "floor: map, 12 searches, 12 numbers"
+    table.add(floor + ": time", seconds(floor_time), reference_time, seconds(wine_time), floor_time / wine_time)
+    table.add("soi-table compare: time to answer", seconds(compare_time), floor, seconds(floor_time),
+              compare_time / floor_time)
+    table.add("soi-table export: time to answer", seconds(export_time), floor, seconds(floor_time),
+              export_time / floor_time)
+    table.add("soi-table compare: peak memory", megabytes(compare_memory), floor, megabytes(floor_memory),
+              compare_memory / floor_memory)
     pandas = os.path.join(PEERS, "pandas_answer.py")
     if pandas_installed():
         both("pandas read_csv, all columns", *cold_runs([PYTHON, pandas, csv, "answer"], runs, answer_lines=6))
