@@ -1,6 +1,7 @@
 #include "comparison_verbs.h"
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,26 +31,20 @@ static constexpr FormatName compareFormats[] = {
 static constexpr FormatName exportFormats[] = {{"csv", OutputFormat::csv}, {"json", OutputFormat::json}};
 
 // The first format of a list is the verb's default.
-template <std::size_t n>
-static bool readFormat(const std::string& name, const FormatName (&formats)[n], OutputFormat& format) {
-    if (name.empty()) {
-        format = formats[0].format;
-        return true;
-    }
+static bool readFormat(const std::string& name, std::span<const FormatName> formats, OutputFormat& format) {
     for (const FormatName& entry : formats)
-        if (name == entry.name) {
+        if (name.empty() || name == entry.name) {
             format = entry.format;
             return true;
         }
     return false;
 }
 
-template <std::size_t n>
-static std::string unknownFormat(const std::string& name, const FormatName (&formats)[n]) {
+static std::string unknownFormat(const std::string& name, std::span<const FormatName> formats) {
     std::string message = "unknown format " + name + " (";
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0) message += ", ";
-        message += formats[i].name;
+    for (const FormatName& entry : formats) {
+        if (&entry != &formats.front()) message += ", ";
+        message += entry.name;
     }
     return message + ")";
 }
