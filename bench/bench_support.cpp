@@ -10,7 +10,7 @@ bool openBenchTables() {
     const char* fromEnvironment = std::getenv("FW_TABLE_DIR");
     const std::string directory = fromEnvironment != nullptr && *fromEnvironment != '\0' ? fromEnvironment
                                                                                         : FW_BENCH_TABLE_DIR;
-    const auto pathOf = [&](const TaxYear& year) { return directory + "/soi" + std::to_string(year.year) + ".bin"; };
+    const auto pathOf = [&](const TaxYear& year) { return directory + "/" + tableFileName(year); };
     // Every file is named before the first lookup, which loads all years at once.
     for (const TaxYear& year : taxYears()) useTaxYearTableFile(year.year, pathOf(year).c_str());
     bool available = true;

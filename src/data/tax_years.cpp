@@ -35,3 +35,5 @@ std::u16string yearText(const TaxYear& year) {
     for (int rest = year.year; rest > 0; rest /= 10) text.insert(text.begin(), char16_t(u'0' + rest % 10));
     return text;
 }
+
+std::string tableFileName(const TaxYear& year) { return "soi" + std::to_string(year.year) + ".bin"; }

@@ -41,3 +41,7 @@ const TaxYear& taxYearAt(std::int64_t position);
 
 // "2023": the year as the year list and the comparison text show it.
 std::u16string yearText(const TaxYear& year);
+
+// "soi2023.bin": the name of the year's table file, as the build makes it
+// and the native tools find it.
+std::string tableFileName(const TaxYear& year);

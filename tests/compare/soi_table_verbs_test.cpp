@@ -552,7 +552,7 @@ TEST_F(SoiTableVerbs, EachRefusalHasItsStatusAndOneMessage) {
         {"a 2022 code in 2023", "compare", {"--measure", "N07260", "CA", "TX"}, 2,
          "soi-table compare: no measure N07260 in 2023"},
         {"unknown year", "compare", {"--year", "2024", "CA", "TX"}, 2,
-         "soi-table compare: no table for tax year 2024 (2022 or 2023)"},
+         "soi-table compare: no tax year 2024 (2022, 2023)"},
         {"unknown format", "compare", {"--format", "xml", "CA", "TX"}, 2,
          "soi-table compare: unknown format xml (text, tsv, csv, json)"},
         {"one place", "compare", {"CA"}, 2, "soi-table compare: expected two places, PLACE_A and PLACE_B"},

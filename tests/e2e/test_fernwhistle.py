@@ -970,7 +970,7 @@ class CommandLine(Group):
     def copied(self, year, place_a, place_b, code):
         d = self.d
         self.reset()
-        d("select", YEAR, year - 2022)
+        d("select", YEAR, e2e.built_in_years().index(year))
         d("select", MEASURE, e2e.catalogue_codes(year).index(code) + 1 if code else 0)
         for (state, _, zip_text), state_id, zip_id in ((place_a, STATE_A, ZIP_A), (place_b, STATE_B, ZIP_B)):
             d("select", state_id, state)

@@ -7,17 +7,18 @@
 
 #include "compare/comparison_builder.h"
 #include "compare/state_table.h"
+#include "locale/ui_text.h"
 #include "plain_output.h"
-#include "table_layout.h"
+#include "table_files.h"
 #include "ui/measure_list_choice.h"
 #include "utf8_text.h"
 #include "verb_options.h"
 #include "verb_usage.h"
-#include "year_tables.h"
 
 inline constexpr int dataSaysNo = 1;
 inline constexpr int firstVerbArgument = 2;
-inline constexpr char derivedMeasureName[] = "DERIVED";
+// The code of the derived average, which the catalogue does not have.
+inline constexpr char derivedMeasureWord[] = "derived";
 
 enum class OutputFormat { text, tsv, csv, json };
 
@@ -78,7 +79,7 @@ static bool readPlaceArgument(const std::string& text, PlaceSelection& place) {
 // none is given; -1 when the year's catalogue has no such code.
 static int measureItem(const TaxYearTable& table, const std::string& text) {
     const std::string code = asciiUpper(text);
-    if (code.empty() || code == derivedMeasureName) return derivedMeasureItem;
+    if (code.empty() || code == asciiUpper(derivedMeasureWord)) return derivedMeasureItem;
     const std::int64_t position = findMeasureCode(table.measures, table.measureCount, utf16FromUtf8(code));
     return position < 0 ? -1 : int(position + 1);
 }
@@ -126,10 +127,10 @@ static std::string comparisonCsv(const ComparisonView& view) {
     return out;
 }
 
-static std::string comparisonJson(const ComparisonView& view, int year, const TaxYearTable& table, int item,
+static std::string comparisonJson(const ComparisonView& view, const TaxYearTable& table, int item,
                                   const PlaceSelection& placeA, const PlaceSelection& placeB) {
     const char16_t* code = measureCodeForItem(table.measures, table.measureCount, item);
-    std::string out = "{\n  \"year\": " + std::to_string(year) + ",\n";
+    std::string out = "{\n  \"year\": " + std::to_string(table.year.year) + ",\n";
     out += "  \"measure\": " + (code != nullptr ? jsonString(utf8FromUtf16(code)) : "null") + ",\n";
     out += "  \"title\": " + jsonString(utf8FromUtf16(view.measureTitle)) + ",\n";
     out += "  \"a\": " + placeJson(placeA) + ",\n";
@@ -146,8 +147,13 @@ static std::string comparisonJson(const ComparisonView& view, int year, const Ta
     return out;
 }
 
-static std::string tableFolder(const VerbOptions& options) {
-    return options.tables.empty() ? defaultTableFolder() : options.tables;
+static const TaxYear& chosenYear(const VerbOptions& options) {
+    const TaxYear* given = findTaxYear(options.year);
+    return given != nullptr ? *given : latestTaxYear();
+}
+
+static const TaxYearTable& chosenTable(const VerbOptions& options) {
+    return openYearTable(chosenYear(options), options.tables.empty() ? defaultTableFolder() : options.tables);
 }
 
 int runCompare(int count, char** arguments) {
@@ -165,19 +171,18 @@ int runCompare(int count, char** arguments) {
     for (int side = 0; side < 2; ++side)
         if (!readPlaceArgument(options.operands[side], places[side]))
             return verbUsageError(verb, "unknown state " + stateText(options.operands[side]));
-    const int year = options.year != 0 ? options.year : latestTableYear();
-    const TaxYearTable table = openYearTable(year, tableFolder(options));
+    const TaxYearTable& table = chosenTable(options);
     const int item = measureItem(table, options.measure);
-    if (item < 0) return verbUsageError(verb, "no measure " + options.measure + " in " + std::to_string(year));
+    if (item < 0)
+        return verbUsageError(verb, "no measure " + options.measure + " in " + std::to_string(table.year.year));
 
-    const ComparisonView view =
-        buildComparison(options.spanish, places[0], places[1], comparisonYearIndex(year), item, table);
+    const ComparisonView view = buildComparison(options.spanish, places[0], places[1], item, table);
     if (!view.copyEnabled) return dataSaysNoWith(view.status);
     switch (format) {
     case OutputFormat::text: return written(lineFeedsOnly(utf8FromUtf16(view.comparisonText)));
     case OutputFormat::tsv: return written(utf8FromUtf16(view.comparisonText));
     case OutputFormat::csv: return written(comparisonCsv(view));
-    case OutputFormat::json: return written(comparisonJson(view, year, table, item, places[0], places[1]));
+    case OutputFormat::json: return written(comparisonJson(view, table, item, places[0], places[1]));
     }
     return dataSaysNo;
 }
@@ -209,10 +214,9 @@ static std::string exportCsv(const ComparisonView& verdict, const TaxYearTable& 
     return out;
 }
 
-static std::string exportJson(const ComparisonView& verdict, int year, const PlaceSelection& place,
-                              const TaxYearTable& table, const RecordValues* records,
-                              const std::vector<ExportRow>& rows) {
-    std::string out = "{\n  \"year\": " + std::to_string(year) + ",\n  \"place\": " + placeJson(place) +
+static std::string exportJson(const ComparisonView& verdict, const PlaceSelection& place, const TaxYearTable& table,
+                              const RecordValues* records, const std::vector<ExportRow>& rows) {
+    std::string out = "{\n  \"year\": " + std::to_string(table.year.year) + ",\n  \"place\": " + placeJson(place) +
                       ",\n  \"bands\": [";
     for (int band = 0; band < agiBandCount; ++band) {
         if (band > 0) out += ", ";
@@ -245,14 +249,12 @@ int runExport(int count, char** arguments) {
     PlaceSelection place;
     if (!readPlaceArgument(options.operands[0], place))
         return verbUsageError(verb, "unknown state " + stateText(options.operands[0]));
-    const int year = options.year != 0 ? options.year : latestTableYear();
-    const TaxYearTable table = openYearTable(year, tableFolder(options));
+    const TaxYearTable& table = chosenTable(options);
 
     // The window's verdict on the place compared with itself: its statuses
     // for an invalid place and an unavailable table, its band labels, and the
     // derived measure's title.
-    const ComparisonView verdict =
-        buildComparison(false, place, place, comparisonYearIndex(year), derivedMeasureItem, table);
+    const ComparisonView verdict = buildComparison(false, place, place, derivedMeasureItem, table);
     if (!verdict.hasRows) return dataSaysNoWith(verdict.status);
     RecordValues records[agiBandCount] = {};
     bool found = false;
@@ -268,7 +270,7 @@ int runExport(int count, char** arguments) {
     rows.push_back({nullptr, verdict.measureTitle, -1});
     for (std::uint64_t i = 0; i < table.measureCount; ++i)
         rows.push_back({table.measures[i].code, table.measures[i].description, std::int32_t(i)});
-    if (format == OutputFormat::json) return written(exportJson(verdict, year, place, table, records, rows));
+    if (format == OutputFormat::json) return written(exportJson(verdict, place, table, records, rows));
     return written(exportCsv(verdict, table, records, rows));
 }
 
@@ -278,10 +280,10 @@ int runMeasures(int count, char** arguments) {
     const std::string problem = readVerbOptions(count, arguments, firstVerbArgument, optionYear, options);
     if (!problem.empty()) return verbUsageError(verb, problem);
     if (!options.operands.empty()) return verbUsageError(verb, "unexpected " + options.operands[0]);
-    const int year = options.year != 0 ? options.year : latestTableYear();
-    const TaxYearTable table = tableLayout(year);
-    std::u16string list = u"derived   ";
-    list += derivedMeasureText(false);
+    const TaxYearTable table = unloadedTable(chosenYear(options));
+    std::u16string list = utf16FromUtf8(derivedMeasureWord);
+    list += texts::measureItemSeparator;
+    list += inLanguage(texts::derivedMeasureItem, false);
     list += u"\n";
     for (std::uint64_t i = 0; i < table.measureCount; ++i) list += measureItemText(table.measures[i]) + u"\n";
     return written(utf8FromUtf16(list));

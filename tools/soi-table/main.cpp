@@ -11,6 +11,7 @@
 #include "table_layout.h"
 #include "verb_options.h"
 #include "verb_usage.h"
+#include "year_argument.h"
 
 static int usageError() {
     printUsage(stderr);

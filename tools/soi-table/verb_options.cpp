@@ -3,8 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "table_layout.h"
-#include "year_tables.h"
+#include "year_argument.h"
 
 struct OptionSpec {
     const char* name;
@@ -23,22 +22,11 @@ static const OptionSpec* findOption(std::string_view name) {
     return nullptr;
 }
 
-static bool readYear(std::string_view text, int& year) {
-    if (text.empty() || text.size() > 4) return false;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    if (!isTableYear(value)) return false;
-    year = value;
-    return true;
-}
-
 static std::string store(VerbOption option, const std::string& value, VerbOptions& options) {
     switch (option) {
     case optionYear:
-        if (!readYear(value, options.year)) return "no table for tax year " + value + " (" + tableYearsText() + ")";
+        options.year = knownYear(value.c_str());
+        if (options.year == 0) return "no tax year " + value + " (" + knownYearsText() + ")";
         break;
     case optionTables: options.tables = value; break;
     case optionMeasure: options.measure = value; break;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "year_argument.h"
+
 inline constexpr int usageErrorStatus = 2;
 
 struct VerbUsage {
@@ -16,8 +18,8 @@ static constexpr VerbUsage verbUsages[] = {
      "soi-table compare [--year YEAR] [--tables DIR] [--measure CODE] [--spanish]\n"
      "                         [--format text|tsv|csv|json] PLACE_A PLACE_B",
      "  PLACE       a state (CA), or a state and a ZIP code (CA:90210, or \"CA 90210\")\n"
-     "  --year      2022 or 2023; the latest by default\n"
-     "  --tables    the folder of soi2022.bin and soi2023.bin; the build's build/tables by default\n"
+     "  --year      a year that soi-table years lists; the latest by default\n"
+     "  --tables    the folder of the table files (soiYEAR.bin); the build's build/tables by default\n"
      "  --measure   a code that soi-table measures lists, in either case; derived (the default) for\n"
      "              the average wages per wage return\n"
      "  --spanish   the texts in Spanish\n"
@@ -34,13 +36,15 @@ static constexpr VerbUsage verbUsages[] = {
      "  The year's measures as the measure list shows them, each after the code that\n"
      "  compare --measure takes.\n",
      "soi-table measures --year 2022"},
-    {"convert", "soi-table convert --year 2022|2023 IN.csv OUT.bin", "",
+    {"convert", "soi-table convert --year YEAR IN.csv OUT.bin", "",
      "soi-table convert --year 2023 data/soi/23zpallagi.csv soi2023.bin"},
-    {"check", "soi-table check   --year 2022|2023 FILE.bin", "",
-     "soi-table check --year 2023 build/tables/soi2023.bin"},
-    {"show", "soi-table show    --year 2022|2023 FILE.bin ST ZIP BAND [CODE]", "",
+    {"check", "soi-table check   --year YEAR FILE.bin", "", "soi-table check --year 2023 build/tables/soi2023.bin"},
+    {"show", "soi-table show    --year YEAR FILE.bin ST ZIP BAND [CODE]", "",
      "soi-table show --year 2023 build/tables/soi2023.bin CA 90210 6 A00200"},
-    {"synth", "soi-table synth   --year 2022|2023 OUT.csv", "", "soi-table synth --year 2023 23zpallagi.csv"},
+    {"synth", "soi-table synth   --year YEAR OUT.csv", "", "soi-table synth --year 2023 23zpallagi.csv"},
+    {"years", "soi-table years",
+     "  The years table, one year a line: year, resource id, measure count and published file.\n",
+     "soi-table years"},
 };
 
 static const VerbUsage* findVerbUsage(const char* verb) {
@@ -56,6 +60,7 @@ void printUsage(std::FILE* out) {
         std::fprintf(out, "         e.g. %s\n", usage.example);
         lead = "       ";
     }
+    std::fprintf(out, "YEAR: %s\n", knownYearsText().c_str());
 }
 
 bool printVerbUsage(const char* verb, std::FILE* out) {
