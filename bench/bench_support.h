@@ -17,5 +17,3 @@ int measurePosition(const TaxYearTable& table, const char16_t* code);
 // The place the user would pick for a state abbreviation and a ZIP number
 // (0 = the state as a whole), through the same validation as the window.
 PlaceSelection benchPlace(const char16_t* abbreviation, std::int32_t zip);
-
-std::string utf8(const std::u16string& text);

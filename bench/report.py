@@ -147,18 +147,20 @@ def cold_run(command, stdin_path=None, answer_lines=0):
     return elapsed, peak
 
 
-def quick_runs(command, runs, answer_lines):
+def quick_runs(command, runs, memory_runs, answer_lines):
     """Median wall time of repeated runs of a process of a millisecond or
     two, started directly (GNU time's own start would be most of it), and
     the median peak memory of a few runs under GNU time."""
     times = []
     for _ in range(runs):
         start = time.perf_counter()
-        done = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, check=True)
+        done = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True)
         times.append(time.perf_counter() - start)
+        if done.returncode != 0:
+            raise children.failure(command, done.returncode, done.stderr.decode(errors="replace"))
         if done.stdout.count(b"\n") < answer_lines:
-            raise RuntimeError(f"{' '.join(command)}: fewer than {answer_lines} lines of answer")
-    return statistics.median(times), cold_runs(command, 3, answer_lines=answer_lines)[1]
+            raise children.ChildFailed(f"{' '.join(command)}: fewer than {answer_lines} lines of answer")
+    return statistics.median(times), cold_runs(command, memory_runs, answer_lines=answer_lines)[1]
 
 
 def cold_runs(command, runs, stdin_path=None, answer_lines=0):
@@ -202,13 +204,25 @@ def peers_part(table, args, fernwhistle):
     table.section(f"3. Peers: CA and TX statewide, six bands, A00200, from the {os.path.getsize(csv) / MB:,.0f} MB "
                   f"stand-in CSV; cold process, warm file cache, median of {runs} runs; ratio to Fernwhistle")
     wine_time, wine_memory = fernwhistle
-    answer_time, answer_memory = cold_runs([os.path.join(args.native, "fw-bench-answer")], runs, answer_lines=9)
+    # Processes of a millisecond or two vary by more than that from run to
+    # run, so they get more runs than the peers that take seconds.
+    quick, memory_runs = (runs, runs) if args.quick else (max(runs, 31), 3)
+    soi_table = os.path.join(args.native, "soi-table")
+    compare_time, compare_memory = quick_runs(
+        [soi_table, "compare", "--tables", args.tables, "--year", "2023", "--measure", "A00200", "CA", "TX"],
+        quick, memory_runs, answer_lines=9)
+    export_time, export_memory = quick_runs(
+        [soi_table, "export", "--tables", args.tables, "--year", "2023", "CA"], quick, memory_runs,
+        answer_lines=165)
+    floor_time, floor_memory = quick_runs(
+        [os.path.join(args.native, "fw-bench-floor"), os.path.join(args.tables, "soi2023.bin")], quick,
+        memory_runs, answer_lines=12)
     if wine_time is not None:
         table.add("Fernwhistle under Wine, launch to first comparison", seconds(wine_time))
         table.add("Fernwhistle under Wine, resident memory then", megabytes(wine_memory))
     else:
-        table.note("Wine part skipped: peers are set against the native core process only.")
-        wine_time, wine_memory = answer_time, answer_memory
+        table.note("Wine part skipped: peers are set against soi-table compare only.")
+        wine_time, wine_memory = compare_time, compare_memory
     reference_time = "Fernwhistle launch"
     reference_memory = "Fernwhistle memory"
 
@@ -220,24 +234,12 @@ def peers_part(table, args, fernwhistle):
         table.add(f"{name}: peak memory", megabytes(peak), reference_memory, megabytes(wine_memory),
                   peak / wine_memory)
 
-    both("Fernwhistle core, native process (mapped table files)", answer_time, answer_memory)
-
-    # Processes of a millisecond or two vary by more than that from run to
-    # run, so they get more runs than the peers that take seconds.
-    runs_of_quick = max(runs, 31)
-    tables = args.tables
-    floor_time, floor_memory = quick_runs(
-        [os.path.join(args.native, "fw-bench-floor"), os.path.join(tables, "soi2023.bin")], runs_of_quick, 12)
-    soi_table = os.path.join(args.native, "soi-table")
-    compare_time, compare_memory = quick_runs(
-        [soi_table, "compare", "--tables", tables, "--year", "2023", "--measure", "A00200", "CA", "TX"],
-        runs_of_quick, 9)
-    export_time, export_memory = quick_runs([soi_table, "export", "--tables", tables, "--year", "2023", "CA"],
-                                            runs_of_quick, 165)
-    both("soi-table compare", compare_time, compare_memory)
-    both("soi-table export, every measure of CA", export_time, export_memory)
+    table.note(f"soi-table compare, export and the floor: median of {quick} runs each, started directly, not "
+               "under GNU time (whose own start would be most of their time); memory from GNU time.")
     floor = "floor: map, 12 searches, 12 numbers"
-    table.add(floor + ": time", seconds(floor_time), reference_time, seconds(wine_time), floor_time / wine_time)
+    both("soi-table compare (the core on the mapped table file)", compare_time, compare_memory)
+    both("soi-table export, every measure of CA", export_time, export_memory)
+    table.add(f"{floor}: time", seconds(floor_time), reference_time, seconds(wine_time), floor_time / wine_time)
     table.add("soi-table compare: time to answer", seconds(compare_time), floor, seconds(floor_time),
               compare_time / floor_time)
     table.add("soi-table export: time to answer", seconds(export_time), floor, seconds(floor_time),
