@@ -2,7 +2,8 @@
 fuzz run, run the way it shows them: from the project folder, with none of
 the project's variables set, as on a fresh clone. Each group runs one
 command, shortened where the README's takes minutes, and checks the shape
-of what it prints. A command that the README no longer shows fails its
+of what it prints; the command-line examples, which show their output,
+must print it. A command that the README no longer shows fails its
 group, so that the command and its test change together. CTest runs each
 group as a test of its own:
 
@@ -121,7 +122,41 @@ class FuzzLong(unittest.TestCase):
         self.assertGreater(sum(int(row[1]) for row in rows), 0)
 
 
-GROUPS = {group.__name__: group for group in (Benchmarks, TableCheck, TableShow, FuzzLong)}
+class CommandLine(unittest.TestCase):
+    """Every example of "From the command line" prints what the README shows
+    under it: to the character on the synthetic stand-in tables the README's
+    figures come from, line for line on published ones."""
+
+    def examples(self):
+        """(commands, the lines shown after them) of each example block."""
+        with open(os.path.join(config["source"], "README.md"), encoding="utf-8") as readme:
+            text = readme.read()
+        start = text.index("## From the command line")
+        section = text[start:text.index("\n## ", start + 1)]
+        blocks = re.findall(r"^```\n(.*?)^```$", section, re.S | re.M)
+        self.assertGreaterEqual(len(blocks), 4, "the section shows its examples")
+        for block in blocks:
+            lines = block.rstrip("\n").split("\n")
+            yield [line[2:] for line in lines if line.startswith("$ ")], \
+                [line for line in lines if not line.startswith("$ ")]
+
+    def test_each_example_prints_what_the_readme_shows(self):
+        with open(os.path.join(config["source"], "build", "tables", "table-source.txt")) as source:
+            synthetic = source.read().strip() == "synthetic"
+        for commands, shown in self.examples():
+            with self.subTest(commands[0]):
+                # Both streams, as a terminal shows them; "echo $?" sees the
+                # status of the command before it.
+                script = "\n".join("{ %s; } 2>&1" % command for command in commands)
+                done = run(["bash", "-c", script], timeout=60)
+                printed = done.stdout.rstrip("\n").split("\n")
+                if synthetic:
+                    self.assertEqual(printed, shown)
+                else:
+                    self.assertEqual(len(printed), len(shown), done.stdout)
+
+
+GROUPS = {group.__name__: group for group in (Benchmarks, TableCheck, TableShow, FuzzLong, CommandLine)}
 
 
 def main():
