@@ -361,15 +361,15 @@ TEST_F(SoiTableVerbs, CompareTextIsTheCopiedComparison) {
     const TextCase cases[] = {
         {"derived, English",
          {"CA", "TX"},
-         "Fernwhistle\tIRS SOI\t2023\nAverage wages per wage return (USD)\n"
+         "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023\nAverage wages per wage return (USD)\n"
          "AGI band (USD)\tCalifornia\tTexas\tB \u2212 A\n" + derivedBandLines},
         {"derived, Spanish, lower-case states",
          {"--spanish", "ca", "tx"},
-         "Fernwhistle\tIRS SOI\t2023\nSalario medio por declaraci\u00F3n con sueldo (USD)\n"
+         "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023\nSalario medio por declaraci\u00F3n con sueldo (USD)\n"
          "Tramo de ingreso (USD)\tCalifornia\tTexas\tB \u2212 A\n" + derivedBandLines},
         {"an amount of two ZIP places, one space or a colon",
          {"--measure", "a00200", "CA 90210", "TX:75001"},
-         "Fernwhistle\tIRS SOI\t2023\nSalaries and wages amount  [A00200]\n"
+         "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023\nSalaries and wages amount  [A00200]\n"
          "AGI band (USD)\tCA 90210\tTX 75001\tB \u2212 A\n"
          "1 \u2013 24,999\t$100,000\t\u2014\t\u2014\n"
          "25,000 \u2013 49,999\t$200,000\t\u2014\t\u2014\n"
@@ -379,13 +379,13 @@ TEST_F(SoiTableVerbs, CompareTextIsTheCopiedComparison) {
          "200,000+\t\u2014\t$600,000\t\u2014\n"},
         {"a count in 2022, Spanish keeps the catalogue's English",
          {"--year", "2022", "--spanish", "--measure=N1", "TX", "CA"},
-         "Fernwhistle\tIRS SOI\t2022\nNumber of returns  [N1]\n"
+         "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2022\nNumber of returns  [N1]\n"
          "Tramo de ingreso (USD)\tTexas\tCalifornia\tB \u2212 A\n"
          "1 \u2013 24,999\t9\t7\t-2\n25,000 \u2013 49,999\t9\t7\t-2\n50,000 \u2013 74,999\t9\t7\t-2\n"
          "75,000 \u2013 99,999\t9\t7\t-2\n100,000 \u2013 199,999\t9\t7\t-2\n200,000+\t9\t7\t-2\n"},
         {"a negative amount, and a record without wage returns still counts as found",
          {"--measure", "A00900", "NV:89001", "CA"},
-         "Fernwhistle\tIRS SOI\t2023\nBusiness or professional net income (less loss) amount  [A00900]\n"
+         "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023\nBusiness or professional net income (less loss) amount  [A00900]\n"
          "AGI band (USD)\tNV 89001\tCalifornia\tB \u2212 A\n"
          "1 \u2013 24,999\t\u2212$342,000\t\u2212$342,000\t$0\n"
          "25,000 \u2013 49,999\t\u2014\t\u2212$342,000\t\u2014\n50,000 \u2013 74,999\t\u2014\t\u2212$342,000\t\u2014\n"
@@ -406,6 +406,30 @@ TEST_F(SoiTableVerbs, CompareTextIsTheCopiedComparison) {
         std::string crlf;
         for (char ch : c.text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
         EXPECT_EQ(tsv.out, crlf);
+    }
+}
+
+// The copied text says IRS only of tables that the folder's table-source.txt,
+// as the build writes it, calls published.
+TEST_F(SoiTableVerbs, FirstLineSaysWhereTheTablesComeFrom) {
+    const struct {
+        const char* source;   // null: no table-source.txt
+        const char* firstLine;
+    } cases[] = {
+        {nullptr, "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023"},
+        {"synthetic\n", "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023"},
+        {"published\n", "Fernwhistle\tIRS SOI\t2023"},
+        {"published, mostly\n", "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source != nullptr ? c.source : "none");
+        fs::remove(tables / "table-source.txt");
+        if (c.source != nullptr) std::ofstream(tables / "table-source.txt") << c.source;
+        for (const char* format : {"text", "tsv"}) {
+            const ToolRun result = onFixture("compare", {"--format", format, "CA", "TX"});
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(result.out.substr(0, result.out.find_first_of("\r\n")), c.firstLine);
+        }
     }
 }
 

@@ -3,11 +3,34 @@
 #include <unistd.h>
 
 #include <climits>
+#include <fstream>
+#include <optional>
+
+#include "data/table_file_map.h"
+
+static constexpr char tableSourceFile[] = "/table-source.txt";
+static constexpr char publishedSource[] = "published";
+
+static TableOrigin originOf(const std::string& folder) {
+    std::ifstream source(folder + tableSourceFile);
+    std::string firstLine;
+    std::getline(source, firstLine);
+    return firstLine == publishedSource ? TableOrigin::published : TableOrigin::standIn;
+}
+
+// The descriptor refers to its year, so both stay here for the run.
+static std::optional<TaxYear> openedYear;
+static std::optional<TaxYearTable> openedTable;
 
 const TaxYearTable& openYearTable(const TaxYear& year, const std::string& folder) {
+    openedYear = year;
+    openedYear->origin = originOf(folder);
+    openedTable.emplace(unloadedTable(*openedYear));
     const std::string path = folder + "/" + tableFileName(year);
-    useTaxYearTableFile(year.year, path.c_str());
-    return taxYearTable(year.year);
+    std::uint64_t size = 0;
+    const unsigned char* bytes = mapTableFile(path.c_str(), size);
+    describeTableBytes(*openedTable, bytes, size);
+    return *openedTable;
 }
 
 std::string defaultTableFolder() {

@@ -4,9 +4,12 @@
 
 #include "data/tax_year_table.h"
 
-// The year's table, loaded the application's way from its file in folder; a
-// missing file, or one that is not a whole number of records, leaves it
-// unavailable. Call it for one year only: the tables load once.
+// The year's table from its file in folder, mapped (soiYEAR.bin, as the
+// build names them); a missing file, or one that is not a whole number of
+// records, leaves it unavailable. Its origin is what the folder's
+// table-source.txt says, as the build writes it beside the tables: files of
+// no stated origin count as stand-ins, never as the published statistics.
+// The tool opens one year per run; a second call replaces the first.
 const TaxYearTable& openYearTable(const TaxYear& year, const std::string& folder);
 
 // The folder the build makes its tables in, found from where this executable

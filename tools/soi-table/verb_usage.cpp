@@ -19,7 +19,8 @@ static constexpr VerbUsage verbUsages[] = {
      "                         [--format text|tsv|csv|json] PLACE_A PLACE_B",
      "  PLACE       a state (CA), or a state and a ZIP code (CA:90210, or \"CA 90210\")\n"
      "  --year      a year that soi-table years lists; the latest by default\n"
-     "  --tables    the folder of the table files (soiYEAR.bin); the build's build/tables by default\n"
+     "  --tables    the folder of the table files (soiYEAR.bin); the build's build/tables by default.\n"
+     "              The copy says IRS SOI only where the folder's table-source.txt says published.\n"
      "  --measure   a code that soi-table measures lists, in either case; derived (the default) for\n"
      "              the average wages per wage return\n"
      "  --spanish   the texts in Spanish\n"
