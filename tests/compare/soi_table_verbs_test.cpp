@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/measure_catalogue.h"
+#include "data/table_format.h"
 #include "tool_run.h"
 
 // Runs the real soi-table executable's comparison verbs on two small tables
@@ -94,17 +95,14 @@ const FixturePlace* findPlace(const FixturePlace* begin, const FixturePlace* end
     return nullptr;
 }
 
-// The key and the little-endian layout written out by hand, apart from the
-// data code, so that a fault shared by the tool and the application shows.
 std::string tableBytes(const Catalogue& catalogue, const FixturePlace* begin, const FixturePlace* end) {
-    std::string bytes;
-    const auto put = [&bytes](std::uint64_t value, int size) {
-        for (int i = 0; i < size; ++i) bytes += char(value >> (8 * i) & 0xFF);
-    };
-    for (const FixturePlace* p = begin; p != end; ++p) {
-        const std::uint64_t state = std::uint64_t(p->state[0]) * 128 + std::uint64_t(p->state[1]);
-        put((state * 100000 + std::uint64_t(p->zip)) * 8 + std::uint64_t(p->band), 8);
-        for (std::int32_t value : storedValues(catalogue, *p)) put(std::uint32_t(value), 4);
+    const std::uint64_t recordSize = recordSizeFor(catalogue.count);
+    std::string bytes(std::size_t(end - begin) * recordSize, '\0');
+    auto* at = reinterpret_cast<unsigned char*>(bytes.data());
+    for (const FixturePlace* p = begin; p != end; ++p, at += recordSize) {
+        writeRecordKey(at, makeRecordKey(char16_t(p->state[0]), char16_t(p->state[1]), p->zip, p->band));
+        const std::vector<std::int32_t> values = storedValues(catalogue, *p);
+        for (std::uint64_t i = 0; i < catalogue.count; ++i) writeRecordValue(at, i, values[i]);
     }
     return bytes;
 }

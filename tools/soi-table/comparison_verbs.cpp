@@ -119,7 +119,7 @@ static std::string lineFeedsOnly(std::string text) {
 
 static std::string comparisonCsv(const ComparisonView& view) {
     std::string out = "band,label,a,b,difference\r\n";
-    for (int band = 0; band < agiBandCount; ++band) {
+    for (int band = 0; band < bandCount; ++band) {
         const ComparisonValues& values = view.values[band];
         out += std::to_string(band + 1) + "," + csvField(utf8FromUtf16(view.rows[band][0])) + "," +
                csvValue(values.a) + "," + csvValue(values.b) + "," + csvValue(values.difference) + "\r\n";
@@ -136,12 +136,12 @@ static std::string comparisonJson(const ComparisonView& view, const TaxYearTable
     out += "  \"a\": " + placeJson(placeA) + ",\n";
     out += "  \"b\": " + placeJson(placeB) + ",\n";
     out += "  \"rows\": [\n";
-    for (int band = 0; band < agiBandCount; ++band) {
+    for (int band = 0; band < bandCount; ++band) {
         const ComparisonValues& values = view.values[band];
         out += "    {\"band\": " + std::to_string(band + 1) + ", \"label\": " +
                jsonString(utf8FromUtf16(view.rows[band][0])) + ", \"a\": " + jsonValue(values.a) +
                ", \"b\": " + jsonValue(values.b) + ", \"difference\": " + jsonValue(values.difference) + "}" +
-               (band + 1 < agiBandCount ? ",\n" : "\n");
+               (band + 1 < bandCount ? ",\n" : "\n");
     }
     out += "  ],\n  \"status\": " + jsonString(utf8FromUtf16(view.status)) + "\n}\n";
     return out;
@@ -196,7 +196,7 @@ struct ExportRow {
 static std::string exportCsv(const ComparisonView& verdict, const TaxYearTable& table, const RecordValues* records,
                              const std::vector<ExportRow>& rows) {
     std::string out = "code,description";
-    for (int band = 0; band < agiBandCount; ++band) {
+    for (int band = 0; band < bandCount; ++band) {
         out += ',';
         out += csvField(utf8FromUtf16(verdict.rows[band][0]));
     }
@@ -205,7 +205,7 @@ static std::string exportCsv(const ComparisonView& verdict, const TaxYearTable& 
         out += csvField(row.code != nullptr ? utf8FromUtf16(row.code) : "");
         out += ',';
         out += csvField(utf8FromUtf16(row.description));
-        for (int band = 0; band < agiBandCount; ++band) {
+        for (int band = 0; band < bandCount; ++band) {
             out += ',';
             out += csvValue(evaluateMeasure(table, records[band], row.measureIndex));
         }
@@ -218,7 +218,7 @@ static std::string exportJson(const ComparisonView& verdict, const PlaceSelectio
                               const RecordValues* records, const std::vector<ExportRow>& rows) {
     std::string out = "{\n  \"year\": " + std::to_string(table.year.year) + ",\n  \"place\": " + placeJson(place) +
                       ",\n  \"bands\": [";
-    for (int band = 0; band < agiBandCount; ++band) {
+    for (int band = 0; band < bandCount; ++band) {
         if (band > 0) out += ", ";
         out += jsonString(utf8FromUtf16(verdict.rows[band][0]));
     }
@@ -227,7 +227,7 @@ static std::string exportJson(const ComparisonView& verdict, const PlaceSelectio
         const ExportRow& row = rows[r];
         out += "    {\"code\": " + (row.code != nullptr ? jsonString(utf8FromUtf16(row.code)) : "null") +
                ", \"description\": " + jsonString(utf8FromUtf16(row.description)) + ", \"values\": [";
-        for (int band = 0; band < agiBandCount; ++band) {
+        for (int band = 0; band < bandCount; ++band) {
             if (band > 0) out += ", ";
             out += jsonValue(evaluateMeasure(table, records[band], row.measureIndex));
         }
@@ -256,9 +256,9 @@ int runExport(int count, char** arguments) {
     // derived measure's title.
     const ComparisonView verdict = buildComparison(false, place, place, derivedMeasureItem, table);
     if (!verdict.hasRows) return dataSaysNoWith(verdict.status);
-    RecordValues records[agiBandCount] = {};
+    RecordValues records[bandCount] = {};
     bool found = false;
-    for (int band = 0; band < agiBandCount; ++band) {
+    for (int band = 0; band < bandCount; ++band) {
         records[band] = findRecord(table, place.abbreviation, place.zip, band + 1);
         found = found || records[band] != nullptr;
     }
