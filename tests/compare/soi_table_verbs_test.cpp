@@ -288,6 +288,9 @@ struct JsonReader {
     }
 };
 
+// A number's digits as the tool wrote them, or "null".
+std::string jsonNumberText(const Json& value) { return value.kind == Json::null ? "null" : value.text; }
+
 Json parseJson(const std::string& text) {
     JsonReader reader{text};
     Json v = reader.value();
@@ -461,29 +464,41 @@ const FixturePlace* fixtureRecord(int year, const std::string& state, int zip, i
                         : findPlace(std::begin(places2023), std::end(places2023), state, zip, band);
 }
 
-Expected difference(Expected a, Expected b) { return {a.available && b.available, b.value - a.value}; }
+// The three numbers of a case's row for one band.
+struct ExpectedRow {
+    Expected a, b, difference;
+};
+
+ExpectedRow expectedRow(const NumbersCase& c, int band) {
+    const Catalogue& catalogue = c.year == 2022 ? catalogueOf2022 : catalogueOf2023;
+    const Expected a = expectedValue(catalogue, fixtureRecord(c.year, c.stateA, c.zipA, band), c.code);
+    const Expected b = expectedValue(catalogue, fixtureRecord(c.year, c.stateB, c.zipB, band), c.code);
+    return {a, b, {a.available && b.available, b.value - a.value}};
+}
+
+std::vector<std::string> caseArguments(const NumbersCase& c, const char* format) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--format", format, c.placeA, c.placeB});
+    return arguments;
+}
 
 TEST_F(SoiTableVerbs, CompareCsvRowsHoldPlainNumbers) {
     for (const NumbersCase& c : numbersCases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.end(), {"--format", "csv", c.placeA, c.placeB});
-        const ToolRun run = onFixture("compare", arguments);
+        const ToolRun run = onFixture("compare", caseArguments(c, "csv"));
         ASSERT_EQ(run.status, 0) << run.err;
         const auto records = parseCsv(run.out);
         ASSERT_EQ(records.size(), 7u);
         EXPECT_EQ(records[0], (std::vector<std::string>{"band", "label", "a", "b", "difference"}));
-        const Catalogue& catalogue = c.year == 2022 ? catalogueOf2022 : catalogueOf2023;
         for (int band = 1; band <= 6; ++band) {
             const std::vector<std::string>& row = records[std::size_t(band)];
             ASSERT_EQ(row.size(), 5u);
             EXPECT_EQ(row[0], std::to_string(band));
             EXPECT_EQ(row[1], bandLabels[band - 1]);
-            const Expected a = expectedValue(catalogue, fixtureRecord(c.year, c.stateA, c.zipA, band), c.code);
-            const Expected b = expectedValue(catalogue, fixtureRecord(c.year, c.stateB, c.zipB, band), c.code);
-            expectPlainNumber(row[2], a, "a of band " + row[0]);
-            expectPlainNumber(row[3], b, "b of band " + row[0]);
-            expectPlainNumber(row[4], difference(a, b), "difference of band " + row[0]);
+            const ExpectedRow expected = expectedRow(c, band);
+            expectPlainNumber(row[2], expected.a, "a of band " + row[0]);
+            expectPlainNumber(row[3], expected.b, "b of band " + row[0]);
+            expectPlainNumber(row[4], expected.difference, "difference of band " + row[0]);
         }
     }
 }
@@ -491,9 +506,7 @@ TEST_F(SoiTableVerbs, CompareCsvRowsHoldPlainNumbers) {
 TEST_F(SoiTableVerbs, CompareJsonNamesThePlacesAndTheMeasure) {
     for (const NumbersCase& c : numbersCases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.end(), {"--format", "json", c.placeA, c.placeB});
-        const ToolRun run = onFixture("compare", arguments);
+        const ToolRun run = onFixture("compare", caseArguments(c, "json"));
         ASSERT_EQ(run.status, 0) << run.err;
         const Json json = parseJson(run.out);
         EXPECT_EQ(json["year"].numberValue, c.year);
@@ -520,20 +533,17 @@ TEST_F(SoiTableVerbs, CompareJsonNamesThePlacesAndTheMeasure) {
                 EXPECT_EQ(place["zip"].text, std::to_string(side.zip));
             }
         }
-        const Catalogue& catalogue = c.year == 2022 ? catalogueOf2022 : catalogueOf2023;
         const Json& rows = json["rows"];
         ASSERT_EQ(rows.items.size(), 6u);
         for (int band = 1; band <= 6; ++band) {
             const Json& row = rows[std::size_t(band - 1)];
             EXPECT_EQ(row["band"].numberValue, band);
             EXPECT_EQ(row["label"].text, bandLabels[band - 1]);
-            const Expected a = expectedValue(catalogue, fixtureRecord(c.year, c.stateA, c.zipA, band), c.code);
-            const Expected b = expectedValue(catalogue, fixtureRecord(c.year, c.stateB, c.zipB, band), c.code);
+            const ExpectedRow expected = expectedRow(c, band);
             const std::string where = "band " + std::to_string(band);
-            expectPlainNumber(row["a"].kind == Json::null ? "null" : row["a"].text, a, where);
-            expectPlainNumber(row["b"].kind == Json::null ? "null" : row["b"].text, b, where);
-            expectPlainNumber(row["difference"].kind == Json::null ? "null" : row["difference"].text,
-                              difference(a, b), where);
+            expectPlainNumber(jsonNumberText(row["a"]), expected.a, where);
+            expectPlainNumber(jsonNumberText(row["b"]), expected.b, where);
+            expectPlainNumber(jsonNumberText(row["difference"]), expected.difference, where);
         }
     }
 }
@@ -670,7 +680,7 @@ TEST_F(SoiTableVerbs, ExportHasEveryMeasureInEveryBand) {
                 const Expected expected = expectedValue(catalogue, fixtureRecord(c.year, c.state, c.zip, band), code);
                 const Json& value = entry["values"][std::size_t(band - 1)];
                 expectPlainNumber(row[std::size_t(band + 1)], expected, "CSV band " + std::to_string(band));
-                expectPlainNumber(value.kind == Json::null ? "null" : value.text, expected,
+                expectPlainNumber(jsonNumberText(value), expected,
                                   "JSON band " + std::to_string(band));
             }
         }
