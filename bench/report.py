@@ -147,20 +147,24 @@ def cold_run(command, stdin_path=None, answer_lines=0):
     return elapsed, peak
 
 
-def quick_runs(command, runs, memory_runs, answer_lines):
-    """Median wall time of repeated runs of a process of a millisecond or
-    two, started directly (GNU time's own start would be most of it), and
-    the median peak memory of a few runs under GNU time."""
-    times = []
+def quick_runs(commands, runs, memory_runs):
+    """For processes of a millisecond or two, given as (command, lines of
+    answer): the median wall time of each over repeated runs, started
+    directly (GNU time's own start would be most of it) and taking turns, so
+    that the machine's load weighs on each alike, and the median peak memory
+    of a few runs of each under GNU time."""
+    times = [[] for _ in commands]
     for _ in range(runs):
-        start = time.perf_counter()
-        done = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True)
-        times.append(time.perf_counter() - start)
-        if done.returncode != 0:
-            raise children.failure(command, done.returncode, done.stderr.decode(errors="replace"))
-        if done.stdout.count(b"\n") < answer_lines:
-            raise children.ChildFailed(f"{' '.join(command)}: fewer than {answer_lines} lines of answer")
-    return statistics.median(times), cold_runs(command, memory_runs, answer_lines=answer_lines)[1]
+        for (command, answer_lines), samples in zip(commands, times):
+            start = time.perf_counter()
+            done = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True)
+            samples.append(time.perf_counter() - start)
+            if done.returncode != 0:
+                raise children.failure(command, done.returncode, done.stderr.decode(errors="replace"))
+            if done.stdout.count(b"\n") < answer_lines:
+                raise children.ChildFailed(f"{' '.join(command)}: fewer than {answer_lines} lines of answer")
+    return [(statistics.median(samples), cold_runs(command, memory_runs, answer_lines=answer_lines)[1])
+            for (command, answer_lines), samples in zip(commands, times)]
 
 
 def cold_runs(command, runs, stdin_path=None, answer_lines=0):
@@ -206,17 +210,13 @@ def peers_part(table, args, fernwhistle):
     wine_time, wine_memory = fernwhistle
     # Processes of a millisecond or two vary by more than that from run to
     # run, so they get more runs than the peers that take seconds.
-    quick, memory_runs = (runs, runs) if args.quick else (max(runs, 31), 3)
+    quick, memory_runs = (runs, runs) if args.quick else (max(runs, 51), 3)
     soi_table = os.path.join(args.native, "soi-table")
-    compare_time, compare_memory = quick_runs(
-        [soi_table, "compare", "--tables", args.tables, "--year", "2023", "--measure", "A00200", "CA", "TX"],
-        quick, memory_runs, answer_lines=9)
-    export_time, export_memory = quick_runs(
-        [soi_table, "export", "--tables", args.tables, "--year", "2023", "CA"], quick, memory_runs,
-        answer_lines=165)
-    floor_time, floor_memory = quick_runs(
-        [os.path.join(args.native, "fw-bench-floor"), os.path.join(args.tables, "soi2023.bin")], quick,
-        memory_runs, answer_lines=12)
+    (compare_time, compare_memory), (export_time, export_memory), (floor_time, floor_memory) = quick_runs([
+        ([soi_table, "compare", "--tables", args.tables, "--year", "2023", "--measure", "A00200", "CA", "TX"], 9),
+        ([soi_table, "export", "--tables", args.tables, "--year", "2023", "CA"], 165),
+        ([os.path.join(args.native, "fw-bench-floor"), os.path.join(args.tables, "soi2023.bin")], 12),
+    ], quick, memory_runs)
     if wine_time is not None:
         table.add("Fernwhistle under Wine, launch to first comparison", seconds(wine_time))
         table.add("Fernwhistle under Wine, resident memory then", megabytes(wine_memory))
@@ -234,8 +234,8 @@ def peers_part(table, args, fernwhistle):
         table.add(f"{name}: peak memory", megabytes(peak), reference_memory, megabytes(wine_memory),
                   peak / wine_memory)
 
-    table.note(f"soi-table compare, export and the floor: median of {quick} runs each, started directly, not "
-               "under GNU time (whose own start would be most of their time); memory from GNU time.")
+    table.note(f"soi-table compare, export and the floor: median of {quick} runs each, taking turns, started "
+               "directly, not under GNU time (whose own start would be most of their time); memory from GNU time.")
     floor = "floor: map, 12 searches, 12 numbers"
     both("soi-table compare (the core on the mapped table file)", compare_time, compare_memory)
     both("soi-table export, every measure of CA", export_time, export_memory)
