@@ -954,11 +954,12 @@ def tool_comparison(year, place_a, place_b, code, spanish=False):
 class CommandLine(Group):
     """What Copy puts on the clipboard is, byte for byte, what the table
     tool's compare prints for the same selections: the two share one code
-    path. The Spanish window keeps the neutral number format of the tool
-    through the user's own separators."""
+    path."""
 
-    # (year, place A, place B as (state index, abbreviation, ZIP text), code
-    # or None for the derived average)
+    spanish = False
+
+    # (year, place A, place B as (state index, abbreviation, ZIP text; "zip"
+    # for a Texas ZIP with six bands), code or None for the derived average)
     CASES = [
         (2023, (CALIFORNIA, "CA", ""), (TEXAS, "TX", ""), None),
         (2023, (CALIFORNIA, "CA", ""), (TEXAS, "TX", "zip"), "A00200"),
@@ -972,8 +973,8 @@ class CommandLine(Group):
         self.reset()
         d("select", YEAR, e2e.built_in_years().index(year))
         d("select", MEASURE, e2e.catalogue_codes(year).index(code) + 1 if code else 0)
-        for (state, _, zip_text), state_id, zip_id in ((place_a, STATE_A, ZIP_A), (place_b, STATE_B, ZIP_B)):
-            d("select", state_id, state)
+        for (index, _, zip_text), state_id, zip_id in ((place_a, STATE_A, ZIP_A), (place_b, STATE_B, ZIP_B)):
+            d("select", state_id, index)
             d("settext", zip_id, zip_text)
         self.assertTrue(d("control", COPY)["enabled"], d("text", STATUS))
         d("clip-set", "before")
@@ -981,28 +982,26 @@ class CommandLine(Group):
         self.assertEqual(d("text", STATUS), self.texts["copied"])
         return d("clip")["text"]
 
-    def check_cases(self, spanish=False):
+    def test_copy_equals_the_tool(self):
         for year, place_a, place_b, code in self.CASES:
-            places = [(state, index, texas_zip(year) if zip_text == "zip" else zip_text)
-                      for state, index, zip_text in (place_a, place_b)]
+            places = [(index, abbreviation, texas_zip(year) if zip_text == "zip" else zip_text)
+                      for index, abbreviation, zip_text in (place_a, place_b)]
             with self.subTest(year=year, a=places[0], b=places[1], code=code):
                 clipboard = self.copied(year, places[0], places[1], code)
-                printed = tool_comparison(year, places[0][1:], places[1][1:], code, spanish)
+                printed = tool_comparison(year, places[0][1:], places[1][1:], code, self.spanish)
                 self.assertEqual(printed, clipboard.encode("utf-8"))
         self.reset()
 
-    def test_copy_equals_the_tool(self):
-        self.check_cases()
-
 
 class CommandLineSpanish(CommandLine):
+    """The same with Spanish texts. The tool writes numbers in the neutral
+    en-US form, so this user keeps Spanish texts with those separators."""
+
     locale_env = {"LANG": "es_ES.UTF-8", "LC_ALL": "es_ES.UTF-8"}
     registry_edits = [(r"HKCU\Control Panel\International", name, data) for name, data in
                       (("sDecimal", "."), ("sThousand", ","))]
     texts = TEXTS["es"]
-
-    def test_copy_equals_the_tool(self):
-        self.check_cases(spanish=True)
+    spanish = True
 
 
 GROUPS = {cls.__name__: cls for cls in (Startup, Comparison, ZipFilter, Tray, NoTray, Header, Spanish, GermanFormat,

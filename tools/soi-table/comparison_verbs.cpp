@@ -16,6 +16,7 @@
 #include "verb_usage.h"
 
 inline constexpr int dataSaysNo = 1;
+inline constexpr int writeFailed = 1;
 inline constexpr int firstVerbArgument = 2;
 // The code of the derived average, which the catalogue does not have.
 inline constexpr char derivedMeasureWord[] = "derived";
@@ -92,7 +93,7 @@ static int dataSaysNoWith(const std::u16string& status) {
 static int written(const std::string& output) {
     if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0) {
         std::perror("soi-table: standard output");
-        return dataSaysNo;
+        return writeFailed;
     }
     return 0;
 }
