@@ -5,20 +5,20 @@
 
 #include "year_argument.h"
 
-struct OptionSpec {
+struct OptionRule {
     const char* name;
     VerbOption option;
     bool takesValue;
 };
 
-static constexpr OptionSpec optionSpecs[] = {
+static constexpr OptionRule optionRules[] = {
     {"--year", optionYear, true},       {"--tables", optionTables, true}, {"--measure", optionMeasure, true},
     {"--spanish", optionSpanish, false}, {"--format", optionFormat, true},
 };
 
-static const OptionSpec* findOption(std::string_view name) {
-    for (const OptionSpec& spec : optionSpecs)
-        if (name == spec.name) return &spec;
+static const OptionRule* findOption(std::string_view name) {
+    for (const OptionRule& rule : optionRules)
+        if (name == rule.name) return &rule;
     return nullptr;
 }
 
@@ -50,10 +50,10 @@ std::string readVerbOptions(int count, char** arguments, int first, unsigned acc
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
-        const OptionSpec* spec = findOption(name);
-        if (spec == nullptr || (accepted & spec->option) == 0) return "unknown option " + std::string(name);
+        const OptionRule* rule = findOption(name);
+        if (rule == nullptr || (accepted & rule->option) == 0) return "unknown option " + std::string(name);
         std::string value;
-        if (!spec->takesValue) {
+        if (!rule->takesValue) {
             if (equals != std::string_view::npos) return std::string(name) + " takes no value";
         } else if (equals != std::string_view::npos) {
             value = argument.substr(equals + 1);
@@ -62,7 +62,7 @@ std::string readVerbOptions(int count, char** arguments, int first, unsigned acc
         } else {
             return std::string(name) + " needs a value";
         }
-        std::string problem = store(spec->option, value, options);
+        std::string problem = store(rule->option, value, options);
         if (!problem.empty()) return problem;
     }
     return {};
