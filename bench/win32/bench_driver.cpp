@@ -12,8 +12,28 @@
 //             zip      WM_SETTEXT to place B's ZIP field, between "" and ZIP
 //             measure  the measure list's selection-change notification,
 //                      between the first and the second item
+//   beside                     set the shown program aside at the screen's
+//                              left edge, so that a second one can be
+//                              launched: "beside"
+//   pixels COUNT ZIP           keystroke to pixels: WM_SETTEXT to place B's
+//                              ZIP field, between "" and ZIP, until the window
+//                              has painted it (forced repaint, then a WM_NULL
+//                              round trip), COUNT times in each shown program,
+//                              taking turns with the one set aside so that
+//                              both meet the same load on the machine:
+//                              "pixels COUNT" and, for the program set aside
+//                              and then the launched one,
+//                              "MEDIAN_US P10_US P90_US MESSAGE_US PAINT_US UNPAINTED",
+//                              then the median of the per-turn ratios
+//                              launched / set aside; MESSAGE_US and PAINT_US
+//                              are the medians of the message and of what
+//                              follows it, UNPAINTED counts the changes after
+//                              which a window of the program still had an
+//                              update region
 //   status                     the status label's text, printable ASCII only
-//   end                        the exit button's command, then wait: "ended"
+//   end                        the exit button's command to the launched
+//                              program and the one set aside, then wait:
+//                              "ended"
 //
 // Starting the measured program from a process that already runs keeps the
 // start of the prefix's server and desktop out of every launch figure.
@@ -43,6 +63,7 @@ struct Launched {
 };
 
 Launched launched;
+Launched besideProgram;
 
 double nowMs() {
     static LARGE_INTEGER frequency = [] {
@@ -124,6 +145,104 @@ double percentile(std::vector<double> samples, double fraction) {
     return samples[std::size_t(fraction * double(samples.size() - 1) + 0.5)];
 }
 
+BOOL CALLBACK countUnpainted(HWND window, LPARAM unpainted) {
+    if (GetUpdateRect(window, nullptr, FALSE)) ++*reinterpret_cast<int*>(unpainted);
+    return TRUE;
+}
+
+// Windows of the program, the top-level one included, that still have an
+// update region.
+int unpaintedWindows(HWND window) {
+    int unpainted = GetUpdateRect(window, nullptr, FALSE) ? 1 : 0;
+    EnumChildWindows(window, countUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+    return unpainted;
+}
+
+struct PixelSamples {
+    std::vector<double> total;
+    std::vector<double> message;
+    std::vector<double> paint;
+    int unpainted = 0;
+};
+
+// One ZIP text change until the window shows it, in microseconds.
+double changeToPixels(HWND window, HWND zipEdit, const wchar_t* text, PixelSamples* samples) {
+    const double start = nowMs();
+    SendMessageW(zipEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    const double middle = nowMs();
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // Answered once the program is back in its message loop, after anything
+    // the paint made it do.
+    SendMessageW(window, WM_NULL, 0, 0);
+    const double end = nowMs();
+    const double total = (end - start) * 1000.0;
+    if (samples != nullptr) {
+        samples->total.push_back(total);
+        samples->message.push_back((middle - start) * 1000.0);
+        samples->paint.push_back((end - middle) * 1000.0);
+        if (unpaintedWindows(window) > 0) ++samples->unpainted;
+    }
+    return total;
+}
+
+void moveWindow(HWND window, int x) {
+    SetWindowPos(window, nullptr, x, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void setAside() {
+    if (launched.window == nullptr || besideProgram.running) {
+        answer("failed nothing to set aside, or a program is already aside");
+        return;
+    }
+    moveWindow(launched.window, 0);
+    besideProgram = launched;
+    launched = Launched{};
+    answer("beside");
+}
+
+std::string sampleFields(const PixelSamples& samples) {
+    char fields[160];
+    std::snprintf(fields, sizeof fields, "%.2f %.2f %.2f %.2f %.2f %d", percentile(samples.total, 0.5),
+                  percentile(samples.total, 0.1), percentile(samples.total, 0.9), percentile(samples.message, 0.5),
+                  percentile(samples.paint, 0.5), samples.unpainted);
+    return fields;
+}
+
+void pixels(int count, const std::string& zip) {
+    const std::wstring zipTexts[2] = {L"", wide(zip)};
+    Launched* programs[2] = {&besideProgram, &launched};
+    HWND zipEdits[2] = {};
+    for (int p = 0; p < 2; ++p)
+        zipEdits[p] = programs[p]->window != nullptr ? GetDlgItem(programs[p]->window, zipEditBId) : nullptr;
+    if (count < 1 || zipEdits[0] == nullptr || zipEdits[1] == nullptr) {
+        answer("failed pixels needs a program set aside and a launched one, each with place B's ZIP field");
+        return;
+    }
+    // Side by side, so that neither covers any part of the other.
+    RECT asideFrame{};
+    RECT launchedFrame{};
+    GetWindowRect(besideProgram.window, &asideFrame);
+    GetWindowRect(launched.window, &launchedFrame);
+    const int asideWidth = asideFrame.right - asideFrame.left;
+    if (asideWidth + launchedFrame.right - launchedFrame.left > GetSystemMetrics(SM_CXSCREEN)) {
+        answer("failed the screen is too narrow for two windows side by side");
+        return;
+    }
+    moveWindow(besideProgram.window, 0);
+    moveWindow(launched.window, asideWidth);
+    PixelSamples samples[2];
+    std::vector<double> ratios;
+    for (int i = -warmUpRoundTrips; i < count; ++i) {
+        const wchar_t* text = zipTexts[(i + warmUpRoundTrips) % 2].c_str();
+        double totals[2];
+        for (int p = 0; p < 2; ++p)
+            totals[p] = changeToPixels(programs[p]->window, zipEdits[p], text, i >= 0 ? &samples[p] : nullptr);
+        if (i >= 0) ratios.push_back(totals[1] / totals[0]);
+    }
+    answer("pixels %d %s %s %.4f", count, sampleFields(samples[0]).c_str(), sampleFields(samples[1]).c_str(),
+           percentile(ratios, 0.5));
+}
+
 void roundTrips(const std::string& kind, int count, const std::string& zip) {
     const HWND window = launched.window;
     const HWND zipEdit = GetDlgItem(window, zipEditBId);
@@ -176,20 +295,22 @@ void status() {
     answer("status %s", printable.c_str());
 }
 
+void endProgram(Launched& program) {
+    if (!program.running) return;
+    if (program.window != nullptr)
+        PostMessageW(program.window, WM_COMMAND, MAKEWPARAM(exitButtonId, BN_CLICKED), 0);
+    if (WaitForSingleObject(program.process.hProcess, answerTimeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(program.process.hProcess, 1);
+        WaitForSingleObject(program.process.hProcess, answerTimeoutMs);
+    }
+    CloseHandle(program.process.hThread);
+    CloseHandle(program.process.hProcess);
+    program = Launched{};
+}
+
 void end() {
-    if (!launched.running) {
-        answer("ended");
-        return;
-    }
-    if (launched.window != nullptr)
-        PostMessageW(launched.window, WM_COMMAND, MAKEWPARAM(exitButtonId, BN_CLICKED), 0);
-    if (WaitForSingleObject(launched.process.hProcess, answerTimeoutMs) != WAIT_OBJECT_0) {
-        TerminateProcess(launched.process.hProcess, 1);
-        WaitForSingleObject(launched.process.hProcess, answerTimeoutMs);
-    }
-    CloseHandle(launched.process.hThread);
-    CloseHandle(launched.process.hProcess);
-    launched = Launched{};
+    endProgram(launched);
+    endProgram(besideProgram);
     answer("ended");
 }
 
@@ -212,6 +333,13 @@ int wmain() {
             char zip[16] = {};
             std::sscanf(rest.c_str(), "%15s %d %15s", kind, &count, zip);
             roundTrips(kind, count, zip);
+        } else if (verb == "beside") {
+            setAside();
+        } else if (verb == "pixels") {
+            int count = 0;
+            char zip[16] = {};
+            std::sscanf(rest.c_str(), "%d %15s", &count, zip);
+            pixels(count, zip);
         } else if (verb == "status") {
             status();
         } else if (verb == "end") {
@@ -222,6 +350,7 @@ int wmain() {
             answer("failed unknown command");
         }
     }
-    end();
+    endProgram(launched);
+    endProgram(besideProgram);
     return 0;
 }
