@@ -8,7 +8,104 @@
 #include "compare/comparison_builder.h"
 #include "compare/place_reading.h"
 
+namespace {
+
+constexpr int cellTextCapacity = 256;
+
+// A control whose painting is held back while the refresh rewrites it.
+struct HeldPainting {
+    HWND control;   // null: nothing is held
+    bool pending;   // it already had something to paint
+};
+
+}  // namespace
+
 static int selectedIndex(HWND comboBox) { return static_cast<int>(SendMessageW(comboBox, CB_GETCURSEL, 0, 0)); }
+
+static HWND listHeader() { return reinterpret_cast<HWND>(SendMessageW(appState.comparisonList, LVM_GETHEADER, 0, 0)); }
+
+static int rowCount() { return static_cast<int>(SendMessageW(appState.comparisonList, LVM_GETITEMCOUNT, 0, 0)); }
+
+static std::u16string columnTitle(int column) {
+    wchar_t text[cellTextCapacity] = {};
+    LVCOLUMNW lvColumn{};
+    lvColumn.mask = LVCF_TEXT;
+    lvColumn.pszText = text;
+    lvColumn.cchTextMax = cellTextCapacity;
+    SendMessageW(appState.comparisonList, LVM_GETCOLUMNW, static_cast<WPARAM>(column),
+                 reinterpret_cast<LPARAM>(&lvColumn));
+    return asUtf16(text);
+}
+
+static std::u16string cellText(int row, int column) {
+    wchar_t text[cellTextCapacity] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = cellTextCapacity;
+    SendMessageW(appState.comparisonList, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return asUtf16(text);
+}
+
+static bool titlesShown(const ComparisonView& view) {
+    for (int column = 0; column < comparisonColumnCount; ++column)
+        if (columnTitle(column) != view.columnTitles[column]) return false;
+    return true;
+}
+
+static bool rowsShown(const ComparisonView& view) {
+    const int rows = rowCount();
+    if (rows != (view.hasRows ? bandCount : 0)) return false;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < comparisonColumnCount; ++column)
+            if (cellText(row, column) != view.rows[row][column]) return false;
+    return true;
+}
+
+// The band of the list that its rows cover, from the first to the last.
+static RECT rowsArea() {
+    RECT area{};
+    const int rows = rowCount();
+    if (rows == 0) return area;
+    RECT last{};
+    area.left = last.left = LVIR_BOUNDS;
+    SendMessageW(appState.comparisonList, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&area));
+    SendMessageW(appState.comparisonList, LVM_GETITEMRECT, static_cast<WPARAM>(rows - 1), reinterpret_cast<LPARAM>(&last));
+    UnionRect(&area, &area, &last);
+    return area;
+}
+
+static bool hasSomethingToPaint(HWND window) { return GetUpdateRect(window, nullptr, FALSE) != FALSE; }
+
+// Null holds nothing.
+static HeldPainting holdPainting(HWND control) {
+    if (control == nullptr) return {nullptr, false};
+    // Turning redrawing off validates what was waiting to be painted.
+    const HeldPainting held = {control, hasSomethingToPaint(control)};
+    SendMessageW(control, WM_SETREDRAW, FALSE, 0);
+    return held;
+}
+
+static void resumePainting(const HeldPainting& held) {
+    if (held.control == nullptr) return;
+    SendMessageW(held.control, WM_SETREDRAW, TRUE, 0);
+    if (held.pending) InvalidateRect(held.control, nullptr, TRUE);
+}
+
+// The list view invalidates all of itself and of its header when its
+// redrawing comes back on. Painted again are only the band where rows were or
+// are, or the whole list when it has the focus, which it draws where the rows
+// were; and the header when a title changed.
+static void resumeListPainting(const HeldPainting& list, bool rowsChange, const RECT& rowsChanged, HWND header,
+                               bool headerPending, bool titlesChange) {
+    SendMessageW(list.control, WM_SETREDRAW, TRUE, 0);
+    ValidateRect(list.control, nullptr);
+    if (list.pending || (rowsChange && GetFocus() == list.control))
+        InvalidateRect(list.control, nullptr, TRUE);
+    else if (rowsChange)
+        InvalidateRect(list.control, &rowsChanged, TRUE);
+    if (headerPending || titlesChange) InvalidateRect(header, nullptr, TRUE);
+}
 
 // Only the text changes: widths and alignment stay as the columns were made.
 static void setColumnTitle(int column, const std::u16string& title) {
@@ -31,6 +128,16 @@ static void insertRow(int rowIndex, const ComparisonRow& row) {
     }
 }
 
+// Disabling the button that holds the keyboard focus leaves the focus on no
+// window at all, where Tab and the keys do nothing until a click.
+static void keepFocusNearCopy() {
+    const HWND copy = appState.copyButton;
+    if (IsWindowEnabled(copy))
+        SetFocus(copy);
+    else if (const HWND next = GetNextDlgTabItem(appState.mainWindow, copy, FALSE))
+        SetFocus(next);
+}
+
 void refreshComparison() {
     if (!appState.controlsReady) return;
     const PlaceSelection placeA = readPlace(appState.placeControls[0]);
@@ -39,6 +146,24 @@ void refreshComparison() {
     const int measureSelection = selectedIndex(appState.measureList);
     const ComparisonView view =
         buildComparison(appState.spanishUi, placeA, placeB, measureSelection, taxYearTable(year.year));
+
+    // What changes is known before anything is written, so that each control
+    // paints once afterwards, and only where it changed. The list is rebuilt
+    // with its redrawing off. The status label and the Copy button paint as
+    // they are written, so they are held back when they end showing the same.
+    // The header is not held back, since the list shows it again as it lays
+    // out its rows, which paints it whole; the list decides its painting.
+    const HWND copy = appState.copyButton;
+    const bool copyHadFocus = GetFocus() == copy;
+    const bool rowsChange = !rowsShown(view);
+    const bool titlesChange = !titlesShown(view);
+    RECT rowsChanged = rowsArea();
+    const HWND header = listHeader();
+    const bool headerPending = hasSomethingToPaint(header);
+    const HeldPainting list = holdPainting(appState.comparisonList);
+    const HeldPainting unchanged[] = {
+        holdPainting(readWindowText(appState.statusLabel) == view.status ? appState.statusLabel : nullptr),
+        holdPainting(view.copyEnabled && IsWindowEnabled(copy) ? copy : nullptr)};
 
     SendMessageW(appState.comparisonList, LVM_DELETEALLITEMS, 0, 0);
     appState.lastComparisonText.clear();
@@ -51,4 +176,10 @@ void refreshComparison() {
         appState.lastComparisonText = view.comparisonText;
         EnableWindow(appState.copyButton, TRUE);
     }
+
+    const RECT newRows = rowsArea();
+    UnionRect(&rowsChanged, &rowsChanged, &newRows);
+    resumeListPainting(list, rowsChange, rowsChanged, header, headerPending, titlesChange);
+    for (const HeldPainting& held : unchanged) resumePainting(held);
+    if (copyHadFocus) keepFocusNearCopy();
 }
