@@ -297,6 +297,33 @@ class Startup(Group):
             self.assertTrue(settle(lambda: self.focus() == expected), "Tab gave %s, not %s" % (self.focus(), expected))
         self.reset()
 
+    def test_focus_on_copy_outlives_a_refresh(self):
+        """Disabling Copy while it holds the focus would leave the focus on no
+        window, where Tab and Space do nothing."""
+        # (what runs the refresh while Copy has the focus, where the focus is
+        # then, whether Copy ends enabled)
+        cases = [("settings change", lambda: self.d("broadcast", "WM_SETTINGCHANGE", 0, 0), COPY, True),
+                 ("invalid ZIP", lambda: self.d("settext", ZIP_A, "1"), HIDE, False)]
+        for name, refresh, focus_after, copy_enabled in cases:
+            with self.subTest(refresh=name):
+                self.reset()
+                self.focus_zip(ZIP_B)
+                self.box.keys("Tab", "Tab", "Tab", "Tab")
+                self.assertTrue(settle(lambda: self.focus() == COPY), "Tab gave %s, not Copy" % self.focus())
+                self.box.keys("space")
+                self.assertEqual(self.wait_text(STATUS, EN["copied"]), EN["copied"])
+                refresh()
+                self.assertEqual(self.d("control", COPY)["enabled"], copy_enabled)
+                self.assertTrue(settle(lambda: self.focus() == focus_after), "the focus is on %s" % self.focus())
+                if focus_after == COPY:
+                    self.box.keys("Tab")
+                    self.assertTrue(settle(lambda: self.focus() == HIDE), "Tab gave %s" % self.focus())
+                self.box.keys("space")
+                self.assertTrue(settle(lambda: not self.visible()), "Space on Hide to tray hides the window")
+                self.d("send", 0, "WM_TRAYNOTIFY", 1, "WM_LBUTTONUP")
+                self.assertTrue(settle(self.visible))
+        self.reset()
+
     def test_zz_exit_button_ends_with_0(self):
         self.click_control(EXIT, dy=16)
         self.assertEqual(self.box.wait_exit(), 0)

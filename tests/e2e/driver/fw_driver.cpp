@@ -600,6 +600,15 @@ static std::string runCommand(const Words& w, int& exitCode, bool& holdingClipbo
         for (long long i = 0; i < steps; ++i) PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
         return jsonBool(PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0) != FALSE);
     }
+    if (verb == L"broadcast") {
+        // As the system tells every top-level window, for example of a
+        // changed regional format.
+        if (w.size() < 4) return jsonError("usage: broadcast MESSAGE WPARAM LPARAM");
+        DWORD_PTR result = 0;
+        return jsonBool(SendMessageTimeoutW(HWND_BROADCAST, parseMessage(w[1]), static_cast<WPARAM>(parseMessage(w[2])),
+                                            static_cast<LPARAM>(parseMessage(w[3])), SMTO_ABORTIFHUNG, 10000,
+                                            &result) != 0);
+    }
     if (verb == L"menu-gone") return jsonBool(popupMenuWindow() == nullptr || !IsWindowVisible(popupMenuWindow()));
 
     HWND main = mainWindow();
