@@ -47,6 +47,7 @@ struct AppState {
     HBRUSH backgroundBrush = nullptr;
     HICON largeIcon = nullptr;
     HICON smallIcon = nullptr;
+    HICON headerIcon = nullptr;   // group 1's own image of the header band's size
 
     // Tray
     UINT taskbarCreatedMessage = 0;

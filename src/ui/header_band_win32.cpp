@@ -64,7 +64,7 @@ void paintHeaderBand(HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, titleColour);
     SelectObject(dc, appState.titleFont);
-    DrawIconEx(dc, 24, 16, appState.largeIcon, 40, 40, 0, nullptr, DI_NORMAL);
+    DrawIconEx(dc, 24, 16, appState.headerIcon, headerIconSize, headerIconSize, 0, nullptr, DI_NORMAL);
     textOut(dc, 78, 13, texts::productName);
 
     SelectObject(dc, appState.bodyFont);

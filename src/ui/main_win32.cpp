@@ -3,6 +3,7 @@
 
 #include "locale/language.h"
 #include "ui/app_state.h"
+#include "ui/header_band.h"
 #include "ui/main_window.h"
 #include "ui/window_layout.h"
 
@@ -46,10 +47,15 @@ static void createFonts() {
 static void deleteDrawingResources() {
     for (const FontDef& def : fontDefs) DeleteObject(appState.*def.field);
     DeleteObject(appState.backgroundBrush);
+    DestroyIcon(appState.headerIcon);
 }
 
+// LoadIconW gives the system's large-icon size, which the header band would
+// stretch; the band's own size is in the group too.
 static void loadIcons() {
     appState.largeIcon = LoadIconW(appState.appInstance, MAKEINTRESOURCEW(applicationIconId));
+    appState.headerIcon = static_cast<HICON>(LoadImageW(appState.appInstance, MAKEINTRESOURCEW(applicationIconId),
+                                                        IMAGE_ICON, headerIconSize, headerIconSize, LR_DEFAULTCOLOR));
     appState.smallIcon = static_cast<HICON>(LoadImageW(appState.appInstance, MAKEINTRESOURCEW(trayIconResourceId), IMAGE_ICON,
                                                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
                                                        LR_SHARED));

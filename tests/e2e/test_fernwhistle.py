@@ -13,6 +13,7 @@ or directly, with --display :N to watch a group on a display of your own:
 
 import argparse
 import os
+import struct
 import subprocess
 import sys
 import time
@@ -747,6 +748,26 @@ def expected_subtitle(texts, year):
     return texts["stand-in subtitle"] if e2e.stand_in(year) else texts["subtitle"]
 
 
+def icon_image(path, size):
+    """Rows of (r, g, b, a) of the SIZE-pixel image of an icon file, whose
+    images are 32-bit bottom-up DIBs up to 128 pixels."""
+    with open(path, "rb") as file:
+        data = file.read()
+    for entry in range(struct.unpack_from("<H", data, 4)[0]):
+        width, _, _, _, _, _, _, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * entry)
+        if width == size:
+            header_size, _, _, _, bits = struct.unpack_from("<IiiHH", data, offset)
+            assert bits == 32, "a 32-bit image"
+            pixels = offset + header_size
+            rows = []
+            for y in range(size):
+                row = pixels + (size - 1 - y) * size * 4
+                rows.append([(data[row + 4 * x + 2], data[row + 4 * x + 1], data[row + 4 * x], data[row + 4 * x + 3])
+                             for x in range(size)])
+            return rows
+    raise AssertionError("no %d-pixel image in %s" % (size, path))
+
+
 def check_header_band(test, box, subtitle):
     """The painted band and rules, pixel by pixel, on a screenshot."""
     d = box.driver
@@ -810,9 +831,18 @@ def check_header_band(test, box, subtitle):
         inside = [at(x + i, y + j) for j in range(2, height - 2) for i in range(2, width - 2)]
         test.assertIn(text_colour, inside, "text colour in control %d" % control_id)
         test.assertGreater(inside.count(background), len(inside) // 2, "background of control %d" % control_id)
-    # The icon is drawn over the band at (24, 16), 40 by 40.
-    test.assertTrue(any(at(x, y) != (18 + y // 8, 64 + y // 4, 67 + y // 4)
-                        for y in range(16, 56) for x in range(24, 64)), "the icon")
+    # The icon is group 1's own 40-pixel image at (24, 16), blended over the
+    # band; a stretched image of another size is off by far more than the
+    # blend's rounding at its edges.
+    icon = icon_image(os.path.join(e2e.config["source"], "resources", "icons", "fernwhistle-app.ico"), 40)
+    for y in range(40):
+        for x in range(40):
+            red, green, blue, alpha = icon[y][x]
+            band = (18 + (16 + y) // 8, 64 + (16 + y) // 4, 67 + (16 + y) // 4)
+            expected = tuple((c * alpha + b * (255 - alpha) + 127) // 255 for c, b in zip((red, green, blue), band))
+            seen = at(24 + x, 16 + y)
+            test.assertLessEqual(max(abs(e - s) for e, s in zip(expected, seen)), 1,
+                                 "icon pixel %d, %d: %s, not %s" % (x, y, seen, expected))
 
 
 class Header(Group):
