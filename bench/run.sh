@@ -74,7 +74,7 @@ build() {   # preset, directory, targets...
 }
 echo "Building (log: $log)" >&2
 build native "$native" soi-tables fw-core-bench fw-bench-floor
-build windows "$windows" Fernwhistle fw-bench-bare fw-bench-driver fw-bench-core-wine
+build windows "$windows" Fernwhistle fw-bench-bare fw-bench-floor-window fw-bench-driver fw-bench-core-wine
 
 # The peers read the CSV that the tables were made from: the published file
 # where it is present, otherwise the stand-in in the same layout.

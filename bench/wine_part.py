@@ -1,7 +1,9 @@
 """The application under Wine, measured by bench/win32's driver from beside
-it: launch to the first comparison shown, one refresh as a message round
-trip, and the resident memory once the first comparison shows, each against
-the bare window program of the same toolchain in the same prefix."""
+it: a keystroke until its pixels show, against the floor window (the
+application's list-view controls doing the least for the same change), side
+by side and taking turns; launch to the first comparison shown and the
+resident memory then, against a bare window and against the floor window;
+all in the same prefix and run."""
 
 import os
 import select
@@ -23,7 +25,15 @@ fw_e2e.config["source"] = SOURCE
 
 APP_CLASS = "Fernwhistle.Comparison"
 BARE_CLASS = "Fernwhistle.BareWindow"
+FLOOR_CLASS = "Fernwhistle.Floor"
 SUCCESS_STATUS = "Blank ZIP uses the state total."
+
+# Wide enough for the application and the floor window side by side, so that
+# neither covers the other while they take turns.
+SCREEN = "1600x768x24"
+DESKTOP = (r"HKCU\Software\Wine\Explorer\Desktops", "Default", "1600x768")
+# Rounds of relaunched pairs, so that one unlucky launch weighs little.
+PIXEL_ROUNDS = 4
 
 
 def windows_path(path):
@@ -150,16 +160,39 @@ def launch_series(driver, programs, launches, prefix):
     return results
 
 
-def round_trips(driver, exe, class_name, kinds, count, zip_text):
+def null_round_trip(driver, exe, class_name, count):
+    """Median µs of a WM_NULL round trip to the program's window."""
     driver.ask(f"launch {class_name} {windows_path(exe)}")
-    medians = {}
-    statuses = {}
-    for kind in kinds:
-        answer = driver.ask(f"roundtrip {kind} {count} {zip_text}")
-        medians[kind] = (float(answer[3]), float(answer[6]))   # the message's, the repaint after it
-        statuses[kind] = " ".join(driver.ask("status")[1:])
+    median = float(driver.ask(f"roundtrip {count}")[2])
     driver.ask("end")
-    return medians, statuses
+    return median
+
+
+PIXEL_FIELDS = ("median", "p10", "p90", "message", "paint", "unpainted")
+
+
+def keystroke_to_pixels(driver, app, floor, rounds, count, zip_text):
+    """Rounds of the floor window and the application side by side, taking
+    turns at each ZIP change; returns the medians over the rounds of each
+    one's figures in µs, of the per-turn ratio, the changes that left
+    something unpainted, and the application's status afterwards."""
+    results = {"floor": [], "app": [], "ratio": [], "unpainted": 0}
+    status = ""
+    for _ in range(rounds):
+        driver.ask(f"launch {FLOOR_CLASS} {windows_path(floor)}")
+        driver.ask("beside")
+        driver.ask(f"launch {APP_CLASS} {windows_path(app)}")
+        answer = driver.ask(f"pixels {count} {zip_text}")
+        status = " ".join(driver.ask("status")[1:])
+        driver.ask("end")
+        for name, start in (("floor", 2), ("app", 8)):
+            figures = dict(zip(PIXEL_FIELDS, map(float, answer[start:start + 6])))
+            results["unpainted"] += int(figures.pop("unpainted"))
+            results[name].append(figures)
+        results["ratio"].append(float(answer[14]))
+    medians = {name: {field: statistics.median(r[field] for r in results[name]) for field in results[name][0]}
+               for name in ("floor", "app")}
+    return medians, statistics.median(results["ratio"]), results["unpainted"], status
 
 
 def in_process_parts(exe, tables, env):
@@ -178,19 +211,22 @@ def run(table, args):
     the application for the peers' section."""
     app = os.path.join(args.windows, "Fernwhistle.exe")
     bare = os.path.join(args.windows, "fw-bench-bare.exe")
+    floor = os.path.join(args.windows, "fw-bench-floor-window.exe")
     driver_exe = os.path.join(args.windows, "fw-bench-driver.exe")
     prefix = os.path.join(args.work, "wine-prefix")
-    fw_e2e.copy_prefix(prefix)
-    display, xvfb = fw_e2e.start_display()
+    fw_e2e.copy_prefix(prefix, [DESKTOP])
+    display, xvfb = fw_e2e.start_display(SCREEN)
     env = fw_e2e.wine_env(prefix, {"DISPLAY": display})
     zip_text = place_b_zip(args.tables)
+    rounds = min(PIXEL_ROUNDS, max(1, args.round_trips // 40))
     driver = Driver(driver_exe, env, os.path.join(args.work, "driver.log"))
     try:
-        launches = launch_series(driver, [("app", APP_CLASS, app), ("bare", BARE_CLASS, bare)],
-                                 args.launches, prefix)
-        app_trips, app_status = round_trips(driver, app, APP_CLASS, ("null", "zip", "measure"),
-                                            args.round_trips, zip_text)
-        bare_trips, _ = round_trips(driver, bare, BARE_CLASS, ("null",), args.round_trips, zip_text)
+        launches = launch_series(driver, [("app", APP_CLASS, app), ("bare", BARE_CLASS, bare),
+                                          ("floor", FLOOR_CLASS, floor)], args.launches, prefix)
+        pixels, ratio, unpainted, status = keystroke_to_pixels(driver, app, floor, rounds,
+                                                               args.round_trips // rounds, zip_text)
+        app_null = null_round_trip(driver, app, APP_CLASS, args.round_trips)
+        bare_null = null_round_trip(driver, bare, BARE_CLASS, args.round_trips)
         parts = in_process_parts(os.path.join(args.windows, "fw-bench-core-wine.exe"), args.tables, env)
     finally:
         driver.close()
@@ -201,41 +237,51 @@ def run(table, args):
 
     app_ms = statistics.median(launches["app"][0])
     bare_ms = statistics.median(launches["bare"][0])
+    floor_ms = statistics.median(launches["floor"][0])
     table.section(f"2. Fernwhistle.exe under Wine {wine_version()}, Xvfb, private copy of the project's prefix; "
-                  f"medians of {args.launches} launches and of {args.round_trips} round trips")
-    table.add("launch to first comparison shown", f"{app_ms:,.0f} ms", "bare Win32 window, same toolchain",
-              f"{bare_ms:,.0f} ms", app_ms / bare_ms)
-    null_us, nothing_painted_us = app_trips["null"]
-    refresh_us, repaint_us = app_trips["zip"]
-    table.add(f"one refresh: WM_SETTEXT to ZIP B ('' / {zip_text})", f"{refresh_us:,.0f} µs",
-              "WM_NULL round trip, same window", f"{null_us:,.0f} µs", refresh_us / null_us)
-    for name, key in (("  in it: the pure comparison (in process, KERNEL32 locale)", "comparison"),
-                      ("  in it: the list updates (in process, same control kinds)", "list"),
-                      ("  in it: status label and Copy button (in process)", "label-button")):
-        table.add(name, f"{parts[key] / 1000:,.1f} µs", "one refresh: ZIP B", f"{refresh_us:,.0f} µs",
-                  parts[key] / 1000 / refresh_us)
-    table.add("  then the repaint it causes (RDW_UPDATENOW)", f"{repaint_us:,.0f} µs",
-              "the same after WM_NULL", f"{nothing_painted_us:,.0f} µs", repaint_us / nothing_painted_us)
-    table.add("one refresh: measure selection change", f"{app_trips['measure'][0]:,.0f} µs",
-              "WM_NULL round trip, same window", f"{null_us:,.0f} µs", app_trips["measure"][0] / null_us)
+                  f"keystroke to pixels: {rounds} × {args.round_trips // rounds} changes beside the floor window, "
+                  f"medians over the rounds, ratio the median of the per-change ratios; medians of "
+                  f"{args.launches} launches and of {args.round_trips} round trips")
+    app_pixels, floor_pixels = pixels["app"], pixels["floor"]
+    table.add(f"keystroke to pixels: ZIP B '' / {zip_text}, until painted", f"{app_pixels['median']:,.0f} µs",
+              "floor window, same change, taking turns", f"{floor_pixels['median']:,.0f} µs", ratio)
+    table.add("  in it: the message (WM_SETTEXT, the refresh)", f"{app_pixels['message']:,.0f} µs",
+              "the same in the floor window", f"{floor_pixels['message']:,.0f} µs",
+              app_pixels["message"] / floor_pixels["message"])
+    table.add("  in it: the paint (RDW_UPDATENOW, WM_NULL)", f"{app_pixels['paint']:,.0f} µs",
+              "the same in the floor window", f"{floor_pixels['paint']:,.0f} µs",
+              app_pixels["paint"] / floor_pixels["paint"])
+    own = app_pixels["median"] - floor_pixels["median"]
+    table.add("the application's own part: beyond the floor", f"{own:,.0f} µs", "keystroke to pixels",
+              f"{app_pixels['median']:,.0f} µs", own / app_pixels["median"])
+    table.add("  of it: the pure comparison (in process, KERNEL32 locale)", f"{parts['comparison'] / 1000:,.1f} µs",
+              "keystroke to pixels", f"{app_pixels['median']:,.0f} µs",
+              parts["comparison"] / 1000 / app_pixels["median"])
     table.add("formatNumber under Wine, KERNEL32 locale services", f"{parts['formatNumber']:,.0f} ns",
               "bare snprintf %.0f under Wine", f"{parts['snprintf']:,.0f} ns", parts["formatNumber"] / parts["snprintf"])
-    app_null, bare_null = app_trips["null"][0], bare_trips["null"][0]
-    table.add("WM_NULL round trip", f"{app_null:,.0f} µs", "same, bare window", f"{bare_null:,.0f} µs",
-              app_null / bare_null)
-    for kind in ("zip", "measure"):
-        if not app_status[kind].startswith(SUCCESS_STATUS):
-            table.note(f"Warning: after the {kind} round trips the status read: {app_status[kind]}")
+    table.add("WM_NULL round trip (one message from the driver)", f"{app_null:,.0f} µs", "same, bare window",
+              f"{bare_null:,.0f} µs", app_null / bare_null)
+    if unpainted:
+        table.note(f"Warning: {unpainted} ZIP changes left a window with something to paint after the forced repaint")
+    if not status.startswith(SUCCESS_STATUS):
+        table.note(f"Warning: after the ZIP changes the status read: {status}")
+    table.add("launch to first comparison shown", f"{app_ms:,.0f} ms", "bare Win32 window, same toolchain",
+              f"{bare_ms:,.0f} ms", app_ms / bare_ms)
+    table.add("  the same", f"{app_ms:,.0f} ms", "floor window: same DLLs and control kinds",
+              f"{floor_ms:,.0f} ms", app_ms / floor_ms)
 
-    app_memory, bare_memory = launches["app"][1], launches["bare"][1]
+    app_memory, bare_memory, floor_memory = launches["app"][1], launches["bare"][1], launches["floor"][1]
     exe_mb = os.path.getsize(app) / 1e6
-    if app_memory and bare_memory:
+    if app_memory and bare_memory and floor_memory:
         app_rss = median_field(app_memory, "VmRSS")
         bare_rss = median_field(bare_memory, "VmRSS")
+        floor_rss = median_field(floor_memory, "VmRSS")
         table.add("resident memory (VmRSS) at first comparison", f"{app_rss / 1000:,.1f} MB",
                   "bare Win32 window", f"{bare_rss / 1000:,.1f} MB", app_rss / bare_rss)
-        extra_file = median_field(app_memory, "RssFile") - median_field(bare_memory, "RssFile")
-        table.add("  file-backed pages beyond the bare window", f"{extra_file / 1000:,.1f} MB",
+        table.add("  the same", f"{app_rss / 1000:,.1f} MB", "floor window: same DLLs and control kinds",
+                  f"{floor_rss / 1000:,.1f} MB", app_rss / floor_rss)
+        extra_file = median_field(app_memory, "RssFile") - median_field(floor_memory, "RssFile")
+        table.add("  file-backed pages beyond the floor window", f"{extra_file / 1000:,.1f} MB",
                   "size of Fernwhistle.exe (tables inside)", f"{exe_mb:,.1f} MB", extra_file / 1000 / exe_mb)
     else:
         table.note("Resident memory: the Wine processes were not found in /proc.")

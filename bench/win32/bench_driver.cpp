@@ -4,14 +4,10 @@
 //   launch CLASS PATH          start PATH, wait until a window of CLASS that
 //                              belongs to it has a status label with text:
 //                              "shown MS"
-//   roundtrip KIND COUNT [ZIP] time COUNT synchronous round trips to the
-//                              shown window, each followed by the repaint of
-//                              what it invalidated, timed apart:
-//                              "roundtrip KIND COUNT MEDIAN_US P10_US P90_US PAINT_MEDIAN_US"
-//        KIND null     WM_NULL, which the window procedure does not handle
-//             zip      WM_SETTEXT to place B's ZIP field, between "" and ZIP
-//             measure  the measure list's selection-change notification,
-//                      between the first and the second item
+//   roundtrip COUNT            time COUNT synchronous WM_NULL round trips to
+//                              the shown window, a message its window
+//                              procedure does not handle:
+//                              "roundtrip COUNT MEDIAN_US P10_US P90_US"
 //   beside                     set the shown program aside at the screen's
 //                              left edge, so that a second one can be
 //                              launched: "beside"
@@ -243,43 +239,20 @@ void pixels(int count, const std::string& zip) {
            percentile(ratios, 0.5));
 }
 
-void roundTrips(const std::string& kind, int count, const std::string& zip) {
+void roundTrips(int count) {
     const HWND window = launched.window;
-    const HWND zipEdit = GetDlgItem(window, zipEditBId);
-    const HWND measureList = GetDlgItem(window, measureListId);
-    const std::wstring zipTexts[2] = {L"", wide(zip)};
-    const LPARAM measureLparam = reinterpret_cast<LPARAM>(measureList);
-    const WPARAM selectionChange = MAKEWPARAM(measureListId, CBN_SELCHANGE);
-    if (window == nullptr || count < 1 || (kind == "zip" && zipEdit == nullptr) ||
-        (kind == "measure" && measureList == nullptr) || (kind != "null" && kind != "zip" && kind != "measure")) {
-        answer("failed roundtrip %s", kind.c_str());
+    if (window == nullptr || count < 1) {
+        answer("failed roundtrip");
         return;
     }
     std::vector<double> samples;
-    std::vector<double> paintSamples;
     for (int i = -warmUpRoundTrips; i < count; ++i) {
-        const int side = (i + warmUpRoundTrips) % 2;
-        if (kind == "measure") SendMessageW(measureList, CB_SETCURSEL, WPARAM(side), 0);
         const double start = nowMs();
-        if (kind == "null")
-            SendMessageW(window, WM_NULL, 0, 0);
-        else if (kind == "zip")
-            SendMessageW(zipEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(zipTexts[side].c_str()));
-        else
-            SendMessageW(window, WM_COMMAND, selectionChange, measureLparam);
-        const double middle = nowMs();
-        // Sends WM_PAINT to every window of the application with something to
-        // paint and returns once all are painted, so the next round trip never
-        // waits behind the paint of this one.
-        RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        const double end = nowMs();
-        if (i >= 0) {
-            samples.push_back((middle - start) * 1000.0);
-            paintSamples.push_back((end - middle) * 1000.0);
-        }
+        SendMessageW(window, WM_NULL, 0, 0);
+        if (i >= 0) samples.push_back((nowMs() - start) * 1000.0);
     }
-    answer("roundtrip %s %d %.2f %.2f %.2f %.2f", kind.c_str(), count, percentile(samples, 0.5),
-           percentile(samples, 0.1), percentile(samples, 0.9), percentile(paintSamples, 0.5));
+    answer("roundtrip %d %.2f %.2f %.2f", count, percentile(samples, 0.5), percentile(samples, 0.1),
+           percentile(samples, 0.9));
 }
 
 void status() {
@@ -328,11 +301,9 @@ int wmain() {
             const std::size_t classEnd = rest.find(' ');
             launch(rest.substr(0, classEnd), classEnd == std::string::npos ? "" : rest.substr(classEnd + 1));
         } else if (verb == "roundtrip") {
-            char kind[16] = {};
             int count = 0;
-            char zip[16] = {};
-            std::sscanf(rest.c_str(), "%15s %d %15s", kind, &count, zip);
-            roundTrips(kind, count, zip);
+            std::sscanf(rest.c_str(), "%d", &count);
+            roundTrips(count);
         } else if (verb == "beside") {
             setAside();
         } else if (verb == "pixels") {

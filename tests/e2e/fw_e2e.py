@@ -41,7 +41,7 @@ def _env(extra=None):
 FIRST_DISPLAY = 100
 
 
-def start_display():
+def start_display(screen=SCREEN):
     """Starts Xvfb on the first free display from FIRST_DISPLAY on, so
     parallel runs never collide; returns (display, process)."""
     if config.get("display"):
@@ -51,7 +51,7 @@ def start_display():
         # With a display number, -displayfd reports it once the server
         # listens; a taken number makes the server exit instead.
         process = subprocess.Popen(
-            ["Xvfb", ":%d" % number, "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp",
+            ["Xvfb", ":%d" % number, "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
              "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=_die_with_parent)
         os.close(write_end)
