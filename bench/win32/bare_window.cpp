@@ -6,10 +6,10 @@
 
 #include <windows.h>
 
+#include "measured_window.h"
 #include "ui/window_layout.h"
 
 static constexpr wchar_t bareClassName[] = L"Fernwhistle.BareWindow";
-static constexpr DWORD bareStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
 static LRESULT onCreate(HWND window) {
     const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
@@ -40,19 +40,8 @@ static LRESULT CALLBACK bareWindowProc(HWND window, UINT message, WPARAM wParam,
 }
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = bareWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = bareClassName;
-    if (RegisterClassW(&windowClass) == 0) return 1;
-
-    RECT frame = {0, 0, clientWidth, clientHeight};
-    AdjustWindowRect(&frame, bareStyle, FALSE);
-    const HWND window = CreateWindowExW(0, bareClassName, L"Bare window", bareStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                                        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                                        instance, nullptr);
+    const HWND window = createMeasuredWindow(instance, bareWindowProc, bareClassName, L"Bare window",
+                                             reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     if (window == nullptr) return 1;
     ShowWindow(window, SW_SHOWNORMAL);
 

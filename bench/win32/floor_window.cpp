@@ -16,12 +16,12 @@
 #include <iterator>
 #include <string>
 
+#include "measured_window.h"
 #include "ui/window_layout.h"
 
 namespace {
 
 constexpr wchar_t floorClassName[] = L"Fernwhistle.Floor";
-constexpr DWORD floorStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr int rowCount = 6;
 constexpr int columnCount = 4;
 constexpr int zipLimit = 5;
@@ -209,19 +209,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     floorState.smallFont = createFont(-15);
     floorState.backgroundBrush = CreateSolidBrush(backgroundColour);
 
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = floorWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = floorState.backgroundBrush;
-    windowClass.lpszClassName = floorClassName;
-    if (RegisterClassW(&windowClass) == 0) return 1;
-
-    RECT frame = {0, 0, clientWidth, clientHeight};
-    AdjustWindowRect(&frame, floorStyle, FALSE);
-    const HWND window = CreateWindowExW(0, floorClassName, L"Floor window", floorStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                                        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                                        instance, nullptr);
+    const HWND window =
+        createMeasuredWindow(instance, floorWindowProc, floorClassName, L"Floor window", floorState.backgroundBrush);
     if (window == nullptr) return 1;
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
