@@ -6,6 +6,7 @@ resident memory then, against a bare window and against the floor window;
 all in the same prefix and run."""
 
 import os
+import re
 import select
 import statistics
 import subprocess
@@ -31,7 +32,7 @@ SUCCESS_STATUS = "Blank ZIP uses the state total."
 # Wide enough for the application and the floor window side by side, so that
 # neither covers the other while they take turns.
 SCREEN = "1600x768x24"
-DESKTOP = (r"HKCU\Software\Wine\Explorer\Desktops", "Default", "1600x768")
+DESKTOP_SIZE = "1600x768"
 # Rounds of relaunched pairs, so that one unlucky launch weighs little.
 PIXEL_ROUNDS = 4
 
@@ -160,6 +161,21 @@ def launch_series(driver, programs, launches, prefix):
     return results
 
 
+def widen_desktop(prefix):
+    """Sets the prefix copy's virtual desktop to DESKTOP_SIZE in its registry
+    file, before any Wine process of it runs."""
+    path = os.path.join(prefix, "user.reg")
+    with open(path, encoding="utf-8", errors="surrogateescape") as registry:
+        text = registry.read()
+    start = text.index(r"[Software\\Wine\\Explorer\\Desktops]")
+    end = text.find("\n[", start)
+    section = re.sub(r'^"Default"="[^"]*"$', f'"Default"="{DESKTOP_SIZE}"', text[start:end], flags=re.M)
+    if f'"Default"="{DESKTOP_SIZE}"' not in section:
+        raise RuntimeError(f"no default desktop size in {path}")
+    with open(path, "w", encoding="utf-8", errors="surrogateescape") as registry:
+        registry.write(text[:start] + section + text[end:])
+
+
 def null_round_trip(driver, exe, class_name, count):
     """Median µs of a WM_NULL round trip to the program's window."""
     driver.ask(f"launch {class_name} {windows_path(exe)}")
@@ -214,7 +230,8 @@ def run(table, args):
     floor = os.path.join(args.windows, "fw-bench-floor-window.exe")
     driver_exe = os.path.join(args.windows, "fw-bench-driver.exe")
     prefix = os.path.join(args.work, "wine-prefix")
-    fw_e2e.copy_prefix(prefix, [DESKTOP])
+    fw_e2e.copy_prefix(prefix)
+    widen_desktop(prefix)
     display, xvfb = fw_e2e.start_display(SCREEN)
     env = fw_e2e.wine_env(prefix, {"DISPLAY": display})
     zip_text = place_b_zip(args.tables)

@@ -226,6 +226,9 @@ void pixels(int count, const std::string& zip) {
     }
     moveWindow(besideProgram.window, 0);
     moveWindow(launched.window, asideWidth);
+    // Neither is the active window, whose focused control would carry a
+    // blinking caret and a highlighted caption.
+    SetForegroundWindow(GetDesktopWindow());
     PixelSamples samples[2];
     std::vector<double> ratios;
     for (int i = -warmUpRoundTrips; i < count; ++i) {
