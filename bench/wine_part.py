@@ -225,6 +225,21 @@ def median_field(samples, field):
 def run(table, args):
     """Adds section 2 to the table; returns (launch seconds, resident kB) of
     the application for the peers' section."""
+    # Every process of it on one CPU, which they inherit: spread over idle
+    # CPUs of a virtual machine, each hand-over between the driver, the
+    # program, the Wine server and the X server waits for a CPU to wake, and
+    # a launch's figures then move by two or three times with where its
+    # processes happen to land.
+    allowed = os.sched_getaffinity(0)
+    cpu = max(allowed)
+    os.sched_setaffinity(0, {cpu})
+    try:
+        return measure(table, args, cpu)
+    finally:
+        os.sched_setaffinity(0, allowed)
+
+
+def measure(table, args, cpu):
     app = os.path.join(args.windows, "Fernwhistle.exe")
     bare = os.path.join(args.windows, "fw-bench-bare.exe")
     floor = os.path.join(args.windows, "fw-bench-floor-window.exe")
@@ -255,7 +270,8 @@ def run(table, args):
     app_ms = statistics.median(launches["app"][0])
     bare_ms = statistics.median(launches["bare"][0])
     floor_ms = statistics.median(launches["floor"][0])
-    table.section(f"2. Fernwhistle.exe under Wine {wine_version()}, Xvfb, private copy of the project's prefix; "
+    table.section(f"2. Fernwhistle.exe under Wine {wine_version()}, Xvfb, private copy of the project's prefix, "
+                  f"every process on CPU {cpu}; "
                   f"keystroke to pixels: {rounds} × {args.round_trips // rounds} changes beside the floor window, "
                   f"medians over the rounds, ratio the median of the per-change ratios; medians of "
                   f"{args.launches} launches and of {args.round_trips} round trips")
