@@ -9,17 +9,17 @@
 #include "compare/state_table.h"
 #include "locale/ui_text.h"
 #include "plain_output.h"
+#include "standard_output.h"
 #include "table_files.h"
 #include "ui/measure_list_choice.h"
 #include "utf8_text.h"
 #include "verb_options.h"
 #include "verb_usage.h"
 
-inline constexpr int dataSaysNo = 1;
-inline constexpr int writeFailed = 1;
-inline constexpr int firstVerbArgument = 2;
+static constexpr int dataSaysNo = 1;
+static constexpr int firstVerbArgument = 2;
 // The code of the derived average, which the catalogue does not have.
-inline constexpr char derivedMeasureWord[] = "derived";
+static constexpr char derivedMeasureWord[] = "derived";
 
 enum class OutputFormat { text, tsv, csv, json };
 
@@ -61,6 +61,13 @@ static std::string asciiUpper(std::string_view text) {
 // The state of a place as typed: the text before ":" or a space.
 static std::string stateText(const std::string& place) { return place.substr(0, place.find_first_of(": ")); }
 
+// The usage error of a place whose letters name no state; a place that
+// begins with its ZIP is named whole, having no letters to name.
+static std::string unknownState(const std::string& place) {
+    const std::string state = stateText(place);
+    return state.empty() ? "no state in " + place : "unknown state " + state;
+}
+
 // A place as typed: the state, then ":" or one space and the ZIP text,
 // which goes to the window's own validation exactly as given. False when
 // the letters name no state.
@@ -91,11 +98,8 @@ static int dataSaysNoWith(const std::u16string& status) {
 }
 
 static int written(const std::string& output) {
-    if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0) {
-        std::perror("soi-table: standard output");
-        return writeFailed;
-    }
-    return 0;
+    std::fwrite(output.data(), 1, output.size(), stdout);
+    return standardOutputStatus(0);
 }
 
 static std::string zipJson(const PlaceSelection& place) {
@@ -110,7 +114,7 @@ static std::string placeJson(const PlaceSelection& place) {
            jsonString(utf8FromUtf16(place.abbreviation)) + ", \"zip\": " + zipJson(place) + "}";
 }
 
-static std::string lineFeedsOnly(std::string text) {
+static std::string lineFeedsOnly(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -171,7 +175,7 @@ int runCompare(int count, char** arguments) {
     PlaceSelection places[2];
     for (int side = 0; side < 2; ++side)
         if (!readPlaceArgument(options.operands[side], places[side]))
-            return verbUsageError(verb, "unknown state " + stateText(options.operands[side]));
+            return verbUsageError(verb, unknownState(options.operands[side]));
     const TaxYearTable& table = chosenTable(options);
     const int item = measureItem(table, options.measure);
     if (item < 0)
@@ -249,7 +253,7 @@ int runExport(int count, char** arguments) {
     if (options.operands.size() != 1) return verbUsageError(verb, "expected one place");
     PlaceSelection place;
     if (!readPlaceArgument(options.operands[0], place))
-        return verbUsageError(verb, "unknown state " + stateText(options.operands[0]));
+        return verbUsageError(verb, unknownState(options.operands[0]));
     const TaxYearTable& table = chosenTable(options);
 
     // The window's verdict on the place compared with itself: its statuses

@@ -7,6 +7,7 @@
 #include "convert.h"
 #include "data/tax_years.h"
 #include "show.h"
+#include "standard_output.h"
 #include "synth.h"
 #include "table_layout.h"
 #include "verb_options.h"
@@ -65,10 +66,10 @@ int main(int argc, char** argv) {
     const char* verb = argv[1];
     if (std::strcmp(verb, "--help") == 0 || std::strcmp(verb, "-h") == 0) {
         printUsage(stdout);
-        return 0;
+        return standardOutputStatus(0);
     }
-    if (asksForHelp(argc, argv, 2)) return printVerbUsage(verb, stdout) ? 0 : usageError();
-    if (std::strcmp(verb, "years") == 0) return argc == 2 ? runYears() : usageError();
+    if (asksForHelp(argc, argv, 2)) return printVerbUsage(verb, stdout) ? standardOutputStatus(0) : usageError();
+    if (std::strcmp(verb, "years") == 0) return argc == 2 ? standardOutputStatus(runYears()) : usageError();
     for (const ComparisonVerb& entry : comparisonVerbs)
         if (std::strcmp(verb, entry.name) == 0) return entry.run(argc, argv);
     return runTableVerb(argc, argv);

@@ -4,7 +4,7 @@
 
 #include "year_argument.h"
 
-inline constexpr int usageErrorStatus = 2;
+static constexpr int usageErrorStatus = 2;
 
 struct VerbUsage {
     const char* name;
