@@ -4,7 +4,7 @@
 // numbers. No evaluation, no formatting, no texts: the floor that soi-table
 // compare and export are set against.
 //
-//   fw-bench-floor TABLE2023.bin
+//   fw-bench-floor TABLE.bin   a table of the latest year
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -13,8 +13,8 @@
 
 #include <cstdio>
 
-#include "data/measure_catalogue.h"
 #include "data/table_format.h"
+#include "data/tax_years.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
@@ -24,9 +24,10 @@ int main(int argc, char** argv) {
     const void* mapped = mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     if (mapped == MAP_FAILED) return 1;
     const auto* records = static_cast<const unsigned char*>(mapped);
-    const std::uint64_t recordSize = recordSizeFor(measureCount2023);
+    const TaxYear& year = latestTaxYear();
+    const std::uint64_t recordSize = recordSizeFor(year.measureCount);
     const std::uint64_t count = std::uint64_t(info.st_size) / recordSize;
-    const auto wages = std::uint64_t(findMeasureCode(catalogue2023, measureCount2023, u"A00200"));
+    const auto wages = std::uint64_t(findMeasureCode(year.catalogue, year.measureCount, u"A00200"));
     for (const char16_t* state : {u"CA", u"TX"}) {
         for (std::int32_t band = 1; band <= bandCount; ++band) {
             const RecordKey target = makeRecordKey(state[0], state[1], stateTotalZip, band);

@@ -59,8 +59,7 @@ Workspace& workspace() {
         char pattern[] = "/tmp/fw-convert-fuzz-XXXXXX";
         fresh.directory = mkdtemp(pattern);
         fresh.outPath = fresh.directory + "/out.bin";
-        fresh.base[0] = validCsv(2022);
-        fresh.base[1] = validCsv(2023);
+        for (int i = 0; i < 2; ++i) fresh.base[i] = validCsv(taxYearAt(i).year);
         return fresh;
     }();
     static const int cleanup = std::atexit([] {
