@@ -152,8 +152,8 @@ LRESULT onCreate(HWND window) {
         created[i] = CreateWindowExW(def.extendedStyle, def.className, L"", def.style, def.x, def.y, def.width,
                                      def.height, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(def.id)),
                                      instance, nullptr);
-        SendMessageW(created[i], WM_SETFONT, reinterpret_cast<WPARAM>(def.smallFont ? floorState.smallFont : floorState.bodyFont),
-                     FALSE);
+        const HFONT font = def.smallFont ? floorState.smallFont : floorState.bodyFont;
+        SendMessageW(created[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     floorState.zipEdit = GetDlgItem(window, zipEditBId);
     floorState.list = GetDlgItem(window, comparisonListId);

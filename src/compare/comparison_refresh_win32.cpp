@@ -27,24 +27,24 @@ static HWND listHeader() { return reinterpret_cast<HWND>(SendMessageW(appState.c
 static int rowCount() { return static_cast<int>(SendMessageW(appState.comparisonList, LVM_GETITEMCOUNT, 0, 0)); }
 
 static std::u16string columnTitle(int column) {
-    wchar_t text[cellTextCapacity] = {};
+    char16_t text[cellTextCapacity] = {};
     LVCOLUMNW lvColumn{};
     lvColumn.mask = LVCF_TEXT;
-    lvColumn.pszText = text;
+    lvColumn.pszText = asWide(text);
     lvColumn.cchTextMax = cellTextCapacity;
     SendMessageW(appState.comparisonList, LVM_GETCOLUMNW, static_cast<WPARAM>(column),
                  reinterpret_cast<LPARAM>(&lvColumn));
-    return asUtf16(text);
+    return text;
 }
 
 static std::u16string cellText(int row, int column) {
-    wchar_t text[cellTextCapacity] = {};
+    char16_t text[cellTextCapacity] = {};
     LVITEMW item{};
     item.iSubItem = column;
-    item.pszText = text;
+    item.pszText = asWide(text);
     item.cchTextMax = cellTextCapacity;
     SendMessageW(appState.comparisonList, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    return asUtf16(text);
+    return text;
 }
 
 static bool titlesShown(const ComparisonView& view) {
@@ -70,7 +70,8 @@ static RECT rowsArea() {
     RECT last{};
     area.left = last.left = LVIR_BOUNDS;
     SendMessageW(appState.comparisonList, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&area));
-    SendMessageW(appState.comparisonList, LVM_GETITEMRECT, static_cast<WPARAM>(rows - 1), reinterpret_cast<LPARAM>(&last));
+    SendMessageW(appState.comparisonList, LVM_GETITEMRECT, static_cast<WPARAM>(rows - 1),
+                 reinterpret_cast<LPARAM>(&last));
     UnionRect(&area, &area, &last);
     return area;
 }

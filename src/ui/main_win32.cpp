@@ -75,9 +75,9 @@ static ATOM registerMainWindowClass() {
 static HWND createMainWindow() {
     RECT frame = {0, 0, clientWidth, clientHeight};
     AdjustWindowRect(&frame, mainWindowStyle, FALSE);
-    return CreateWindowExW(0, mainWindowClassName, asWide(texts::productName), mainWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, appState.appInstance,
-                           nullptr);
+    return CreateWindowExW(0, mainWindowClassName, asWide(texts::productName), mainWindowStyle, CW_USEDEFAULT,
+                           CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                           appState.appInstance, nullptr);
 }
 
 // Every message goes through the dialog keyboard handling, so Tab walks the
