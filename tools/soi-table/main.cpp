@@ -16,7 +16,7 @@
 
 static int usageError() {
     printUsage(stderr);
-    return 2;
+    return usageErrorStatus;
 }
 
 // The years table, one year a line: year, resource id, measure count and

@@ -4,8 +4,6 @@
 
 #include "year_argument.h"
 
-static constexpr int usageErrorStatus = 2;
-
 struct VerbUsage {
     const char* name;
     const char* synopsis;   // after "usage: "

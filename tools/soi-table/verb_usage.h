@@ -5,6 +5,9 @@
 
 // The tool's own texts: what each verb takes, with one example each.
 
+// The exit status of every usage error of the tool.
+inline constexpr int usageErrorStatus = 2;
+
 // Every verb's synopsis and example.
 void printUsage(std::FILE* out);
 
