@@ -82,8 +82,8 @@ class Benchmarks(unittest.TestCase):
 
 class TableCheck(unittest.TestCase):
     def test_prints_the_figures_of_the_table(self):
-        words = readme_command("soi-table check --year 2023 build/tables/soi2023.bin")
-        done = run(["build/native/" + words[0]] + words[1:], timeout=120)
+        words = readme_command("build/native/soi-table check --year 2023 build/tables/soi2023.bin")
+        done = run(words, timeout=120)
         self.assertEqual((done.returncode, done.stderr), (0, ""))
         figures = {}
         for line in done.stdout.splitlines():
@@ -97,8 +97,8 @@ class TableCheck(unittest.TestCase):
 
 class TableShow(unittest.TestCase):
     def test_prints_one_stored_value(self):
-        words = readme_command("soi-table show --year 2023 build/tables/soi2023.bin CA 90210 6 A00200")
-        done = run(["build/native/" + words[0]] + words[1:], timeout=60)
+        words = readme_command("build/native/soi-table show --year 2023 build/tables/soi2023.bin CA 90210 6 A00200")
+        done = run(words, timeout=60)
         self.assertEqual((done.returncode, done.stderr), (0, ""))
         self.assertRegex(done.stdout, r"\A-?[0-9]+\n\Z")
 
