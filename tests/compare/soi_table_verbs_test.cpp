@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "data/measure_catalogue.h"
+#include "catalogue_file.h"
 #include "data/table_format.h"
 #include "tool_run.h"
 
 // Runs the real soi-table executable's comparison verbs on two small tables
-// written here with the published catalogues, and reads what it prints as a
-// user's program would: lines, CSV fields, JSON values.
+// written here with the columns of the checked-in catalogue files, and reads
+// what it prints as a user's program would: lines, CSV fields, JSON values.
 
 namespace {
 
@@ -57,30 +57,49 @@ const FixturePlace places2022[] = {
     {"TX", 0, 4, 9, 90, 3}, {"TX", 0, 5, 9, 90, 3}, {"TX", 0, 6, 9, 90, 3},
 };
 
-std::string narrow(const char16_t* text) {
+// UTF-8 of text of the Basic Multilingual Plane, as the tool prints it.
+std::string utf8(const std::u16string& text) {
     std::string out;
-    for (; *text != 0; ++text) out += *text < 0x80 ? char(*text) : '?';
+    for (const char16_t c : text) {
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += {char(0xC0 | c >> 6), char(0x80 | (c & 0x3F))};
+        } else {
+            out += {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+        }
+    }
     return out;
 }
 
+// A year's catalogue file as codes and descriptions in UTF-8.
 struct Catalogue {
-    const MeasureDef* measures;
-    std::size_t count;
+    std::vector<std::string> codes;
+    std::vector<std::string> descriptions;
+    std::size_t count() const { return codes.size(); }
     int position(const std::string& code) const {
-        for (std::size_t i = 0; i < count; ++i)
-            if (narrow(measures[i].code) == code) return int(i);
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            if (codes[i] == code) return int(i);
         ADD_FAILURE() << code;
         return 0;
     }
 };
 
-const Catalogue catalogueOf2022{catalogue2022, std::size(catalogue2022)};
-const Catalogue catalogueOf2023{catalogue2023, std::size(catalogue2023)};
+const Catalogue& catalogueOf(int year) {
+    static std::map<int, Catalogue> read;
+    Catalogue& catalogue = read[year];
+    if (catalogue.codes.empty())
+        for (const CatalogueFileEntry& entry : readCatalogueFile(year)) {
+            catalogue.codes.push_back(utf8(entry.code));
+            catalogue.descriptions.push_back(utf8(entry.description));
+        }
+    return catalogue;
+}
 
 // The stored integers of one record, in catalogue order.
 std::vector<std::int32_t> storedValues(const Catalogue& catalogue, const FixturePlace& place) {
-    std::vector<std::int32_t> values(catalogue.count);
-    for (std::size_t i = 0; i < catalogue.count; ++i) values[i] = std::int32_t(1000 * place.band + int(i));
+    std::vector<std::int32_t> values(catalogue.count());
+    for (std::size_t i = 0; i < catalogue.count(); ++i) values[i] = std::int32_t(1000 * place.band + int(i));
     values[std::size_t(catalogue.position("N1"))] = place.n1;
     values[std::size_t(catalogue.position("A00200"))] = place.a00200;
     values[std::size_t(catalogue.position("N00200"))] = place.n00200;
@@ -96,13 +115,13 @@ const FixturePlace* findPlace(const FixturePlace* begin, const FixturePlace* end
 }
 
 std::string tableBytes(const Catalogue& catalogue, const FixturePlace* begin, const FixturePlace* end) {
-    const std::uint64_t recordSize = recordSizeFor(catalogue.count);
+    const std::uint64_t recordSize = recordSizeFor(catalogue.count());
     std::string bytes(std::size_t(end - begin) * recordSize, '\0');
     auto* at = reinterpret_cast<unsigned char*>(bytes.data());
     for (const FixturePlace* p = begin; p != end; ++p, at += recordSize) {
         writeRecordKey(at, makeRecordKey(char16_t(p->state[0]), char16_t(p->state[1]), p->zip, p->band));
         const std::vector<std::int32_t> values = storedValues(catalogue, *p);
-        for (std::uint64_t i = 0; i < catalogue.count; ++i) writeRecordValue(at, i, values[i]);
+        for (std::uint64_t i = 0; i < catalogue.count(); ++i) writeRecordValue(at, i, values[i]);
     }
     return bytes;
 }
@@ -118,9 +137,9 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(tables);
         std::ofstream(tables / "soi2023.bin", std::ios::binary)
-            << tableBytes(catalogueOf2023, std::begin(places2023), std::end(places2023));
+            << tableBytes(catalogueOf(2023), std::begin(places2023), std::end(places2023));
         std::ofstream(tables / "soi2022.bin", std::ios::binary)
-            << tableBytes(catalogueOf2022, std::begin(places2022), std::end(places2022));
+            << tableBytes(catalogueOf(2022), std::begin(places2022), std::end(places2022));
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -470,7 +489,7 @@ struct ExpectedRow {
 };
 
 ExpectedRow expectedRow(const NumbersCase& c, int band) {
-    const Catalogue& catalogue = c.year == 2022 ? catalogueOf2022 : catalogueOf2023;
+    const Catalogue& catalogue = catalogueOf(c.year);
     const Expected a = expectedValue(catalogue, fixtureRecord(c.year, c.stateA, c.zipA, band), c.code);
     const Expected b = expectedValue(catalogue, fixtureRecord(c.year, c.stateB, c.zipB, band), c.code);
     return {a, b, {a.available && b.available, b.value - a.value}};
@@ -630,9 +649,9 @@ TEST_F(SoiTableVerbs, ExportHasEveryMeasureInEveryBand) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Catalogue& catalogue = c.year == 2022 ? catalogueOf2022 : catalogueOf2023;
+        const Catalogue& catalogue = catalogueOf(c.year);
         std::vector<std::string> codes = {""};
-        for (std::size_t i = 0; i < catalogue.count; ++i) codes.push_back(narrow(catalogue.measures[i].code));
+        codes.insert(codes.end(), catalogue.codes.begin(), catalogue.codes.end());
 
         const ToolRun csv = onFixture("export", c.arguments);
         ASSERT_EQ(csv.status, 0) << csv.err;
@@ -668,11 +687,7 @@ TEST_F(SoiTableVerbs, ExportHasEveryMeasureInEveryBand) {
                 EXPECT_EQ(row[1], "Average wages per wage return (USD)");
             } else {
                 EXPECT_EQ(entry["code"].text, code);
-                const char16_t* description = catalogue.measures[m - 1].description;
-                std::string utf8;
-                for (const char16_t* u = description; *u != 0; ++u)
-                    utf8 += *u == u'\u2019' ? std::string("\u2019") : std::string(1, char(*u));
-                EXPECT_EQ(row[1], utf8);
+                EXPECT_EQ(row[1], catalogue.descriptions[m - 1]);
             }
             EXPECT_EQ(entry["description"].text, row[1]);
             ASSERT_EQ(entry["values"].items.size(), 6u);
@@ -688,38 +703,45 @@ TEST_F(SoiTableVerbs, ExportHasEveryMeasureInEveryBand) {
 }
 
 TEST_F(SoiTableVerbs, MeasuresListsTheYearAsTheMeasureListDoes) {
-    for (const Catalogue* catalogue : {&catalogueOf2022, &catalogueOf2023}) {
-        const bool is2022 = catalogue == &catalogueOf2022;
-        const ToolRun result = run(is2022 ? std::vector<std::string>{"measures", "--year", "2022"}
-                                          : std::vector<std::string>{"measures"});
+    const struct {
+        int year;
+        std::vector<std::string> arguments;
+    } cases[] = {{2022, {"measures", "--year", "2022"}}, {2023, {"measures"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        const Catalogue& catalogue = catalogueOf(c.year);
+        const ToolRun result = run(c.arguments);
         ASSERT_EQ(result.status, 0) << result.err;
         std::vector<std::string> lines = split(result.out, "\n");
         ASSERT_EQ(lines.back(), "");
         lines.pop_back();
-        ASSERT_EQ(lines.size(), catalogue->count + 1);
+        ASSERT_EQ(lines.size(), catalogue.count() + 1);
         EXPECT_EQ(lines[0], "derived   Average wages per return reporting wages");
-        EXPECT_EQ(lines[1], "N1   Number of returns");
-        for (std::size_t i = 0; i < catalogue->count; ++i)
-            EXPECT_EQ(lines[i + 1].substr(0, lines[i + 1].find("   ")), narrow(catalogue->measures[i].code));
-        EXPECT_NE(std::find(lines.begin(), lines.end(), "A00101   A00101"), lines.end());
-        EXPECT_EQ(std::find(lines.begin(), lines.end(), "N07260   Number of returns with residential energy tax credit") !=
-                      lines.end(),
-                  is2022);
+        for (std::size_t i = 0; i < catalogue.count(); ++i)
+            EXPECT_EQ(lines[i + 1], catalogue.codes[i] + "   " + catalogue.descriptions[i]);
     }
+}
+
+// Whether text holds the words followed by a space or a line end, so that
+// a verb is not found inside a longer one.
+bool holdsWords(const std::string& text, const std::string& words) {
+    for (const char* end : {" ", "\n"})
+        if (text.find(words + end) != std::string::npos) return true;
+    return false;
 }
 
 TEST_F(SoiTableVerbs, HelpShowsEveryVerbWithAnExample) {
     const ToolRun all = run({"--help"});
     EXPECT_EQ(all.status, 0);
     EXPECT_EQ(all.err, "");
-    for (const char* verb : {"compare", "export", "measures", "convert", "check", "show", "synth"}) {
+    for (const std::string verb : {"compare", "export", "measures", "convert", "check", "show", "synth", "years"}) {
         SCOPED_TRACE(verb);
-        EXPECT_NE(all.out.find(std::string("soi-table ") + verb + " "), std::string::npos);
-        EXPECT_NE(all.out.find(std::string("e.g. soi-table ") + verb + " "), std::string::npos);
+        EXPECT_TRUE(holdsWords(all.out, "soi-table " + verb));
+        EXPECT_TRUE(holdsWords(all.out, "e.g. soi-table " + verb));
         const ToolRun one = run({verb, "--help"});
         EXPECT_EQ(one.status, 0);
-        EXPECT_EQ(one.out.rfind(std::string("usage: soi-table ") + verb, 0), 0u);
-        EXPECT_NE(one.out.find(std::string("example: soi-table ") + verb + " "), std::string::npos);
+        EXPECT_EQ(one.out.rfind("usage: soi-table " + verb, 0), 0u);
+        EXPECT_TRUE(holdsWords(one.out, "example: soi-table " + verb));
     }
     const ToolRun none = run({});
     EXPECT_EQ(none.status, 2);
@@ -728,7 +750,8 @@ TEST_F(SoiTableVerbs, HelpShowsEveryVerbWithAnExample) {
 }
 
 TEST_F(SoiTableVerbs, FindsTheBuildsTablesFromAnyFolder) {
-    if (!fs::exists(fs::path(FW_TABLE_DIR) / "soi2023.bin")) GTEST_SKIP() << "no tables in " FW_TABLE_DIR;
+    ASSERT_TRUE(fs::exists(fs::path(FW_TABLE_DIR) / "soi2023.bin"))
+        << "no tables in " FW_TABLE_DIR " (the native build makes them)";
     const ToolRun result = run({"compare", "CA", "TX"});
     EXPECT_EQ(result.status, 0) << result.err;
     const std::vector<std::string> lines = split(result.out, "\n");
