@@ -10,23 +10,23 @@
 
 namespace {
 
-const TaxYearTable& shipped(bool latest) {
+const TaxYearTable& shipped(int year) {
     static const bool named = [] {
-        for (const TaxYear& year : taxYears())
-            useTaxYearTableFile(year.year, (FW_TABLE_DIR "/soi" + std::to_string(year.year) + ".bin").c_str());
+        for (const TaxYear& known : taxYears())
+            useTaxYearTableFile(known.year, (FW_TABLE_DIR "/" + tableFileName(known)).c_str());
         return true;
     }();
     (void)named;
-    return taxYearTable(latest ? 2023 : 2022);
+    return taxYearTable(year);
 }
 
 TEST(ShippedTables, AreAvailableWithTheirFigures) {
-    EXPECT_EQ(shipped(false).recordCount, 166131u);
-    EXPECT_EQ(shipped(true).recordCount, 166732u);
+    EXPECT_EQ(shipped(2022).recordCount, 166131u);
+    EXPECT_EQ(shipped(2023).recordCount, 166732u);
 }
 
 struct Lookup {
-    bool latest;
+    int year;
     const char16_t* state;
     std::int32_t zip;
     std::int32_t band;
@@ -34,21 +34,21 @@ struct Lookup {
 };
 
 const Lookup lookups[] = {
-    {false, u"AK", 0, 1, 0},          {false, u"WY", 99999, 6, 166130}, {true, u"AK", 0, 1, 0},
-    {true, u"WY", 99999, 6, 166731},  {false, u"WI", 53706, 1, -2},     {false, u"WI", 53706, 3, -2},
-    {false, u"WI", 53706, 6, -2},     {false, u"WI", 53706, 4, -1},     {false, u"WI", 53706, 5, -1},
-    {true, u"WI", 53706, 5, -2},      {true, u"WI", 53706, 4, -1},      {true, u"MA", 1003, 4, -1},
-    {true, u"MA", 1003, 5, -1},       {true, u"MA", 1003, 6, -2},       {false, u"MA", 1001, 1, -2},
-    {false, u"CA", 90210, 2, -2},     {true, u"CA", 90210, 2, -2},      {true, u"TX", 90210, 2, -1},
-    {false, u"NY", 53706, 1, -1},     {true, u"AK", 0, 0, -1},          {true, u"AK", 0, 7, -1},
-    {false, u"WY", 99999, 7, -1},
+    {2022, u"AK", 0, 1, 0},          {2022, u"WY", 99999, 6, 166130}, {2023, u"AK", 0, 1, 0},
+    {2023, u"WY", 99999, 6, 166731}, {2022, u"WI", 53706, 1, -2},     {2022, u"WI", 53706, 3, -2},
+    {2022, u"WI", 53706, 6, -2},     {2022, u"WI", 53706, 4, -1},     {2022, u"WI", 53706, 5, -1},
+    {2023, u"WI", 53706, 5, -2},     {2023, u"WI", 53706, 4, -1},     {2023, u"MA", 1003, 4, -1},
+    {2023, u"MA", 1003, 5, -1},      {2023, u"MA", 1003, 6, -2},      {2022, u"MA", 1001, 1, -2},
+    {2022, u"CA", 90210, 2, -2},     {2023, u"CA", 90210, 2, -2},     {2023, u"TX", 90210, 2, -1},
+    {2022, u"NY", 53706, 1, -1},     {2023, u"AK", 0, 0, -1},         {2023, u"AK", 0, 7, -1},
+    {2022, u"WY", 99999, 7, -1},
 };
 
 TEST(ShippedTables, FindEachPlaceOnlyUnderItsOwnState) {
     for (const Lookup& l : lookups) {
-        SCOPED_TRACE(testing::Message() << l.latest << " " << char(l.state[0]) << char(l.state[1]) << " " << l.zip
+        SCOPED_TRACE(testing::Message() << l.year << " " << char(l.state[0]) << char(l.state[1]) << " " << l.zip
                                         << " " << l.band);
-        const TaxYearTable& table = shipped(l.latest);
+        const TaxYearTable& table = shipped(l.year);
         RecordValues values = findRecord(table, l.state, l.zip, l.band);
         EXPECT_EQ(values != nullptr, l.record != -1);
         if (l.record >= 0) {
@@ -58,7 +58,7 @@ TEST(ShippedTables, FindEachPlaceOnlyUnderItsOwnState) {
 }
 
 TEST(ShippedTables, CaliforniaTotalOfTheLowestBand) {
-    const TaxYearTable& table = shipped(true);
+    const TaxYearTable& table = shipped(2023);
     RecordValues values = findRecord(table, u"CA", 0, 1);
     ASSERT_NE(values, nullptr);
     EXPECT_EQ(evaluateMeasure(table, values, 20).value, 40538163000.0);

@@ -11,12 +11,12 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "data/table_format.h"
 #include "data/tax_year_table.h"
+#include "tool_run.h"
 
 // The stand-in tables as the build makes them: the real soi-table executable
 // synthesises both years and converts them; the tests read the table files
@@ -38,13 +38,6 @@ struct Made {
 
 fs::path csvPath(const Made& made, int year) { return made.dir / ("synth" + std::to_string(year) + ".csv"); }
 fs::path tablePath(const Made& made, int year) { return made.dir / ("soi" + std::to_string(year) + ".bin"); }
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Runs the tool with its output streams in files of `dir`.
 int runTool(const fs::path& dir, const std::string& arguments, std::string* out = nullptr, std::string* err = nullptr) {
@@ -254,9 +247,8 @@ const std::map<char, std::set<std::string>> statesByFirstDigit = {
 TEST(SynthTables, ZipCodesLieInTheirStatesAndMostlyRecur) {
     ASSERT_EQ(madeTables().problem, "");
     std::map<int, std::set<std::pair<std::string, int>>> places;
-    for (bool latest : {false, true}) {
-        const int year = latest ? 2023 : 2022;
-        for (const Record& r : recordsOf(taxYearTable(latest ? 2023 : 2022))) {
+    for (int year : {2022, 2023}) {
+        for (const Record& r : recordsOf(taxYearTable(year))) {
             if (!isZipPlace(r.zip)) continue;
             char text[8];
             std::snprintf(text, sizeof text, "%05d", r.zip);
@@ -273,13 +265,13 @@ TEST(SynthTables, ZipCodesLieInTheirStatesAndMostlyRecur) {
         {"MA", 1001, 1, "CT"}, {"MA", 1003, 1, "NH"}, {"CA", 90210, 6, "NV"}, {"WI", 53706, 1, "MN"},
         {"AZ", 85309, 1, "NM"}, {"UT", 84112, 6, "CO"}, {"SC", 29905, 1, "GA"}, {"AK", 99901, 2, "WA"},
     };
-    for (bool latest : {false, true})
+    for (int year : {2022, 2023})
         for (const auto& k : known) {
-            SCOPED_TRACE(std::string(k.state) + " " + std::to_string(k.zip));
+            SCOPED_TRACE(std::to_string(year) + " " + k.state + " " + std::to_string(k.zip));
             const char16_t home[] = {char16_t(k.state[0]), char16_t(k.state[1])};
             const char16_t other[] = {char16_t(k.elsewhere[0]), char16_t(k.elsewhere[1])};
-            EXPECT_NE(findRecord(taxYearTable(latest ? 2023 : 2022), home, k.zip, k.band), nullptr);
-            EXPECT_EQ(findRecord(taxYearTable(latest ? 2023 : 2022), other, k.zip, k.band), nullptr);
+            EXPECT_NE(findRecord(taxYearTable(year), home, k.zip, k.band), nullptr);
+            EXPECT_EQ(findRecord(taxYearTable(year), other, k.zip, k.band), nullptr);
         }
 }
 
@@ -296,9 +288,9 @@ TEST(SynthTables, CaliforniaBandOneWages2023) {
 // returns, and a state total covers each of its places.
 TEST(SynthTables, ValuesStayInProportion) {
     ASSERT_EQ(madeTables().problem, "");
-    for (bool latest : {false, true}) {
-        SCOPED_TRACE(latest ? 2023 : 2022);
-        const TaxYearTable& table = taxYearTable(latest ? 2023 : 2022);
+    for (int year : {2022, 2023}) {
+        SCOPED_TRACE(year);
+        const TaxYearTable& table = taxYearTable(year);
         const std::uint64_t n1 = positionOf(table, "N1"), n2 = positionOf(table, "N2");
         const std::uint64_t mars[] = {positionOf(table, "MARS1"), positionOf(table, "MARS2"), positionOf(table, "MARS4")};
         const std::uint64_t agi = positionOf(table, "A00100"), totalIncome = positionOf(table, "A02650");
@@ -335,9 +327,9 @@ TEST(SynthTables, ValuesStayInProportion) {
 // big states stay big.
 TEST(SynthTables, StateTotalsLookLikeTheStates) {
     ASSERT_EQ(madeTables().problem, "");
-    for (bool latest : {false, true}) {
-        SCOPED_TRACE(latest ? 2023 : 2022);
-        const TaxYearTable& table = taxYearTable(latest ? 2023 : 2022);
+    for (int year : {2022, 2023}) {
+        SCOPED_TRACE(year);
+        const TaxYearTable& table = taxYearTable(year);
         std::vector<std::pair<std::uint64_t, std::uint64_t>> amountAndCount;
         for (std::uint64_t a = 0; a < table.measureCount; ++a) {
             const std::string code = codeAt(table, a);
