@@ -24,30 +24,30 @@ const unsigned char* unreadablePage() {
 }
 
 TEST(DescribeTableBytes, CountsWholeRecordsWithoutReadingThem) {
-    const std::uint64_t older = recordSizeFor(measureCount2022);
-    const std::uint64_t latest = recordSizeFor(measureCount2023);
+    const std::uint64_t size2022 = recordSizeFor(measureCount2022);
+    const std::uint64_t size2023 = recordSizeFor(measureCount2023);
     const struct {
-        bool latest;
+        int year;
         std::uint64_t bytes;
         std::uint64_t records;
     } cases[] = {
-        {false, 0, 0},
-        {false, 1, 0},
-        {false, older - 1, 0},
-        {false, older, 1},
-        {false, older + 1, 0},
-        {false, 108317412, 166131},   // the shipped table
-        {false, 108317412 - 4, 0},
-        {false, 110043120, 0},        // the other year's shipped table
-        {true, latest, 1},
-        {true, older, 0},
-        {true, 110043120, 166732},
-        {true, 108317412, 0},
+        {2022, 0, 0},
+        {2022, 1, 0},
+        {2022, size2022 - 1, 0},
+        {2022, size2022, 1},
+        {2022, size2022 + 1, 0},
+        {2022, 108317412, 166131},   // the shipped table
+        {2022, 108317412 - 4, 0},
+        {2022, 110043120, 0},        // the other year's shipped table
+        {2023, size2023, 1},
+        {2023, size2022, 0},
+        {2023, 110043120, 166732},
+        {2023, 108317412, 0},
     };
     for (const auto& c : cases) {
-        TaxYearTable table = unloadedTable(*findTaxYear(c.latest ? 2023 : 2022));
+        TaxYearTable table = unloadedTable(*findTaxYear(c.year));
         describeTableBytes(table, unreadablePage(), c.bytes);
-        EXPECT_EQ(table.recordCount, c.records) << c.latest << " " << c.bytes;
+        EXPECT_EQ(table.recordCount, c.records) << c.year << " " << c.bytes;
         if (c.records == 0) {
             EXPECT_EQ(findRecord(table, u"AK", 0, 1), nullptr) << c.bytes;
         }
