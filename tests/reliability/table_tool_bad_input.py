@@ -18,9 +18,6 @@ import soi_table_format  # noqa: E402
 
 TOOL = None
 CODES = soi_table_format.codes(2022)
-STATES = ["AK", "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "FL", "GA", "HI", "IA", "ID", "IL", "IN", "KS",
-          "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NH", "NJ", "NM", "NV",
-          "NY", "OH", "OK", "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT", "VA", "VT", "WA", "WI", "WV", "WY"]
 LONG = 20 << 20   # longer than the tool's read block
 
 
@@ -30,7 +27,7 @@ def header(extra=("note",)):
 
 def rows(note=lambda r: "x"):
     out = []
-    for s in STATES:
+    for s in soi_table_format.STATES:
         for z in (0, 99999):
             for b in range(1, 7):
                 r = len(out)

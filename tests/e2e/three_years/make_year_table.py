@@ -14,12 +14,6 @@ sys.dont_write_bytecode = True   # the imported format module leaves no cache in
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "support"))
 import soi_table_format as fmt  # noqa: E402
 
-STATES_IN_KEY_ORDER = sorted([
-    "AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "FL", "GA", "HI", "ID", "IL", "IN", "IA", "KS", "KY", "LA",
-    "ME", "MD", "MA", "MI", "MN", "MS", "MO", "MT", "NE", "NV", "NH", "NJ", "NM", "NY", "NC", "ND", "OH", "OK",
-    "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT", "VT", "VA", "WA", "WV", "WI", "WY", "DC"])
-
-
 def value(record_key, column):
     return (record_key * 2654435761 + column * 40503) % 900000 + 1000
 
@@ -27,7 +21,7 @@ def value(record_key, column):
 def main():
     out_path, measures = sys.argv[1], int(sys.argv[2])
     out = bytearray()
-    for state in STATES_IN_KEY_ORDER:
+    for state in fmt.STATES:
         for zip_code in (0, 99999):
             for band in range(1, 7):
                 key = fmt.record_key(state, zip_code, band)
