@@ -59,9 +59,10 @@ std::string readVerbOptions(int count, char** arguments, int first, unsigned acc
             value = argument.substr(equals + 1);
         } else if (i + 1 < count) {
             value = arguments[++i];
-        } else {
-            return std::string(name) + " needs a value";
         }
+        // An empty value ("--format=", or "" from an unset shell variable)
+        // would otherwise pass for the option left out.
+        if (rule->takesValue && value.empty()) return std::string(name) + " needs a value";
         std::string problem = store(rule->option, value, options);
         if (!problem.empty()) return problem;
     }
