@@ -250,9 +250,9 @@ class Sandbox:
         shutil.rmtree(self.prefix, ignore_errors=True)
 
 
-    def x(self, *args, check=True):
+    def x(self, *args, check=True, timeout=60):
         return subprocess.run(list(args), env=_env({"DISPLAY": self.display}), check=check, capture_output=True,
-                              text=True).stdout
+                              text=True, timeout=timeout).stdout
 
     def client_to_x(self, x, y):
         """Screen coordinates of the virtual desktop are those of its X window,
@@ -274,7 +274,14 @@ class Sandbox:
         self.x("xdotool", "key", "--delay", "40", *names)
 
     def x_clipboard(self):
-        return self.x("xclip", "-o", "-selection", "clipboard", check=False)
+        """The X clipboard's text, or None when its owner did not answer.
+        xclip waits without end for an owner that never answers a request,
+        which was seen on a loaded two-core machine; None lets settle() ask
+        again instead of the test hanging."""
+        try:
+            return self.x("xclip", "-o", "-selection", "clipboard", check=False, timeout=5)
+        except subprocess.TimeoutExpired:
+            return None
 
     def screenshot(self, path):
         self.x("import", "-window", "root", path)
