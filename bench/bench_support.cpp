@@ -28,12 +28,10 @@ int measurePosition(const TaxYearTable& table, const char16_t* code) {
 }
 
 PlaceSelection benchPlace(const char16_t* abbreviation, std::int32_t zip) {
-    int index = -1;
-    for (std::size_t i = 0; i < stateCount; ++i)
-        if (std::u16string_view(stateTable[i].abbreviation) == std::u16string_view(abbreviation, 2)) index = int(i);
     std::u16string zipText;
     if (zip != 0)
         for (std::int32_t rest = zip, digit = 0; digit < 5; ++digit, rest /= 10)
             zipText.insert(zipText.begin(), char16_t(u'0' + rest % 10));
-    return validatePlace(index, zipText);
+    // Two units: a decoded key's letters carry no NUL.
+    return validatePlace(stateListIndex(std::u16string_view(abbreviation, 2)), zipText);
 }

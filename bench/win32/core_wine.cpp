@@ -57,13 +57,6 @@ const unsigned char* mapFile(const wchar_t* path, std::uint64_t& size) {
     return static_cast<const unsigned char*>(view);
 }
 
-int stateIndex(const char16_t* abbreviation) {
-    for (std::size_t i = 0; i < stateCount; ++i)
-        if (stateTable[i].abbreviation[0] == abbreviation[0] && stateTable[i].abbreviation[1] == abbreviation[1])
-            return int(i);
-    return -1;
-}
-
 volatile std::size_t sink;
 
 }  // namespace
@@ -81,8 +74,8 @@ int wmain(int argc, wchar_t** argv) {
         std::fputs("table unavailable\n", stderr);
         return 1;
     }
-    const PlaceSelection placeA = validatePlace(stateIndex(u"CA"), u"");
-    const PlaceSelection placeB = validatePlace(stateIndex(u"TX"), u"");
+    const PlaceSelection placeA = validatePlace(stateListIndex(u"CA"), u"");
+    const PlaceSelection placeB = validatePlace(stateListIndex(u"TX"), u"");
 
     const double comparison = medianNs([&](int) {
         sink = buildComparison(false, placeA, placeB, 0, table).comparisonText.size();

@@ -19,3 +19,9 @@ const StateEntry stateTable[stateCount] = {
     {u"VA", u"Virginia"},       {u"WA", u"Washington"},     {u"WV", u"West Virginia"},
     {u"WI", u"Wisconsin"},      {u"WY", u"Wyoming"},        {u"DC", u"District of Columbia"},
 };
+
+int stateListIndex(std::u16string_view abbreviation) {
+    for (std::size_t i = 0; i < stateCount; ++i)
+        if (abbreviation == stateTable[i].abbreviation) return int(i);
+    return -1;
+}

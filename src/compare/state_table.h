@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "data/table_format.h"
 
@@ -16,3 +17,7 @@ inline constexpr int defaultStateB = 42;   // Texas
 // The 50 states by name, then the District of Columbia; the index is the item
 // index of the (unsorted) state lists.
 extern const StateEntry stateTable[stateCount];
+
+// The item index of the state with this abbreviation (capital letters), or
+// -1 when no listed state has it.
+int stateListIndex(std::u16string_view abbreviation);

@@ -11,6 +11,7 @@
 #include "plain_output.h"
 #include "standard_output.h"
 #include "table_files.h"
+#include "table_layout.h"
 #include "ui/measure_list_choice.h"
 #include "utf8_text.h"
 #include "verb_options.h"
@@ -75,12 +76,10 @@ static bool readPlaceArgument(const std::string& text, PlaceSelection& place) {
     const std::size_t split = text.find_first_of(": ");
     const std::u16string state = utf16FromUtf8(asciiUpper(stateText(text)));
     const std::u16string zipText = split == std::string::npos ? u"" : utf16FromUtf8(text.substr(split + 1));
-    for (std::size_t i = 0; i < stateCount; ++i)
-        if (state == stateTable[i].abbreviation) {
-            place = validatePlace(int(i), zipText);
-            return true;
-        }
-    return false;
+    const int index = stateListIndex(state);
+    if (index < 0) return false;
+    place = validatePlace(index, zipText);
+    return true;
 }
 
 // The measure list's item for a --measure text: 0, the derived average, when
@@ -88,7 +87,7 @@ static bool readPlaceArgument(const std::string& text, PlaceSelection& place) {
 static int measureItem(const TaxYearTable& table, const std::string& text) {
     const std::string code = asciiUpper(text);
     if (code.empty() || code == asciiUpper(derivedMeasureWord)) return derivedMeasureItem;
-    const std::int64_t position = findMeasureCode(table.measures, table.measureCount, utf16FromUtf8(code));
+    const std::int64_t position = catalogueIndex(table, code.c_str());
     return position < 0 ? -1 : int(position + 1);
 }
 
