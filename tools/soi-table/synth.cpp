@@ -11,11 +11,11 @@
 #include <system_error>
 #include <vector>
 
-#include "data/measure_catalogue.h"
 #include "data/table_format.h"
 #include "data/tax_years.h"
 #include "synth_items.h"
 #include "synth_places.h"
+#include "table_layout.h"
 
 // Every number comes from hashing what it describes (year, ZIP, band,
 // column), never from a running random stream: the same cell gets the same
@@ -36,12 +36,10 @@ struct PinnedValue {
     bool scaleAllAmounts;   // scale the band's every amount, so they stay in proportion
 };
 
-// What the stand-in of a year reproduces of its published file. The
-// catalogue comes from the years table when a year is made.
+// What the stand-in of a year reproduces of its published file, apart from
+// its columns, which are the years table's catalogue of the year.
 struct YearFacts {
     int year;
-    const MeasureDef* catalogue;
-    std::size_t measureCount;
     bool upperCaseHeader;   // the two publications spell their headers differently
     int zipPlaces;
     int recordsWithoutWages;
@@ -68,8 +66,8 @@ static constexpr PinnedValue pins2023[] = {
 // latest year before it, under its own year, so every year of the years
 // table has a stand-in.
 static const YearFacts yearFacts[] = {
-    {2022, nullptr, 0, true, 27588, 12645, 1.0, 1.0, 0, 5, pins2022, int(std::size(pins2022))},
-    {2023, nullptr, 0, false, 27689, 12031, 1.012, 1.035, 5, 10, pins2023, int(std::size(pins2023))},
+    {2022, true, 27588, 12645, 1.0, 1.0, 0, 5, pins2022, int(std::size(pins2022))},
+    {2023, false, 27689, 12031, 1.012, 1.035, 5, 10, pins2023, int(std::size(pins2023))},
 };
 
 static constexpr double bandBaseShare[bandCount + 1] = {0, 0.30, 0.22, 0.14, 0.095, 0.17, 0.075};
@@ -271,7 +269,7 @@ static int itemShapeOf(const char* suffix) {
     return -1;
 }
 
-static bool planYear(const YearFacts& facts, YearPlan& plan, std::string& problem) {
+static bool planYear(const YearFacts& facts, const TaxYear& taxYear, YearPlan& plan, std::string& problem) {
     plan.facts = &facts;
     struct Fixed { const char* code; Rule rule; };
     static constexpr Fixed fixedRules[] = {
@@ -280,9 +278,8 @@ static bool planYear(const YearFacts& facts, YearPlan& plan, std::string& proble
         {"TCE", Rule::Tce}, {"A00100", Rule::Agi}, {"N02650", Rule::TotalIncomeReturns},
         {"A02650", Rule::TotalIncome}, {"A00101", Rule::ItemizerAgi}, {"A04800", Rule::TaxableIncome},
     };
-    for (std::size_t i = 0; i < facts.measureCount; ++i) {
-        std::string code;
-        for (const char16_t* c = facts.catalogue[i].code; *c; ++c) code += char(*c);
+    for (std::size_t i = 0; i < taxYear.measureCount; ++i) {
+        const std::string code = codeText(taxYear.catalogue[i]);
         Column column{code, Rule::Returns, -1};
         bool known = false;
         for (const Fixed& fixed : fixedRules)
@@ -611,12 +608,10 @@ int runSynth(int year, const char* outCsvPath) {
     if (taxYear == nullptr || nearest == nullptr) return fail("no stand-in for tax year " + std::to_string(year));
     YearFacts yearOwn = *nearest;
     yearOwn.year = year;
-    yearOwn.catalogue = taxYear->catalogue;
-    yearOwn.measureCount = taxYear->measureCount;
     const YearFacts* facts = &yearOwn;
     YearPlan plan;
     std::string problem;
-    if (!planYear(*facts, plan, problem)) return fail(problem);
+    if (!planYear(*facts, *taxYear, plan, problem)) return fail(problem);
 
     const std::vector<int> zipCounts = zipCountsOf(*facts);
     std::vector<std::vector<ZipPlace>> zipsByState(synthStateCount);
