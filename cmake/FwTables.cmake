@@ -46,6 +46,15 @@ function(fw_table_resources lines_out files_out)
   set(${files_out} "${files}" PARENT_SCOPE)
 endfunction()
 
+# fw_table_resource_script(RC ID PATH [ID PATH ...]): writes RC, the resource
+# script of a test build that embeds nothing but the given table files under
+# the given ids, and has it compiled again when one of them changes.
+function(fw_table_resource_script rc)
+  fw_table_resources(lines files ${ARGN})
+  file(CONFIGURE OUTPUT "${rc}" CONTENT "LANGUAGE 9, 1\n${lines}")
+  set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${files}")
+endfunction()
+
 # fw_built_table_pairs(OUT): ID PATH pairs of every table the table step made.
 function(fw_built_table_pairs out)
   set(pairs "")
