@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,12 +35,7 @@ struct Scratch {
 };
 
 ToolRun soiTable(const Scratch& scratch, const std::string& arguments) {
-    const fs::path out = scratch / "stdout.txt";
-    const fs::path err = scratch / "stderr.txt";
-    const std::string command = "cd '" + scratch.dir.string() + "' && '" SOI_TABLE_PATH "' " + arguments + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    return runInFolder(scratch.dir, "'" SOI_TABLE_PATH "' " + arguments);
 }
 
 std::vector<std::string> codes2022() {

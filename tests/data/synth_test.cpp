@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -41,12 +39,10 @@ fs::path tablePath(const Made& made, int year) { return made.dir / ("soi" + std:
 
 // Runs the tool with its output streams in files of `dir`.
 int runTool(const fs::path& dir, const std::string& arguments, std::string* out = nullptr, std::string* err = nullptr) {
-    const std::string command = "'" SOI_TABLE_PATH "' " + arguments + " >'" + (dir / "stdout.txt").string() + "' 2>'" +
-                                (dir / "stderr.txt").string() + "'";
-    const int raw = std::system(command.c_str());
-    if (out) *out = slurp(dir / "stdout.txt");
-    if (err) *err = slurp(dir / "stderr.txt");
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const ToolRun run = runInFolder(dir, "'" SOI_TABLE_PATH "' " + arguments);
+    if (out) *out = run.out;
+    if (err) *err = run.err;
+    return run.status;
 }
 
 fs::path freshDirectory(const char* name) {

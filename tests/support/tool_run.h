@@ -2,6 +2,9 @@
 
 // What a run of one of the project's command-line tools left behind.
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,4 +21,15 @@ inline std::string slurp(const std::filesystem::path& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// Runs a shell command line from `folder`, with its standard output and
+// error caught in stdout.txt and stderr.txt there.
+inline ToolRun runInFolder(const std::filesystem::path& folder, const std::string& command) {
+    const std::filesystem::path out = folder / "stdout.txt";
+    const std::filesystem::path err = folder / "stderr.txt";
+    const std::string line =
+        "cd '" + folder.string() + "' && " + command + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int raw = std::system(line.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
 }
