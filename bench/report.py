@@ -139,12 +139,18 @@ def cold_run(command, stdin_path=None, answer_lines=0):
         done = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", usage.name] + command,
                               stdin=stdin, capture_output=True)
         elapsed = time.perf_counter() - start
-        if done.returncode != 0:
-            raise children.failure(command, done.returncode, done.stderr.decode(errors="replace"))
+        check_answer(command, done, answer_lines)
         peak = int(usage.read().split()[-1])
+    return elapsed, peak
+
+
+def check_answer(command, done, answer_lines):
+    """Raises ChildFailed unless the finished run ended well with at least
+    ANSWER_LINES lines on its standard output."""
+    if done.returncode != 0:
+        raise children.failure(command, done.returncode, done.stderr.decode(errors="replace"))
     if done.stdout.count(b"\n") < answer_lines:
         raise children.ChildFailed(f"{' '.join(command)}: fewer than {answer_lines} lines of answer")
-    return elapsed, peak
 
 
 def quick_runs(commands, runs, memory_runs):
@@ -159,10 +165,7 @@ def quick_runs(commands, runs, memory_runs):
             start = time.perf_counter()
             done = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True)
             samples.append(time.perf_counter() - start)
-            if done.returncode != 0:
-                raise children.failure(command, done.returncode, done.stderr.decode(errors="replace"))
-            if done.stdout.count(b"\n") < answer_lines:
-                raise children.ChildFailed(f"{' '.join(command)}: fewer than {answer_lines} lines of answer")
+            check_answer(command, done, answer_lines)
     return [(statistics.median(samples), cold_runs(command, memory_runs, answer_lines=answer_lines)[1])
             for (command, answer_lines), samples in zip(commands, times)]
 
@@ -239,7 +242,7 @@ def peers_part(table, args, fernwhistle):
     floor = "floor: map, 12 searches, 12 numbers"
     both("soi-table compare (the core on the mapped table file)", compare_time, compare_memory)
     both("soi-table export, every measure of CA", export_time, export_memory)
-    table.add(f"{floor}: time", seconds(floor_time), reference_time, seconds(wine_time), floor_time / wine_time)
+    once(f"{floor}: time", floor_time)
     table.add("soi-table compare: time to answer", seconds(compare_time), floor, seconds(floor_time),
               compare_time / floor_time)
     table.add("soi-table export: time to answer", seconds(export_time), floor, seconds(floor_time),
