@@ -5,7 +5,10 @@
 #                     table tool lists them from the application's years table
 #   FW_TAX_YEAR_<year>_RESOURCE, FW_TAX_YEAR_<year>_MEASURES
 #                     the resource id and the measure count of each year
+#                     (see FwTaxYearLines.cmake)
 # Each table of year Y is FW_TABLE_DIR/soiY.bin.
+include(FwTaxYearLines)
+
 set(FW_TABLE_SOURCE "")
 set(FW_TAX_YEARS "")
 foreach(name table-source.txt tax-years.txt)
@@ -19,15 +22,8 @@ if(EXISTS "${FW_TABLE_DIR}/table-source.txt")
   string(STRIP "${FW_TABLE_SOURCE}" FW_TABLE_SOURCE)
 endif()
 if(EXISTS "${FW_TABLE_DIR}/tax-years.txt")
-  # One line per year: year, resource id, measure count, published file (tab-separated).
-  file(STRINGS "${FW_TABLE_DIR}/tax-years.txt" fw_year_lines)
-  foreach(line IN LISTS fw_year_lines)
-    string(REPLACE "\t" ";" fields "${line}")
-    list(GET fields 0 year)
-    list(GET fields 1 FW_TAX_YEAR_${year}_RESOURCE)
-    list(GET fields 2 FW_TAX_YEAR_${year}_MEASURES)
-    list(APPEND FW_TAX_YEARS ${year})
-  endforeach()
+  file(READ "${FW_TABLE_DIR}/tax-years.txt" fw_year_lines)
+  fw_read_tax_year_lines("${fw_year_lines}")
 endif()
 
 # fw_table_resources(LINES FILES ID PATH [ID PATH ...]): in LINES the resource
