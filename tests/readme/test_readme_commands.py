@@ -1,6 +1,7 @@
-"""The README's commands for the table tool, the benchmarks and the long
-fuzz run, run the way it shows them: from the project folder, with none of
-the project's variables set, as on a fresh clone. Each group runs one
+"""The README's commands for the table tool and the long fuzz run, and
+bench/README.md's for the benchmarks, run the way they are shown: from the
+project folder, with none of the project's variables set, as on a fresh
+clone. Each group runs one
 command, shortened where the README's takes minutes, and checks the shape
 of what it prints; the command-line examples, which show their output,
 must print it. A command that the README no longer shows fails its
@@ -25,11 +26,12 @@ config = {}
 NUMBER = re.compile(r"^[-\u2212]?[0-9]")
 
 
-def readme_command(text):
-    """TEXT split into words, once the README is seen to show it."""
-    with open(os.path.join(config["source"], "README.md"), encoding="utf-8") as readme:
+def readme_command(text, readme_path="README.md"):
+    """TEXT split into words, once the README (README_PATH in the project
+    folder) is seen to show it."""
+    with open(os.path.join(config["source"], readme_path), encoding="utf-8") as readme:
         if text not in readme.read():
-            raise AssertionError(f"the README no longer shows `{text}`: change this test with it")
+            raise AssertionError(f"{readme_path} no longer shows `{text}`: change this test with it")
     return shlex.split(text)
 
 
@@ -59,7 +61,8 @@ def printed_table(output):
 
 class Benchmarks(unittest.TestCase):
     def test_every_row_is_measured_or_a_stated_skip(self):
-        words = readme_command("bench/run.sh") + ["--quick"]
+        # The method and the figures live beside the benchmarks.
+        words = readme_command("bench/run.sh", "bench/README.md") + ["--quick"]
         done = run(words, timeout=540)
         print(done.stdout + done.stderr)
         self.assertEqual(done.returncode, 0, done.stderr)
