@@ -10,8 +10,8 @@ static constexpr TableOrigin builtOrigin = FW_STAND_IN_TABLES ? TableOrigin::sta
 // A new year is one more row here (and its catalogue); the build, the
 // resources, the year list and the table tool all follow this table.
 static const TaxYear knownYears[] = {
-    {2022, 2022, catalogue2022, measureCount2022, "22zpallagi.csv", builtOrigin},
-    {2023, 2023, catalogue2023, measureCount2023, "23zpallagi.csv", builtOrigin},
+    {2022, 2022, catalogue2022, measureCount2022, "22zpallagi.csv", builtOrigin, 292.655},
+    {2023, 2023, catalogue2023, measureCount2023, "23zpallagi.csv", builtOrigin, 304.702},
 };
 
 std::span<const TaxYear> builtInTaxYears() { return knownYears; }

@@ -20,6 +20,10 @@ struct TaxYear {
     std::uint64_t measureCount;
     const char* publishedFile;      // the IRS file its table is converted from
     TableOrigin origin;
+    // CPI-U, U.S. city average, all items, annual average (1982-84 = 100), of
+    // the Bureau of Labor Statistics: what turns one year's dollars into
+    // another's. 0 where it is not known, and then nothing is converted.
+    double consumerPriceIndex = 0.0;
 };
 
 // Every year the build knows, oldest first; the year list shows them in this

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "analysis_measure.h"
+#include "compare/comparison_builder.h"
+
+// The window's comparison, widened for the command line: each place with a
+// year of its own, a ratio measure, dollars of one year, and beside the six
+// bands their total and the relative change.
+
+struct ComparisonSide {
+    PlaceSelection place;
+    const TaxYearTable* table;
+    AnalysisMeasure measure;   // placed in this side's year
+};
+
+struct ComparisonRequest {
+    bool spanishUi = false;
+    ComparisonSide a;
+    ComparisonSide b;
+    const TaxYear* dollarsOf = nullptr;   // amounts in this year's dollars; null: as published
+};
+
+struct AnalysisComparison {
+    ComparisonView view;            // what the window's builder fills, for these inputs
+    ComparisonValues allBands;      // the six bands together
+    MeasureValue percentChange[bandCount];
+    MeasureValue allBandsPercentChange;
+    bool dollarsConverted = false;  // an amount was turned into dollarsOf's dollars
+    double dollarFactorA = 1.0;
+    double dollarFactorB = 1.0;
+};
+
+// With both places in one year, a column or the derived average, and no
+// dollars asked for, the view is the window's to the character.
+AnalysisComparison buildAnalysisComparison(const ComparisonRequest& request);
+
+// (B - A) / |A| * 100; unavailable where A is zero or either is unavailable.
+MeasureValue percentChange(MeasureValue a, MeasureValue b);

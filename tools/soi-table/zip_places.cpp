@@ -1,0 +1,102 @@
+#include "zip_places.h"
+
+#include <array>
+
+#include "compare/state_table.h"
+
+static RecordKey keyAt(const TaxYearTable& table, std::uint64_t index) {
+    return readRecordKey(table.records + index * table.recordSize);
+}
+
+// The first record whose key is not below target.
+static std::uint64_t firstRecordFrom(const TaxYearTable& table, RecordKey target) {
+    std::uint64_t lo = 0;
+    std::uint64_t hi = table.recordCount;
+    while (lo < hi) {
+        const std::uint64_t mid = lo + (hi - lo) / 2;
+        if (keyAt(table, mid) < target)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// Band 0 sorts before every band of its place.
+static RecordKey placeStart(const char16_t* abbreviation, std::int32_t zip) {
+    return makeRecordKey(abbreviation[0], abbreviation[1], zip, 0);
+}
+
+// The stateTable abbreviation of each state of keyOrderStates.
+static const std::array<const char16_t*, keyOrderStateCount>& abbreviationsInKeyOrder() {
+    static const std::array<const char16_t*, keyOrderStateCount> abbreviations = [] {
+        std::array<const char16_t*, keyOrderStateCount> byKey{};
+        for (const StateEntry& state : stateTable)
+            byKey[std::size_t(keyOrderStateIndex(state.abbreviation[0], state.abbreviation[1]))] =
+                state.abbreviation;
+        return byKey;
+    }();
+    return abbreviations;
+}
+
+// The places of records [first, last), each once, in key order; a record
+// of no listed state or band, which only a malformed table holds, is passed.
+static std::vector<TablePlace> placesIn(const TaxYearTable& table, std::uint64_t first, std::uint64_t last,
+                                        bool zipsOnly) {
+    std::vector<TablePlace> places;
+    std::uint64_t placeOfLast = ~std::uint64_t(0);
+    for (std::uint64_t i = first; i < last; ++i) {
+        const DecodedKey key = decodeRecordKey(keyAt(table, i));
+        const int state = keyOrderStateIndex(key);
+        if (state < 0 || !isBand(key.band) || (zipsOnly && isReservedZip(key.zip))) continue;
+        const std::uint64_t place = std::uint64_t(state) * std::uint64_t(zipNumberCount) + std::uint64_t(key.zip);
+        if (place != placeOfLast) {
+            places.push_back({abbreviationsInKeyOrder()[std::size_t(state)], key.zip, {}});
+            placeOfLast = place;
+        }
+        places.back().bands[key.band - 1] = recordValuesOf(table.records + i * table.recordSize);
+    }
+    return places;
+}
+
+std::vector<TablePlace> zipPlaces(const TaxYearTable& table, const char16_t* abbreviation) {
+    if (abbreviation == nullptr) return placesIn(table, 0, table.recordCount, true);
+    return placesIn(table, firstRecordFrom(table, placeStart(abbreviation, stateTotalZip + 1)),
+                    firstRecordFrom(table, placeStart(abbreviation, remainderZip)), true);
+}
+
+std::vector<TablePlace> stateTotals(const TaxYearTable& table) {
+    std::vector<TablePlace> totals;
+    for (const char16_t* abbreviation : abbreviationsInKeyOrder()) {
+        TablePlace total{abbreviation, stateTotalZip, {}};
+        for (std::int32_t band = 1; band <= bandCount; ++band)
+            total.bands[band - 1] = findRecord(table, abbreviation, stateTotalZip, band);
+        totals.push_back(total);
+    }
+    return totals;
+}
+
+const char16_t* stateHoldingZip(const TaxYearTable& table, std::int32_t zip) {
+    // Every state has a total and a remainder; neither is a ZIP code.
+    if (isReservedZip(zip) || zip < 0 || zip >= zipNumberCount) return nullptr;
+    for (const char16_t* abbreviation : abbreviationsInKeyOrder()) {
+        const std::uint64_t first = firstRecordFrom(table, placeStart(abbreviation, zip));
+        if (first < table.recordCount && keyAt(table, first) < placeStart(abbreviation, zip + 1)) return abbreviation;
+    }
+    return nullptr;
+}
+
+std::vector<ZipSummary> stateZips(const TaxYearTable& table, const char16_t* abbreviation) {
+    const std::int64_t returnsAt = findMeasureCode(table.measures, table.measureCount, u"N1");
+    std::vector<ZipSummary> zips;
+    for (const TablePlace& place : zipPlaces(table, abbreviation)) {
+        ZipSummary summary{place.zip, 0, 0};
+        for (const RecordValues values : place.bands) {
+            if (values == nullptr) continue;
+            ++summary.bands;
+            if (returnsAt >= 0) summary.returns += recordValue(values, std::uint64_t(returnsAt));
+        }
+        zips.push_back(summary);
+    }
+    return zips;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "data/tax_year_table.h"
+
+// The places of a table read by walking its records in key order, for the
+// questions that no single lookup answers: which ZIP codes a state has,
+// which state has a ZIP code, every ZIP code of the country.
+
+// One place with its records band by band, null where it has none.
+struct TablePlace {
+    const char16_t* abbreviation;   // a stateTable row's, static
+    std::int32_t zip;
+    RecordValues bands[bandCount];
+};
+
+// The ZIP places of one state (abbreviation) or of every state (null), in
+// key order; the state totals and the remainders are no ZIP places.
+std::vector<TablePlace> zipPlaces(const TaxYearTable& table, const char16_t* abbreviation);
+
+// The state total of every state, in key order.
+std::vector<TablePlace> stateTotals(const TaxYearTable& table);
+
+// The state whose records hold the ZIP code (a ZIP code lies in one
+// state), as its stateTable abbreviation, or null when none does.
+const char16_t* stateHoldingZip(const TaxYearTable& table, std::int32_t zip);
+
+// A ZIP code of a state as zips lists it.
+struct ZipSummary {
+    std::int32_t zip;
+    std::int64_t returns;   // N1 over the bands it has
+    int bands;              // how many of the six
+};
+
+std::vector<ZipSummary> stateZips(const TaxYearTable& table, const char16_t* abbreviation);
