@@ -9,14 +9,14 @@
 static constexpr double percent = 100.0;
 
 struct PlaceValue {
-    const TablePlace* place;
+    const PlaceBands* place;
     double value;
     double count;
     double total;
 };
 
 // The value a place is ranked by, or false when it is unavailable.
-static bool rankedValue(const TaxYearTable& table, const RankRequest& request, const TablePlace& place,
+static bool rankedValue(const TaxYearTable& table, const RankRequest& request, const PlaceBands& place,
                         PlaceValue& out) {
     const MeasureValue value = request.band == 0
                                    ? allBandsValue(table, request.measure, place.bands, 1.0)
@@ -40,14 +40,14 @@ static std::u16string placeLabel(const char16_t* abbreviation, std::int32_t zip)
 }
 
 Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request) {
-    const std::vector<TablePlace> places = request.scope == RankScope::states
+    const std::vector<PlaceBands> places = request.scope == RankScope::states
                                                ? stateTotals(table)
                                                : zipPlaces(table, request.scope == RankScope::state ? request.state
                                                                                                     : nullptr);
     Ranking ranking;
     std::vector<PlaceValue> values;
     values.reserve(places.size());
-    for (const TablePlace& place : places) {
+    for (const PlaceBands& place : places) {
         PlaceValue value{};
         if (rankedValue(table, request, place, value))
             values.push_back(value);

@@ -41,9 +41,9 @@ static const std::array<const char16_t*, keyOrderStateCount>& abbreviationsInKey
 
 // The places of records [first, last), each once, in key order; a record
 // of no listed state or band, which only a malformed table holds, is passed.
-static std::vector<TablePlace> placesIn(const TaxYearTable& table, std::uint64_t first, std::uint64_t last,
+static std::vector<PlaceBands> placesIn(const TaxYearTable& table, std::uint64_t first, std::uint64_t last,
                                         bool zipsOnly) {
-    std::vector<TablePlace> places;
+    std::vector<PlaceBands> places;
     std::uint64_t placeOfLast = ~std::uint64_t(0);
     for (std::uint64_t i = first; i < last; ++i) {
         const DecodedKey key = decodeRecordKey(keyAt(table, i));
@@ -59,16 +59,16 @@ static std::vector<TablePlace> placesIn(const TaxYearTable& table, std::uint64_t
     return places;
 }
 
-std::vector<TablePlace> zipPlaces(const TaxYearTable& table, const char16_t* abbreviation) {
+std::vector<PlaceBands> zipPlaces(const TaxYearTable& table, const char16_t* abbreviation) {
     if (abbreviation == nullptr) return placesIn(table, 0, table.recordCount, true);
     return placesIn(table, firstRecordFrom(table, placeStart(abbreviation, stateTotalZip + 1)),
                     firstRecordFrom(table, placeStart(abbreviation, remainderZip)), true);
 }
 
-std::vector<TablePlace> stateTotals(const TaxYearTable& table) {
-    std::vector<TablePlace> totals;
+std::vector<PlaceBands> stateTotals(const TaxYearTable& table) {
+    std::vector<PlaceBands> totals;
     for (const char16_t* abbreviation : abbreviationsInKeyOrder()) {
-        TablePlace total{abbreviation, stateTotalZip, {}};
+        PlaceBands total{abbreviation, stateTotalZip, {}};
         for (std::int32_t band = 1; band <= bandCount; ++band)
             total.bands[band - 1] = findRecord(table, abbreviation, stateTotalZip, band);
         totals.push_back(total);
@@ -89,7 +89,7 @@ const char16_t* stateHoldingZip(const TaxYearTable& table, std::int32_t zip) {
 std::vector<ZipSummary> stateZips(const TaxYearTable& table, const char16_t* abbreviation) {
     const std::int64_t returnsAt = findMeasureCode(table.measures, table.measureCount, u"N1");
     std::vector<ZipSummary> zips;
-    for (const TablePlace& place : zipPlaces(table, abbreviation)) {
+    for (const PlaceBands& place : zipPlaces(table, abbreviation)) {
         ZipSummary summary{place.zip, 0, 0};
         for (const RecordValues values : place.bands) {
             if (values == nullptr) continue;

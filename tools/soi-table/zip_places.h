@@ -10,7 +10,7 @@
 // which state has a ZIP code, every ZIP code of the country.
 
 // One place with its records band by band, null where it has none.
-struct TablePlace {
+struct PlaceBands {
     const char16_t* abbreviation;   // a stateTable row's, static
     std::int32_t zip;
     RecordValues bands[bandCount];
@@ -18,10 +18,10 @@ struct TablePlace {
 
 // The ZIP places of one state (abbreviation) or of every state (null), in
 // key order; the state totals and the remainders are no ZIP places.
-std::vector<TablePlace> zipPlaces(const TaxYearTable& table, const char16_t* abbreviation);
+std::vector<PlaceBands> zipPlaces(const TaxYearTable& table, const char16_t* abbreviation);
 
 // The state total of every state, in key order.
-std::vector<TablePlace> stateTotals(const TaxYearTable& table);
+std::vector<PlaceBands> stateTotals(const TaxYearTable& table);
 
 // The state whose records hold the ZIP code (a ZIP code lies in one
 // state), as its stateTable abbreviation, or null when none does.
