@@ -1,0 +1,128 @@
+#include "analysis_output.h"
+
+#include <cstdio>
+
+#include "compare/number_format.h"
+#include "locale/ui_text.h"
+#include "plain_output.h"
+#include "utf8_text.h"
+
+static constexpr char16_t titleSeparator[] = u" \u00B7 ";
+static constexpr char16_t allBandsText[] = u"All bands";
+static constexpr char16_t shareIn[] = u"share of all bands in ";
+
+static std::string zipText(std::int32_t zip) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%05d", int(zip));
+    return text;
+}
+
+static std::string grouped(double value, int decimals) { return utf8FromUtf16(formatNumber(value, decimals)); }
+
+std::string zipsText(const std::vector<ZipSummary>& zips) {
+    std::string out = "ZIP code\tReturns (N1)\tBands\n";
+    for (const ZipSummary& zip : zips)
+        out += zipText(zip.zip) + "\t" + grouped(double(zip.returns), 0) + "\t" + std::to_string(zip.bands) + "\n";
+    return out;
+}
+
+std::string zipsCsv(const std::vector<ZipSummary>& zips) {
+    std::string out = "zip,returns,bands\n";
+    for (const ZipSummary& zip : zips)
+        out += zipText(zip.zip) + "," + std::to_string(zip.returns) + "," + std::to_string(zip.bands) + "\n";
+    return out;
+}
+
+std::string zipsJson(const std::vector<ZipSummary>& zips, const TaxYearTable& table, const char16_t* state) {
+    std::string out = "{\n  \"year\": " + std::to_string(table.year.year) +
+                      ",\n  \"state\": " + jsonString(utf8FromUtf16(state)) + ",\n  \"zips\": [";
+    for (std::size_t i = 0; i < zips.size(); ++i)
+        out += std::string(i == 0 ? "\n" : ",\n") + "    {\"zip\": \"" + zipText(zips[i].zip) +
+               "\", \"returns\": " + std::to_string(zips[i].returns) +
+               ", \"bands\": " + std::to_string(zips[i].bands) + "}";
+    return out + (zips.empty() ? "]\n}\n" : "\n  ]\n}\n");
+}
+
+// The band as the comparison labels it: "200,000+", "25,000 – 49,999".
+static std::u16string bandText(int band) {
+    std::u16string label = formatNumber(bandLowerBounds[band - 1], 0);
+    if (band < bandCount) return label + texts::bandBoundsSeparator + formatNumber(bandLowerBounds[band] - 1, 0);
+    return label + texts::lastBandSuffix;
+}
+
+static std::string rankTitle(const RankedQuestion& question) {
+    const RankRequest& request = *question.request;
+    std::u16string title = question.title + titleSeparator;
+    if (request.share) title += shareIn;
+    title += request.band == 0 ? std::u16string(allBandsText) : bandText(request.band);
+    return utf8FromUtf16(title + titleSeparator + yearText(question.table->year));
+}
+
+static std::string zipJson(const RankedPlace& place) {
+    return place.zip == 0 ? std::string("null") : jsonString(zipText(place.zip));
+}
+
+static std::string placeZip(const RankedPlace& place) { return place.zip == 0 ? std::string() : zipText(place.zip); }
+
+std::string rankText(const Ranking& ranking, const RankedQuestion& question) {
+    const RankRequest& request = *question.request;
+    std::string out = rankTitle(question) + "\n";
+    for (const RankedPlace& place : ranking.places) {
+        out += std::to_string(place.rank) + "\t" + utf8FromUtf16(place.abbreviation) + "\t" + placeZip(place) +
+               "\t" + utf8FromUtf16(place.label) + "\t";
+        if (request.share) {
+            out += grouped(place.value, 2) + "%\t" + grouped(place.count, 0) + "\t" + grouped(place.total, 0);
+        } else {
+            out += utf8FromUtf16(
+                formatValueCell({place.value, true}, cellMeasureIndex(request.measure), *question.table));
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string rankCsv(const Ranking& ranking, const RankedQuestion& question) {
+    const bool share = question.request->share;
+    std::string out = share ? "rank,state,zip,label,share,count,total\n" : "rank,state,zip,label,value\n";
+    for (const RankedPlace& place : ranking.places) {
+        out += std::to_string(place.rank) + "," + utf8FromUtf16(place.abbreviation) + "," + placeZip(place) + "," +
+               csvField(utf8FromUtf16(place.label)) + "," + plainNumber(place.value);
+        if (share) {
+            out += ',';
+            out += plainNumber(place.count);
+            out += ',';
+            out += plainNumber(place.total);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string rankJson(const Ranking& ranking, const RankedQuestion& question) {
+    const RankRequest& request = *question.request;
+    std::string out = "{\n  \"year\": " + std::to_string(question.table->year.year) +
+                      ",\n  \"measure\": " + jsonString(request.measure.code) +
+                      ",\n  \"title\": " + jsonString(rankTitle(question)) +
+                      ",\n  \"band\": " + (request.band == 0 ? std::string("null") : std::to_string(request.band)) +
+                      ",\n  \"share\": " + (request.share ? "true" : "false") +
+                      ",\n  \"ranked\": " + std::to_string(ranking.ranked) +
+                      ",\n  \"unavailable\": " + std::to_string(ranking.unavailable) + ",\n  \"places\": [";
+    for (std::size_t i = 0; i < ranking.places.size(); ++i) {
+        const RankedPlace& place = ranking.places[i];
+        out += std::string(i == 0 ? "\n" : ",\n") + "    {\"rank\": " + std::to_string(place.rank) +
+               ", \"state\": " + jsonString(utf8FromUtf16(place.abbreviation)) +
+               ", \"zip\": " + zipJson(place) +
+               ", \"label\": " + jsonString(utf8FromUtf16(place.label)) +
+               ", \"" + (request.share ? "share" : "value") + "\": " + plainNumber(place.value);
+        if (request.share)
+            out += ", \"count\": " + plainNumber(place.count) + ", \"total\": " + plainNumber(place.total);
+        out += "}";
+    }
+    return out + (ranking.places.empty() ? "]\n}\n" : "\n  ]\n}\n");
+}
+
+std::string rankLeftOutLine(const Ranking& ranking) {
+    if (ranking.unavailable == 0) return {};
+    return "soi-table rank: " + std::to_string(ranking.unavailable) +
+           (ranking.unavailable == 1 ? " place" : " places") + " left out, their value unavailable";
+}

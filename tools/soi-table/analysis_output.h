@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "place_ranking.h"
+#include "year_comparison.h"
+#include "zip_places.h"
+
+// The analysis verbs' results as text for a reader (the window's number
+// forms), CSV and JSON for a program (plain numbers); every line ends in LF.
+
+std::string zipsText(const std::vector<ZipSummary>& zips);
+std::string zipsCsv(const std::vector<ZipSummary>& zips);
+std::string zipsJson(const std::vector<ZipSummary>& zips, const TaxYearTable& table, const char16_t* state);
+
+// What was ranked, beside the ranking itself.
+struct RankedQuestion {
+    const TaxYearTable* table;
+    const RankRequest* request;
+    std::u16string title;   // the measure's
+};
+
+std::string rankText(const Ranking& ranking, const RankedQuestion& question);
+std::string rankCsv(const Ranking& ranking, const RankedQuestion& question);
+std::string rankJson(const Ranking& ranking, const RankedQuestion& question);
+
+// "soi-table rank: 3 places left out, their value unavailable", or empty
+// when every place was ranked.
+std::string rankLeftOutLine(const Ranking& ranking);
