@@ -179,8 +179,9 @@ std::vector<std::string> split(const std::string& text, const std::string& separ
     return parts;
 }
 
-// RFC 4180 records: fields split at commas outside quotes, "" inside quotes
-// one quote, records ended by CR LF.
+// RFC 4180 fields, split at commas outside quotes, "" inside quotes one
+// quote, in records that end with LF, as a script reads them: a CR anywhere
+// outside quotes would stick to a field.
 std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
     std::vector<std::vector<std::string>> records;
     std::vector<std::string> record;
@@ -202,18 +203,17 @@ std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
         } else if (c == ',') {
             record.push_back(field);
             field.clear();
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        } else if (c == '\n') {
             record.push_back(field);
             records.push_back(record);
             record.clear();
             field.clear();
-            ++i;
         } else {
-            EXPECT_NE(c, '\n') << "a bare LF in CSV at " << i;
+            EXPECT_NE(c, '\r') << "a CR in CSV at " << i;
             field += c;
         }
     }
-    EXPECT_TRUE(record.empty() && field.empty()) << "the last record has no CR LF";
+    EXPECT_TRUE(record.empty() && field.empty()) << "the last record has no LF";
     return records;
 }
 
@@ -359,6 +359,9 @@ const std::string spanishInvalid =
     "Escriba cinco cifras de ZIP o deje el campo vac\u00EDo para el total estatal. 00000 y 99999 est\u00E1n "
     "reservados.";
 const std::string englishUnavailable = "The selected data table is unavailable.";
+// Beside every result whose own bytes do not say so: the fixture tables have
+// no table-source.txt, so they count as stand-ins.
+const std::string standInLine = "soi-table: synthetic stand-in tables, not IRS figures\n";
 
 const std::string derivedBandLines =
     "1 \u2013 24,999\t$13,995.76\t$12,000.00\t\u2212$1,995.76\n"
@@ -416,7 +419,7 @@ TEST_F(SoiTableVerbs, CompareTextIsTheCopiedComparison) {
         SCOPED_TRACE(c.name);
         const ToolRun text = onFixture("compare", c.arguments);
         EXPECT_EQ(text.status, 0);
-        EXPECT_EQ(text.err, "");
+        EXPECT_EQ(text.err, standInLine);
         EXPECT_EQ(text.out, c.text);
 
         std::vector<std::string> tsvArguments = c.arguments;
@@ -430,25 +433,43 @@ TEST_F(SoiTableVerbs, CompareTextIsTheCopiedComparison) {
 }
 
 // The copied text says IRS only of tables that the folder's table-source.txt,
-// as the build writes it, calls published.
-TEST_F(SoiTableVerbs, FirstLineSaysWhereTheTablesComeFrom) {
+// as the build writes it, calls published; json says it in "source", and
+// every other result of stand-in tables gets a line on standard error.
+TEST_F(SoiTableVerbs, EveryResultSaysWhereTheTablesComeFrom) {
     const struct {
         const char* source;   // null: no table-source.txt
         const char* firstLine;
+        bool published;
     } cases[] = {
-        {nullptr, "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023"},
-        {"synthetic\n", "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023"},
-        {"published\n", "Fernwhistle\tIRS SOI\t2023"},
-        {"published, mostly\n", "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023"},
+        {nullptr, "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023", false},
+        {"synthetic\n", "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023", false},
+        {"published\n", "Fernwhistle\tIRS SOI\t2023", true},
+        {"published, mostly\n", "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source != nullptr ? c.source : "none");
         fs::remove(tables / "table-source.txt");
         if (c.source != nullptr) std::ofstream(tables / "table-source.txt") << c.source;
+        const std::string mark = c.published ? "" : standInLine;
         for (const char* format : {"text", "tsv"}) {
             const ToolRun result = onFixture("compare", {"--format", format, "CA", "TX"});
             EXPECT_EQ(result.status, 0);
             EXPECT_EQ(result.out.substr(0, result.out.find_first_of("\r\n")), c.firstLine);
+            EXPECT_EQ(result.err, mark) << format;
+        }
+        EXPECT_EQ(onFixture("compare", {"--format", "csv", "CA", "TX"}).err, mark);
+        EXPECT_EQ(onFixture("export", {"CA"}).err, mark);
+        for (const auto& [verb, places] : {std::pair<std::string, std::vector<std::string>>{"compare", {"CA", "TX"}},
+                                           {"export", {"TX"}}}) {
+            std::vector<std::string> arguments = places;
+            arguments.insert(arguments.begin(), "--format=json");
+            const ToolRun result = onFixture(verb, arguments);
+            ASSERT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(result.err, "");
+            const Json json = parseJson(result.out);
+            const Json& source = json["source"];
+            EXPECT_EQ(source["origin"].text, c.published ? "published" : "stand-in");
+            EXPECT_EQ(source["file"].text, (tables / "soi2023.bin").string());
         }
     }
 }
@@ -529,11 +550,7 @@ TEST_F(SoiTableVerbs, CompareJsonNamesThePlacesAndTheMeasure) {
         ASSERT_EQ(run.status, 0) << run.err;
         const Json json = parseJson(run.out);
         EXPECT_EQ(json["year"].numberValue, c.year);
-        if (c.code.empty()) {
-            EXPECT_EQ(json["measure"].kind, Json::null);
-        } else {
-            EXPECT_EQ(json["measure"].text, c.code);
-        }
+        EXPECT_EQ(json["measure"].text, c.code.empty() ? "derived" : c.code);
         EXPECT_EQ(json["title"].kind, Json::string);
         EXPECT_EQ(json["status"].text, c.status);
         const struct {
@@ -571,55 +588,26 @@ struct RefusedCase {
     const char* name;
     std::string verb;
     std::vector<std::string> arguments;
-    int status;
-    std::string message;   // stderr's first line
+    std::string message;   // the one line on standard error
 };
 
-TEST_F(SoiTableVerbs, EachRefusalHasItsStatusAndOneMessage) {
+// When the data says no: nothing printed, the window's status, exit 1.
+TEST_F(SoiTableVerbs, WhereTheDataSaysNoTheStatusIsOneLineAndOne) {
     const fs::path empty = dir / "empty";
     fs::create_directories(empty);
     const fs::path cut = dir / "cut";
     fs::create_directories(cut);
     std::ofstream(cut / "soi2023.bin", std::ios::binary) << slurp(tables / "soi2023.bin").substr(1);
     const RefusedCase cases[] = {
-        {"four ZIP digits", "compare", {"CA", "TX:9021"}, 1, englishInvalid},
-        {"a letter in the ZIP", "compare", {"CA:9021a", "TX"}, 1, englishInvalid},
-        {"a space before the ZIP", "compare", {"CA", "TX: 7500"}, 1, englishInvalid},
-        {"full-width digits", "compare", {"CA", "TX:\uFF17\uFF15\uFF10\uFF10\uFF11"}, 1, englishInvalid},
-        {"reserved 00000", "compare", {"CA", "TX:00000"}, 1, englishInvalid},
-        {"reserved 99999, Spanish", "compare", {"--spanish", "CA:99999", "TX"}, 1, spanishInvalid},
-        {"no records for A", "compare", {"TX:90210", "CA"}, 1,
-         "No published rows for A. Check the ZIP and its state."},
-        {"no records for B, Spanish", "compare", {"--spanish", "CA", "TX:90210"}, 1,
+        {"no records for A", "compare", {"TX:90210", "CA"}, "No published rows for A. Check the ZIP and its state."},
+        {"no records for B, Spanish", "compare", {"--spanish", "CA", "TX:90210"},
          "Sin filas publicadas para B. Compruebe el ZIP y su estado."},
-        {"no records for either", "compare", {"TX:90210", "NY:10001"}, 1,
+        {"no records for either", "compare", {"TX:90210", "NY:10001"},
          "No published rows for A + B. Check the ZIP and its state."},
-        {"no table files", "compare", {"--tables", empty.string(), "CA", "TX"}, 1, englishUnavailable},
-        {"a table cut short", "compare", {"--tables", cut.string(), "CA", "TX"}, 1, englishUnavailable},
-        {"unknown option", "compare", {"--colour", "CA", "TX"}, 2, "soi-table compare: unknown option --colour"},
-        {"unknown state", "compare", {"CA", "XX:75001"}, 2, "soi-table compare: unknown state XX"},
-        {"unknown measure", "compare", {"--measure", "A99999", "CA", "TX"}, 2,
-         "soi-table compare: no measure A99999 in 2023"},
-        {"a 2022 code in 2023", "compare", {"--measure", "N07260", "CA", "TX"}, 2,
-         "soi-table compare: no measure N07260 in 2023"},
-        {"unknown year", "compare", {"--year", "2024", "CA", "TX"}, 2,
-         "soi-table compare: no tax year 2024 (2022, 2023)"},
-        {"unknown format", "compare", {"--format", "xml", "CA", "TX"}, 2,
-         "soi-table compare: unknown format xml (text, tsv, csv, json)"},
-        {"a format left empty", "compare", {"--format=", "CA", "TX"}, 2, "soi-table compare: --format needs a value"},
-        {"a measure left empty", "compare", {"--measure", "", "CA", "TX"}, 2,
-         "soi-table compare: --measure needs a value"},
-        {"a last option without its value", "compare", {"CA", "TX", "--year"}, 2,
-         "soi-table compare: --year needs a value"},
-        {"one place", "compare", {"CA"}, 2, "soi-table compare: expected two places, PLACE_A and PLACE_B"},
-        {"export: invalid place", "export", {"CA:902"}, 1, englishInvalid},
-        {"export: no records", "export", {"TX:90210"}, 1, "No published rows for A. Check the ZIP and its state."},
-        {"export: no table files", "export", {"--tables", empty.string(), "CA"}, 1, englishUnavailable},
-        {"export: no text format", "export", {"--format", "text", "CA"}, 2,
-         "soi-table export: unknown format text (csv, json)"},
-        {"export: no language", "export", {"--spanish", "CA"}, 2, "soi-table export: unknown option --spanish"},
-        {"export: two places", "export", {"CA", "TX"}, 2, "soi-table export: expected one place"},
-        {"measures: no tables", "measures", {"--tables", "x"}, 2, "soi-table measures: unknown option --tables"},
+        {"no table files", "compare", {"--tables", empty.string(), "CA", "TX"}, englishUnavailable},
+        {"a table cut short", "compare", {"--tables", cut.string(), "CA", "TX"}, englishUnavailable},
+        {"export: no records", "export", {"TX:90210"}, "No published rows for A. Check the ZIP and its state."},
+        {"export: no table files", "export", {"--tables", empty.string(), "CA"}, englishUnavailable},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -627,16 +615,109 @@ TEST_F(SoiTableVerbs, EachRefusalHasItsStatusAndOneMessage) {
         arguments.insert(arguments.begin(), c.verb);
         const bool ownTables = std::find(arguments.begin(), arguments.end(), "--tables") != arguments.end();
         const ToolRun result = ownTables ? run(arguments) : onFixture(c.verb, c.arguments);
-        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
-        const std::vector<std::string> lines = split(result.err, "\n");
-        EXPECT_EQ(lines[0], c.message);
-        if (c.status == 2) {
-            ASSERT_GE(lines.size(), 2u);
-            EXPECT_EQ(lines[1].rfind("usage: soi-table " + c.verb, 0), 0u) << lines[1];
-        } else {
-            EXPECT_EQ(lines.size(), 2u) << "one line";
-        }
+        EXPECT_EQ(result.err, c.message + "\n");
+    }
+}
+
+// Every usage error: one line naming the word at fault, one line saying
+// where help is, nothing on standard output, exit 2; before any table is
+// opened, so the fixture's are not needed.
+TEST_F(SoiTableVerbs, EachUsageErrorNamesItsWordAndExitsTwo) {
+    const std::string longWord(100000, 'x');
+    const std::string shownLong = std::string(79, 'x') + "\u2026";
+    const std::string verbs = " (compare, export, measures, convert, check, show, synth, years)";
+    const RefusedCase cases[] = {
+        {"no verb", "", {}, "soi-table: no verb" + verbs},
+        {"unknown verb", "frobnicate", {"CA"}, "soi-table: unknown verb \"frobnicate\"" + verbs},
+        {"an option before the verb", "--year", {"2022", "compare", "CA", "TX"},
+         "soi-table: the verb comes first, not \"--year\"" + verbs},
+
+        {"unknown option", "compare", {"--colour", "CA", "TX"}, "unknown option \"--colour\""},
+        {"unknown option with a value", "compare", {"CA", "--colour=red", "TX"}, "unknown option \"--colour\""},
+        {"a switch with a value", "compare", {"--spanish=yes", "CA", "TX"}, "--spanish takes no value"},
+        {"unknown state", "compare", {"CA", "XX:75001"}, "place B: unknown state \"XX\""},
+        {"unknown state, lower case", "compare", {"xx", "TX"}, "place A: unknown state \"xx\""},
+        {"no state", "compare", {":75001", "TX"}, "place A: no state in \":75001\""},
+        {"four ZIP digits", "compare", {"CA", "TX:7500"}, "place B: ZIP \"7500\" is not five digits"},
+        {"ZIP+4", "compare", {"CA", "TX:75001-1234"}, "place B: ZIP \"75001-1234\" is not five digits"},
+        {"a letter in the ZIP", "compare", {"CA:9021a", "TX"}, "place A: ZIP \"9021a\" is not five digits"},
+        {"full-width digits", "compare", {"CA", "TX:\uFF17\uFF15\uFF10\uFF10\uFF11"},
+         "place B: ZIP \"\uFF17\uFF15\uFF10\uFF10\uFF11\" is not five digits"},
+        {"bytes that are no UTF-8", "compare", {"CA", "TX:7500\xff"}, "place B: ZIP \"7500\uFFFD\" is not five digits"},
+        {"a line end in the word", "compare", {"CA", "TX:75\n01"}, "place B: ZIP \"75\uFFFD01\" is not five digits"},
+        {"reserved 00000", "compare", {"CA", "TX:00000"},
+         "place B: ZIP \"00000\" is reserved (leave the ZIP out for the state total)"},
+        {"reserved 99999, Spanish", "compare", {"--spanish", "CA:99999", "TX"},
+         "place A: ZIP \"99999\" is reserved (leave the ZIP out for the state total)"},
+        {"a long argument is cut", "compare", {"CA", longWord}, "place B: unknown state \"" + shownLong + "\""},
+        {"unknown measure", "compare", {"--measure", "A99999", "CA", "TX"}, "no measure \"A99999\" in 2023"},
+        {"a 2022 code in 2023", "compare", {"CA", "TX", "--measure=n07260"}, "no measure \"n07260\" in 2023"},
+        {"unknown year", "compare", {"--year", "2024", "CA", "TX"}, "no tax year \"2024\" (2022, 2023)"},
+        {"a malformed year", "compare", {"--year= 2023", "CA", "TX"}, "no tax year \" 2023\" (2022, 2023)"},
+        {"unknown format", "compare", {"--format", "xml", "CA", "TX"},
+         "unknown format \"xml\" (text, tsv, csv, json)"},
+        {"a format left empty", "compare", {"--format=", "CA", "TX"}, "--format needs a value"},
+        {"a measure left empty", "compare", {"--measure", "", "CA", "TX"}, "--measure needs a value"},
+        {"a last option without its value", "compare", {"CA", "TX", "--year"}, "--year needs a value"},
+        {"one place", "compare", {"CA"}, "missing PLACE_B"},
+        {"three places", "compare", {"CA", "TX", "NY"}, "extra operand \"NY\""},
+        {"an option after -- is a place", "compare", {"CA", "--", "--spanish"},
+         "place B: unknown state \"--spanish\""},
+
+        {"export: invalid ZIP", "export", {"CA:902"}, "place: ZIP \"902\" is not five digits"},
+        {"export: no text format", "export", {"--format", "text", "CA"}, "unknown format \"text\" (csv, json)"},
+        {"export: no language", "export", {"--spanish", "CA"}, "export takes no option --spanish"},
+        {"export: two places", "export", {"CA", "TX"}, "extra operand \"TX\""},
+        {"export: no place", "export", {}, "missing PLACE"},
+
+        {"measures: no tables", "measures", {"--tables", "x"}, "measures takes no option --tables"},
+        {"measures: an operand", "measures", {"2022"}, "extra operand \"2022\""},
+        {"measures: unknown year", "measures", {"--year=1999"}, "no tax year \"1999\" (2022, 2023)"},
+        {"years: an option", "years", {"--year", "2023"}, "years takes no option --year"},
+        {"years: an operand", "years", {"all"}, "extra operand \"all\""},
+
+        {"convert: no year", "convert", {"in.csv", "out.bin"}, "missing --year YEAR"},
+        {"convert: no output", "convert", {"--year", "2023", "in.csv"}, "missing OUT.bin"},
+        {"convert: a third file", "convert", {"--year", "2023", "a", "b", "c"}, "extra operand \"c\""},
+        {"check: no year", "check", {"t.bin"}, "missing --year YEAR"},
+        {"check: no file", "check", {"--year=2023"}, "missing FILE.bin"},
+        {"check: a format", "check", {"--year=2023", "--format", "csv", "t.bin"}, "check takes no option --format"},
+        {"synth: no year", "synth", {"out.csv"}, "missing --year YEAR"},
+        {"synth: no file", "synth", {"--year", "2022"}, "missing OUT.csv"},
+
+        {"show: no year", "show", {"t.bin", "CA", "0", "1"}, "missing --year YEAR"},
+        {"show: no band", "show", {"--year", "2023", "t.bin", "CA", "0"}, "missing BAND"},
+        {"show: unknown state, lower case", "show", {"--year", "2023", "t.bin", "zz", "90210", "6"},
+         "unknown state \"zz\""},
+        {"show: a place is no state", "show", {"--year", "2023", "t.bin", "CA:90210", "90210", "6"},
+         "unknown state \"CA:90210\""},
+        {"show: a letter in the ZIP", "show", {"--year", "2023", "t.bin", "CA", "9021x", "6"},
+         "ZIP \"9021x\" is not a number from 0 (the state total) to 99999"},
+        {"show: a ZIP past 99999", "show", {"--year", "2023", "t.bin", "CA", "100000", "6"},
+         "ZIP \"100000\" is not a number from 0 (the state total) to 99999"},
+        {"show: a signed ZIP", "show", {"--year", "2023", "t.bin", "CA", "-1", "6"}, "unknown option \"-1\""},
+        {"show: band 7", "show", {"--year", "2023", "t.bin", "CA", "0", "7"}, "band \"7\" is not a number from 1 to 6"},
+        {"show: band 0", "show", {"--year", "2023", "t.bin", "CA", "0", "0"}, "band \"0\" is not a number from 1 to 6"},
+        {"show: unknown code", "show", {"--year", "2023", "t.bin", "CA", "0", "1", "A99999"},
+         "no measure \"A99999\" in 2023"},
+        {"show: the derived average is not stored", "show", {"--year", "2023", "t.bin", "CA", "0", "1", "derived"},
+         "no measure \"derived\" in 2023"},
+        {"show: a code past the last", "show", {"--year", "2023", "t.bin", "CA", "0", "1", "N1", "N2"},
+         "extra operand \"N2\""},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = c.arguments;
+        if (!c.verb.empty()) arguments.insert(arguments.begin(), c.verb);
+        const ToolRun result = run(arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        const bool ofTheTool = c.message.rfind("soi-table: ", 0) == 0;
+        const std::string message = ofTheTool ? c.message : "soi-table " + c.verb + ": " + c.message;
+        const std::string help = ofTheTool ? "soi-table --help" : "soi-table " + c.verb + " --help";
+        EXPECT_EQ(result.err, message + "\nTry '" + help + "'.\n");
     }
 }
 
@@ -686,11 +767,12 @@ TEST_F(SoiTableVerbs, ExportHasEveryMeasureInEveryBand) {
             const std::vector<std::string>& row = records[m + 1];
             ASSERT_EQ(row.size(), 8u);
             const Json& entry = measures[m];
-            EXPECT_EQ(row[0], code);
             if (code.empty()) {
-                EXPECT_EQ(entry["code"].kind, Json::null);
-                EXPECT_EQ(row[1], "Average wages per wage return (USD)");
+                EXPECT_EQ(row[0], "derived");
+                EXPECT_EQ(entry["code"].text, "derived");
+                EXPECT_EQ(row[1], "Average wages per return reporting wages");
             } else {
+                EXPECT_EQ(row[0], code);
                 EXPECT_EQ(entry["code"].text, code);
                 EXPECT_EQ(row[1], catalogue.descriptions[m - 1]);
             }
@@ -748,10 +830,44 @@ TEST_F(SoiTableVerbs, HelpShowsEveryVerbWithAnExample) {
         EXPECT_EQ(one.out.rfind("usage: soi-table " + verb, 0), 0u);
         EXPECT_TRUE(holdsWords(one.out, "example: soi-table " + verb));
     }
-    const ToolRun none = run({});
-    EXPECT_EQ(none.status, 2);
-    EXPECT_EQ(none.out, "");
-    EXPECT_EQ(none.err.rfind("usage: soi-table ", 0), 0u);
+}
+
+// Help and the version win wherever they stand before "--", even among words
+// that are wrong; after it they are operands like any other.
+TEST_F(SoiTableVerbs, HelpAndVersionAnywhere) {
+    const std::string compareUsage = run({"compare", "--help"}).out;
+    const std::string version = "soi-table 1.0.0\n";
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"--version"}, 0, version},
+        {{"-V"}, 0, version},
+        {{"compare", "CA", "-V"}, 0, version},
+        {{"compare", "-h"}, 0, compareUsage},
+        {{"compare", "XX", "--colour", "--help"}, 0, compareUsage},
+        {{"compare", "--measure=A99999", "TX", "-h", "CA"}, 0, compareUsage},
+        {{"compare", "CA", "--", "--help"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const ToolRun result = run(c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        if (c.status == 0) {
+            EXPECT_EQ(result.err, "");
+        }
+    }
+}
+
+// The usage says what each operand is.
+TEST_F(SoiTableVerbs, ShowsUsageSaysWhatABandAndAValueAre) {
+    const ToolRun show = run({"show", "--help"});
+    ASSERT_EQ(show.status, 0);
+    for (const char* words : {"BAND        the income (AGI) band: 1 $1 to $24,999", "6 $200,000 and over",
+                              "thousands of dollars", "ZIP         a ZIP code, or 0 for the state total"})
+        EXPECT_NE(show.out.find(words), std::string::npos) << words;
 }
 
 TEST_F(SoiTableVerbs, FindsTheBuildsTablesFromAnyFolder) {

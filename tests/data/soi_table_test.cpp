@@ -406,8 +406,18 @@ TEST(SoiTableShow, ReadsOneValueOrAllOfARecord) {
     EXPECT_EQ(got[22], "A00300 -342198");
     EXPECT_EQ(got[0].substr(0, 3), "N1 ");
 
-    for (const char* missing : {"MA 01003 4", "WI 53706 7", "NH 01003 1", "WI 0 0"})
-        EXPECT_EQ(soiTable(built.scratch, std::string("show --year 2022 table.bin ") + missing).status, 1) << missing;
+    // Lower-case state and code, as compare takes them.
+    one = soiTable(built.scratch, "show --year 2022 table.bin tx 0 6 a02650");
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.out, "1050210809\n");
+
+    for (const char* missing : {"MA 01003 4", "NH 01003 1", "TX 75001 1"}) {
+        const ToolRun none = soiTable(built.scratch, std::string("show --year 2022 table.bin ") + missing);
+        EXPECT_EQ(none.status, 1) << missing;
+        EXPECT_EQ(none.out, "") << missing;
+    }
+    const ToolRun none = soiTable(built.scratch, "show --year 2022 table.bin NH 01003 1");
+    EXPECT_EQ(none.err, "table.bin: no record for NH 01003 band 1\n");
 }
 
 // The build makes one table per line; --year takes exactly the years listed.
@@ -416,10 +426,11 @@ TEST(SoiTableYears, ListsTheYearsTableAndOnlyItsYearsAreTaken) {
     const ToolRun years = soiTable(scratch, "years");
     EXPECT_EQ(years.status, 0);
     EXPECT_EQ(years.out, "2022\t2022\t161\t22zpallagi.csv\n2023\t2023\t163\t23zpallagi.csv\n");
-    for (const char* year : {"2021", "2024", "20230", "2023x", ""}) {
+    for (const char* year : {"2021", "2024", "20230", "2023x", "+2023", " 2023"}) {
         const ToolRun refused = soiTable(scratch, std::string("check --year '") + year + "' none.bin");
         EXPECT_EQ(refused.status, 2) << year;
-        EXPECT_NE(refused.err.find("YEAR: 2022, 2023\n"), std::string::npos) << refused.err;
+        EXPECT_EQ(refused.err, std::string("soi-table check: no tax year \"") + year +
+                                   "\" (2022, 2023)\nTry 'soi-table check --help'.\n");
         EXPECT_EQ(refused.out, "") << year;
     }
 }

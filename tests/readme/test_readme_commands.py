@@ -22,6 +22,9 @@ import unittest
 
 config = {}
 
+# What the table tool adds on standard error to a result of stand-in tables.
+STAND_IN_LINE = "soi-table: synthetic stand-in tables, not IRS figures"
+
 # A figure or a ratio starts with its number; "nan" and "inf" do not.
 NUMBER = re.compile(r"^[-\u2212]?[0-9]")
 
@@ -156,6 +159,8 @@ class CommandLine(unittest.TestCase):
                 if synthetic:
                     self.assertEqual(printed, shown)
                 else:
+                    # Published tables print no stand-in line.
+                    shown = [line for line in shown if line != STAND_IN_LINE]
                     self.assertEqual(len(printed), len(shown), done.stdout)
 
 

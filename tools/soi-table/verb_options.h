@@ -1,18 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
-// The options of the comparison verbs, as given; what a value means (a
-// measure code, a format) is for the verb to judge.
-struct VerbOptions {
-    int year = 0;   // 0: none given
-    std::string tables;
-    std::string measure;
-    std::string format;
-    bool spanish = false;
-    std::vector<std::string> operands;
-};
+#include "compare/place_selection.h"
+#include "data/tax_years.h"
+
+// The one grammar of every verb: "soi-table VERB" then its options and
+// operands in any order, "--name value" or "--name=value", the last of a
+// repeated option winning, "--" ending the options. Every word is judged
+// here, before a verb runs, so that a usage error never follows output.
 
 enum VerbOption : unsigned {
     optionYear = 1u << 0,
@@ -22,10 +21,77 @@ enum VerbOption : unsigned {
     optionFormat = 1u << 4,
 };
 
-// Reads arguments[first ...] against the options that a verb accepts, as
-// "--name value" or "--name=value", anywhere before a "--". Returns the
-// one-line message of the first usage error, or an empty string.
-std::string readVerbOptions(int count, char** arguments, int first, unsigned accepted, VerbOptions& options);
+// The word that names the derived average wherever a code would stand: in
+// --measure, in the list of measures, in export's code column and in json.
+inline constexpr char derivedMeasureCode[] = "derived";
 
-// Whether the arguments ask for help ("--help" or "-h" before any "--").
-bool asksForHelp(int count, char** arguments, int first);
+enum class OutputFormat { text, tsv, csv, json };
+
+// What an operand is, which says how it is read and checked.
+enum class OperandKind {
+    place,        // a state, or a state and a ZIP code: "CA", "CA:90210", "CA 90210"
+    path,         // a file, taken as given
+    state,        // a state abbreviation alone, in either case
+    recordZip,    // a stored ZIP number: 0 (the state total) to 99999 (the remainder)
+    band,         // 1 to 6
+    storedCode,   // a catalogue code of the year, in either case
+};
+
+struct OperandRule {
+    const char* word;   // in the synopsis: "PLACE_A"
+    const char* name;   // before a message of its own: "place A", or empty
+    OperandKind kind;
+    bool optional = false;   // only the last operands may be
+    const char* meaning = "";   // for the verb's usage, or empty
+};
+
+// One operand as read: its text, and what it names.
+struct Operand {
+    std::string text;
+    PlaceSelection place;      // of a place or a state
+    std::int32_t number = 0;   // of a ZIP or a band
+    std::int32_t measureIndex = -1;   // of a code: its catalogue position
+};
+
+struct VerbArguments {
+    const TaxYear* year = nullptr;   // the given one, or the latest
+    bool yearGiven = false;
+    std::string tables;              // empty: the build's folder
+    std::int32_t measureIndex = -1;  // of --measure: -1 the derived average
+    OutputFormat format = OutputFormat::text;
+    bool spanish = false;
+    std::vector<Operand> operands;   // those given, in order
+};
+
+struct VerbRule;
+
+// What the words after the verb ask for.
+struct VerbRequest {
+    bool help = false;      // "-h" or "--help" anywhere before "--"
+    bool version = false;   // "-V" or "--version" likewise
+    std::string problem;    // the first usage error, or empty
+};
+
+// Reads arguments[first ...] for the verb: its options, then its operands
+// against its rules, all checked (the year, the format, the measure code
+// against the year's catalogue, each place, number and code).
+VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments, int first, VerbArguments& out);
+
+// Whether a word is one of the options that every verb and the tool itself
+// take.
+bool isHelpOption(const char* word);
+bool isVersionOption(const char* word);
+
+// A word of the user's as a message shows it: quoted, cut to 80 characters
+// with "…", and with bytes that are no text or that would break the line
+// shown as U+FFFD.
+std::string quotedWord(const std::string& word);
+
+// An option's name as the usage shows it: "--year YEAR", "--spanish".
+std::string optionSynopsis(VerbOption option);
+
+// The option's line of explanation, and its value's word, for the usage.
+const char* optionMeaning(VerbOption option);
+
+// "text|tsv|csv|json".
+std::string formatNames(std::span<const OutputFormat> formats, const char* between);

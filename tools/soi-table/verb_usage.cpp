@@ -1,76 +1,98 @@
 #include "verb_usage.h"
 
-#include <cstring>
+#include <string_view>
 
+#include "verb_table.h"
 #include "year_argument.h"
 
-struct VerbUsage {
-    const char* name;
-    const char* synopsis;   // after "usage: "
-    const char* details;    // one line per word, or empty
-    const char* example;
-};
+static constexpr std::size_t synopsisWidth = 100;
+static constexpr int wordColumn = 12;
+static constexpr char exitStatuses[] =
+    "Exit status: 0 done; 1 the data or the files say no (one line on standard error says why);\n"
+    "2 a usage error.\n";
 
-static constexpr VerbUsage verbUsages[] = {
-    {"compare",
-     "soi-table compare [--year YEAR] [--tables DIR] [--measure CODE] [--spanish]\n"
-     "                         [--format text|tsv|csv|json] PLACE_A PLACE_B",
-     "  PLACE       a state (CA), or a state and a ZIP code (CA:90210, or \"CA 90210\")\n"
-     "  --year      a year that soi-table years lists; the latest by default\n"
-     "  --tables    the folder of the table files (soiYEAR.bin); the build's build/tables by default.\n"
-     "              The copy says IRS SOI only where the folder's table-source.txt says published.\n"
-     "  --measure   a code that soi-table measures lists, in either case; derived (the default) for\n"
-     "              the average wages per wage return\n"
-     "  --spanish   the texts in Spanish\n"
-     "  --format    text (default): the comparison as Copy puts it on the clipboard, one line each;\n"
-     "              tsv: the clipboard's own bytes (CR LF); csv or json: plain numbers\n"
-     "  Exit status 1, with the window's status text, when the places cannot be compared.\n",
-     "soi-table compare --measure A00200 CA TX:75001"},
-    {"export",
-     "soi-table export [--year YEAR] [--tables DIR] [--format csv|json] PLACE",
-     "  Every measure of one place and year in the six bands, as plain numbers, the derived\n"
-     "  average first; an empty field (null) where a band has no record.\n",
-     "soi-table export --format json CA:90210"},
-    {"measures", "soi-table measures [--year YEAR]",
-     "  The year's measures as the measure list shows them, each after the code that\n"
-     "  compare --measure takes.\n",
-     "soi-table measures --year 2022"},
-    {"convert", "soi-table convert --year YEAR IN.csv OUT.bin", "",
-     "soi-table convert --year 2023 data/soi/23zpallagi.csv soi2023.bin"},
-    {"check", "soi-table check   --year YEAR FILE.bin", "", "soi-table check --year 2023 build/tables/soi2023.bin"},
-    {"show", "soi-table show    --year YEAR FILE.bin ST ZIP BAND [CODE]", "",
-     "soi-table show --year 2023 build/tables/soi2023.bin CA 90210 6 A00200"},
-    {"synth", "soi-table synth   --year YEAR OUT.csv", "", "soi-table synth --year 2023 23zpallagi.csv"},
-    {"years", "soi-table years",
-     "  The years table, one year a line: year, resource id, measure count and published file.\n",
-     "soi-table years"},
-};
+static std::string bracketed(std::string_view word) {
+    std::string text(1, '[');
+    text.append(word);
+    text += ']';
+    return text;
+}
 
-static const VerbUsage* findVerbUsage(const char* verb) {
-    for (const VerbUsage& usage : verbUsages)
-        if (std::strcmp(usage.name, verb) == 0) return &usage;
-    return nullptr;
+static std::string synopsis(const VerbRule& verb) {
+    std::vector<std::string> words;
+    for (unsigned option = verb.options; option != 0; option &= option - 1) {
+        const VerbOption one = VerbOption(option & ~(option - 1));
+        words.push_back(one == optionFormat ? "--format " + formatNames(verb.formats, "|") : optionSynopsis(one));
+        if ((verb.required & one) == 0) words.back() = bracketed(words.back());
+    }
+    for (const OperandRule& operand : verb.operands)
+        words.push_back(operand.optional ? bracketed(operand.word) : operand.word);
+    const std::string lead = "soi-table " + std::string(verb.name);
+    std::string text = lead, line = lead;
+    for (const std::string& word : words) {
+        // "usage: " comes before the first line.
+        if (line.size() + 1 + word.size() + 7 > synopsisWidth && line.size() > lead.size()) {
+            line = std::string(lead.size(), ' ');
+            text += "\n       " + line;
+        }
+        line += " " + word;
+        text += " " + word;
+    }
+    return text;
+}
+
+// A word and its meaning, the meaning's later lines under its first.
+static void printMeaning(std::FILE* out, std::string_view word, std::string_view meaning) {
+    if (meaning.empty()) return;
+    std::fprintf(out, "  %-*.*s", wordColumn, int(word.size()), word.data());
+    for (std::size_t start = 0;;) {
+        const std::size_t end = meaning.find('\n', start);
+        const std::string_view line = meaning.substr(start, end - start);
+        std::fprintf(out, "%.*s\n", int(line.size()), line.data());
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+        std::fprintf(out, "  %*s", wordColumn, "");
+    }
 }
 
 void printUsage(std::FILE* out) {
     const char* lead = "usage: ";
-    for (const VerbUsage& usage : verbUsages) {
-        std::fprintf(out, "%s%s\n", lead, usage.synopsis);
-        std::fprintf(out, "         e.g. %s\n", usage.example);
+    for (const VerbRule& verb : verbRules()) {
+        std::fprintf(out, "%s%s\n", lead, synopsis(verb).c_str());
+        std::fprintf(out, "         e.g. soi-table %s\n", verb.example);
         lead = "       ";
     }
-    std::fprintf(out, "YEAR: %s\n", knownYearsText().c_str());
+    std::fprintf(out, "       soi-table --version\n");
+    std::fprintf(out, "YEAR: %s. Options and operands in any order; --opt value or --opt=value;\n"
+                      "-- ends the options. soi-table VERB --help says what a verb takes.\n%s",
+                 knownYearsText().c_str(), exitStatuses);
 }
 
-bool printVerbUsage(const char* verb, std::FILE* out) {
-    const VerbUsage* usage = findVerbUsage(verb);
-    if (usage == nullptr) return false;
-    std::fprintf(out, "usage: %s\n%sexample: %s\n", usage->synopsis, usage->details, usage->example);
-    return true;
+void printVerbUsage(const VerbRule& verb, std::FILE* out) {
+    std::fprintf(out, "usage: %s\n%s\n", synopsis(verb).c_str(), verb.summary);
+    for (const OperandRule& operand : verb.operands) printMeaning(out, operand.word, operand.meaning);
+    for (unsigned option = verb.options; option != 0; option &= option - 1) {
+        const VerbOption one = VerbOption(option & ~(option - 1));
+        const std::string name = optionSynopsis(one).substr(0, optionSynopsis(one).find(' '));
+        if (one == optionFormat) {
+            printMeaning(out, name, verb.formatMeaning);
+        } else if (one == optionYear && (verb.required & one) == 0) {
+            printMeaning(out, name, std::string(optionMeaning(one)) + "; the latest by default");
+        } else {
+            printMeaning(out, name, optionMeaning(one));
+        }
+    }
+    std::fprintf(out, "%s%sexample: soi-table %s\n", verb.notes, exitStatuses, verb.example);
 }
 
-int verbUsageError(const char* verb, const std::string& message) {
-    std::fprintf(stderr, "soi-table %s: %s\n", verb, message.c_str());
-    if (const VerbUsage* usage = findVerbUsage(verb)) std::fprintf(stderr, "usage: %s\n", usage->synopsis);
+void printVersion(std::FILE* out) { std::fprintf(out, "soi-table %s\n", FW_VERSION); }
+
+int verbUsageError(const VerbRule& verb, const std::string& message) {
+    std::fprintf(stderr, "soi-table %s: %s\nTry 'soi-table %s --help'.\n", verb.name, message.c_str(), verb.name);
+    return usageErrorStatus;
+}
+
+int toolUsageError(const std::string& message) {
+    std::fprintf(stderr, "soi-table: %s\nTry 'soi-table --help'.\n", message.c_str());
     return usageErrorStatus;
 }

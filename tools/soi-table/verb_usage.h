@@ -3,18 +3,27 @@
 #include <cstdio>
 #include <string>
 
-// The tool's own texts: what each verb takes, with one example each.
+struct VerbRule;
+
+// The tool's own texts: what each verb takes, its usage errors, its version.
 
 // The exit status of every usage error of the tool.
 inline constexpr int usageErrorStatus = 2;
 
-// Every verb's synopsis and example.
+// Every verb's synopsis and example, for "soi-table --help".
 void printUsage(std::FILE* out);
 
-// One verb's synopsis, what its words mean, and its example; false for a
-// name that is no verb.
-bool printVerbUsage(const char* verb, std::FILE* out);
+// One verb's synopsis, what it does, what each of its words means, and its
+// example, for "soi-table VERB --help".
+void printVerbUsage(const VerbRule& verb, std::FILE* out);
 
-// "soi-table VERB: message", then the verb's synopsis, on standard error;
-// returns the exit status of a usage error.
-int verbUsageError(const char* verb, const std::string& message);
+// "soi-table 1.0.0".
+void printVersion(std::FILE* out);
+
+// "soi-table VERB: message" and "Try 'soi-table VERB --help'." on standard
+// error; returns the exit status of a usage error.
+int verbUsageError(const VerbRule& verb, const std::string& message);
+
+// The same for the words before a verb: "soi-table: message", then
+// "Try 'soi-table --help'.".
+int toolUsageError(const std::string& message);

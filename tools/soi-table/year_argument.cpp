@@ -1,15 +1,16 @@
 #include "year_argument.h"
 
-#include <cstdlib>
+#include <cstdint>
+#include <string_view>
 
+#include "ascii_text.h"
 #include "data/tax_years.h"
 
 int knownYear(const char* text) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (*text == '\0' || *end != '\0') return 0;
-    const TaxYear* found = findTaxYear(static_cast<int>(value));
-    return found != nullptr && found->year == value ? found->year : 0;
+    std::int32_t value = 0;
+    if (!readWholeNumber(text, 0, 9999, value)) return 0;
+    const TaxYear* found = findTaxYear(value);
+    return found != nullptr ? found->year : 0;
 }
 
 std::string knownYearsText() {

@@ -1,0 +1,112 @@
+#include "verb_table.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "check.h"
+#include "comparison_verbs.h"
+#include "convert.h"
+#include "show.h"
+#include "synth.h"
+
+// The years table, one year a line: year, resource id, measure count and
+// published file, tab-separated. The build makes a table for each line.
+static int runYears(const VerbArguments&) {
+    for (const TaxYear& known : taxYears())
+        std::printf("%d\t%d\t%llu\t%s\n", known.year, known.resourceId,
+                    static_cast<unsigned long long>(known.measureCount), known.publishedFile);
+    return 0;
+}
+
+static const char* operandText(const VerbArguments& arguments, std::size_t i) {
+    return arguments.operands[i].text.c_str();
+}
+
+static int runConvertVerb(const VerbArguments& arguments) {
+    return runConvert(arguments.year->year, operandText(arguments, 0), operandText(arguments, 1));
+}
+
+static int runCheckVerb(const VerbArguments& arguments) {
+    return runCheck(arguments.year->year, operandText(arguments, 0));
+}
+
+static int runSynthVerb(const VerbArguments& arguments) {
+    return runSynth(arguments.year->year, operandText(arguments, 0));
+}
+
+static constexpr OutputFormat compareFormats[] = {OutputFormat::text, OutputFormat::tsv, OutputFormat::csv,
+                                                  OutputFormat::json};
+static constexpr OutputFormat exportFormats[] = {OutputFormat::csv, OutputFormat::json};
+
+static constexpr char placeMeaning[] =
+    "a state (CA), or a state and a ZIP code (CA:90210, or \"CA 90210\"), in either case";
+
+static constexpr OperandRule compareOperands[] = {
+    {"PLACE_A", "place A", OperandKind::place, false, placeMeaning},
+    {"PLACE_B", "place B", OperandKind::place, false, "the same; the third column is B \u2212 A"},
+};
+static constexpr OperandRule exportOperands[] = {{"PLACE", "place", OperandKind::place, false, placeMeaning}};
+static constexpr OperandRule convertOperands[] = {
+    {"IN.csv", "", OperandKind::path, false, "the published file of the year, or a stand-in in its layout"},
+    {"OUT.bin", "", OperandKind::path, false, "the table to write; an earlier file stays until it is whole"},
+};
+static constexpr OperandRule checkOperands[] = {
+    {"FILE.bin", "", OperandKind::path, false, "a table file of the year"},
+};
+static constexpr OperandRule showOperands[] = {
+    {"FILE.bin", "", OperandKind::path, false, "a table file of the year"},
+    {"ST", "", OperandKind::state, false, "a state abbreviation, in either case"},
+    {"ZIP", "", OperandKind::recordZip, false,
+     "a ZIP code, or 0 for the state total, or 99999 for the rest of the state"},
+    {"BAND", "", OperandKind::band, false,
+     "the income (AGI) band: 1 $1 to $24,999, 2 $25,000 to $49,999, 3 $50,000 to $74,999,\n"
+     "4 $75,000 to $99,999, 5 $100,000 to $199,999, 6 $200,000 and over"},
+    {"CODE", "", OperandKind::storedCode, true,
+     "a code that soi-table measures lists for the year, in either case; without it every code\n"
+     "of the record, one \"CODE value\" a line"},
+};
+static constexpr OperandRule synthOperands[] = {
+    {"OUT.csv", "", OperandKind::path, false, "the file to write, in the published layout"},
+};
+
+static constexpr VerbRule verbs[] = {
+    {"compare", "The window's comparison of two places, band by band.",
+     optionYear | optionTables | optionMeasure | optionSpanish | optionFormat, 0, compareFormats,
+     "text (default): the comparison as Copy puts it on the clipboard, LF line ends;\n"
+     "tsv: the clipboard's own bytes (CR LF); csv (LF) or json: plain numbers",
+     compareOperands,
+     "Where the window would leave Copy disabled, its status text goes to standard error, exit 1.\n"
+     "On stand-in tables text, tsv and csv say so in one line on standard error; json in \"source\".\n",
+     "compare --measure A00200 CA TX:75001", runCompare},
+    {"export",
+     "Every measure of one place and year in the six bands, as plain numbers, the derived\n"
+     "average first; an empty field (null) where a band has no record.",
+     optionYear | optionTables | optionFormat, 0, exportFormats, "csv (default, LF line ends) or json",
+     exportOperands, "", "export --format json CA:90210", runExport},
+    {"measures",
+     "The year's measures as the measure list shows them, each after the code that\n"
+     "compare --measure takes.",
+     optionYear, 0, {}, "", {}, "", "measures --year 2022", runMeasures},
+    {"convert", "Makes the year's table file from its published CSV, checking every rule.", optionYear,
+     optionYear, {}, "", convertOperands, "", "convert --year 2023 data/soi/23zpallagi.csv soi2023.bin",
+     runConvertVerb},
+    {"check", "Checks every rule of a table file and prints its figures.", optionYear, optionYear, {}, "",
+     checkOperands, "", "check --year 2023 build/tables/soi2023.bin", runCheckVerb},
+    {"show",
+     "One record's stored values as the table holds them: a count, or thousands of dollars\n"
+     "for a code that begins with A.",
+     optionYear, optionYear, {}, "", showOperands, "", "show --year 2023 build/tables/soi2023.bin CA 90210 6 A00200",
+     runShow},
+    {"synth", "Writes a synthetic stand-in for the year's published CSV.", optionYear, optionYear, {}, "",
+     synthOperands, "", "synth --year 2023 23zpallagi.csv", runSynthVerb},
+    {"years", "The years table, one year a line: year, resource id, measure count and published file.", 0, 0, {},
+     "", {}, "", "years", runYears},
+};
+
+std::span<const VerbRule> verbRules() { return verbs; }
+
+const VerbRule* findVerb(const char* name) {
+    for (const VerbRule& verb : verbs)
+        if (std::strcmp(verb.name, name) == 0) return &verb;
+    return nullptr;
+}
