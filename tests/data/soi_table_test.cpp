@@ -358,20 +358,20 @@ const BrokenTable brokenTables[] = {
      },
      "table.bin: keys are not strictly ascending: 1 times, first record 1, key 6716000001\n"},
     {"repeated key", 2022, [](std::string& b) { setKey(b, 1, makeRecordKey(u'A', u'K', 0, 1)); },
-     "table.bin: keys appear twice: 1 times, first record 1, key 6716000001\n"
-     "table.bin: states lack bands of their state total (ZIP 0): 1 times, first AK lacks 2\n"},
+     "table.bin: record 1: duplicate record for AK 00000 band 1 (first at record 0)\n"
+     "table.bin: AK lacks its state total (ZIP 0) in band 2\n"},
     {"band 0", 2022, [](std::string& b) { setKey(b, 0, makeRecordKey(u'A', u'K', 0, 0)); },
      "table.bin: keys carry a band outside 1 to 6: 1 times, first record 0, key 6716000000\n"
-     "table.bin: states lack bands of their state total (ZIP 0): 1 times, first AK lacks 1\n"},
+     "table.bin: AK lacks its state total (ZIP 0) in band 1\n"},
     {"band 7", 2022, [](std::string& b) { setKey(b, 5, makeRecordKey(u'A', u'K', 0, 7)); },
      "table.bin: keys carry a band outside 1 to 6: 1 times, first record 5, key 6716000007\n"
-     "table.bin: states lack bands of their state total (ZIP 0): 1 times, first AK lacks 6\n"},
+     "table.bin: AK lacks its state total (ZIP 0) in band 6\n"},
     {"unlisted state", 2022,
      [](std::string& b) { setKey(b, b.size() / recordSize2022 - 1, makeRecordKey(u'Z', u'Z', 0, 1)); },
      "table.bin: keys name a state outside the state list: 1 times, first record 621, key 9288000001\n"
-     "table.bin: states lack bands of their remainder (ZIP 99999): 1 times, first WY lacks 6\n"},
+     "table.bin: WY lacks its remainder (ZIP 99999) in band 6\n"},
     {"zip under two states", 2022, [](std::string& b) { insertRecord(b, 0, makeRecordKey(u'N', u'H', 1003, 1)); },
-     "table.bin: ZIP codes lie under two states: 1 times, first NH 01003 and MA\n"},
+     "table.bin: record 370: ZIP 01003 is under NH here and under MA at record 234\n"},
 };
 
 TEST(SoiTableCheck, ReportsEachBrokenRule) {

@@ -39,6 +39,10 @@ def csv(lines, end="\n"):
     return "".join(",".join(fields) + end for fields in lines).encode()
 
 
+def columns_in_order(lines, order):
+    return [[line[i] for i in order] for line in lines]
+
+
 CLEAN = None   # set up once: the clean CSV's bytes
 
 
@@ -87,13 +91,24 @@ class ConvertWholeFiles(unittest.TestCase):
         cases = [
             # what, bytes, None for "converts to the clean table" or the message pattern
             ("empty file", b"", r"^in\.csv:1: no header row\n$"),
-            ("header only", header_line + b"\n", r"^in\.csv:1: AK lacks its state total \(ZIP 0\) in band 1\n$"),
+            ("header only", header_line + b"\n", r"^in\.csv:1: AK lacks its state total \(ZIP 0\) in bands 1,2,3,4,5,6\n$"),
             ("truncated in a row", cut_row, cut_short % (len(lines) - 1)),
             ("truncated inside the last field", CLEAN[:-2], cut_short % (len(lines) - 1)),
             ("truncated in the header", CLEAN[:len(header_line) // 2], cut_short % 1),
             ("no line end after the last row", CLEAN[:-1], cut_short % (len(lines) - 1)),
             ("UTF-8 byte-order mark", b"\xef\xbb\xbf" + CLEAN, None),
             ("byte-order mark and CR LF", b"\xef\xbb\xbf" + csv([header()] + rows(), "\r\n"), None),
+            ("header in lower case", csv([[n.lower() for n in header()]] + rows()), None),
+            # The columns are found by their names: measures in another order,
+            # or with a column of no interest between them, give the same table.
+            ("measure columns reversed", csv(columns_in_order([header()] + rows(),
+                                                              [0, 1, 2] + list(range(len(CODES) + 2, 2, -1)) +
+                                                              [len(CODES) + 3])), None),
+            ("keys after the measures, an extra column amid them",
+             csv(columns_in_order([header()] + rows(),
+                                  list(range(3, 3 + len(CODES) // 2)) + [len(CODES) + 3] +
+                                  list(range(3 + len(CODES) // 2, 3 + len(CODES))) + [2, 0, 1])),
+             None),
             ("quoted header names", csv([['"%s"' % n for n in header()]] + rows()), r'^in\.csv:1: missing column STATE\n$'),
             ("quoted values", csv([header()] + [[f if i != 1 else '"%s"' % f for i, f in enumerate(r)] for r in rows()]),
              r'^in\.csv:2:\d+: zipcode ""0"" is not a number from 0 to 99999\n$'),

@@ -40,18 +40,14 @@ int checkTableBytes(int year, const char* tablePath, const unsigned char* bytes,
         const int state = keyOrderStateIndex(k);
         checkRecordKey(rules, r, key, k, state);
         if (!inPlace || state != place.state || k.zip != place.zip) {
-            if (inPlace) {
-                checkPlaceEnd(rules, place);
-                countPlace(figures, place);
-            }
-            place = {state, k.zip, 0};
+            if (inPlace) countPlace(figures, place);
+            place = {state, k.zip, 0, r};
             inPlace = true;
             checkPlaceStart(rules, place);
         }
         place.bands |= bandBit(k.band);
         countRecordValues(figures, table, recordValuesOf(record));
     }
-    checkPlaceEnd(rules, place);
     countPlace(figures, place);
 
     printTableFigures(figures, table, size);

@@ -6,6 +6,13 @@
 
 #include "data/table_format.h"
 #include "table_layout.h"
+#include "table_rules.h"
+
+static std::string placeText(int state, std::int32_t zip) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%s %05d", keyOrderStates[state], int(zip));
+    return text;
+}
 
 TableFigures startTableFigures(const TaxYearTable& table) {
     TableFigures figures;

@@ -8,17 +8,22 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "ascii_text.h"
 #include "data/table_format.h"
 #include "table_layout.h"
+#include "table_rules.h"
 #include "table_writer.h"
 
 namespace {
 
 // What a CSV column feeds; measure columns carry their catalogue position.
 enum ColumnRole : std::int32_t { ignored = -4, stateColumn = -3, zipColumn = -2, bandColumn = -1 };
+
+const char* const lineUnit = "line";
 
 struct Placed {
     RecordKey key;
@@ -33,10 +38,8 @@ struct Conversion {
     std::vector<std::string> names;      // header names, for messages
     std::vector<unsigned char> records;  // file order, keys filled in
     std::vector<Placed> placed;
-    std::vector<std::int8_t> zipState = std::vector<std::int8_t>(zipNumberCount, -1);
-    std::vector<std::uint64_t> zipLine = std::vector<std::uint64_t>(zipNumberCount, 0);
-    unsigned char totalBands[keyOrderStateCount] = {};
-    unsigned char remainderBands[keyOrderStateCount] = {};
+    ZipOwners zipOwners;
+    ReservedPlaceBands reservedBands;
     std::uint64_t line = 0;
 };
 
@@ -53,13 +56,6 @@ void report(const Conversion& c, std::uint64_t line, std::size_t column, const c
     std::vfprintf(stderr, format, args);
     va_end(args);
     std::fputc('\n', stderr);
-}
-
-std::string upper(const char* begin, const char* end) {
-    std::string out(begin, end);
-    for (char& ch : out)
-        if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
-    return out;
 }
 
 // A field as a message quotes it: a very long one is cut, so that the
@@ -87,19 +83,24 @@ bool readHeader(Conversion& c, const char* begin, const char* end) {
     splitFields(begin, end, starts);
     c.roles.assign(starts.size(), ignored);
     std::vector<std::size_t> columnOfMeasure(c.layout.measureCount, 0);
-    std::size_t columnOfKey[3] = {0, 0, 0};
-    const char* keyNames[3] = {"STATE", "ZIPCODE", "AGI_STUB"};
+    // Every column is taken by its name, never by its place in the header:
+    // the two publications order and spell their headers differently.
+    static constexpr struct {
+        const char* name;
+        ColumnRole role;
+    } keyColumns[] = {{"STATE", stateColumn}, {"ZIPCODE", zipColumn}, {"AGI_STUB", bandColumn}};
+    std::size_t columnOfKey[std::size(keyColumns)] = {};
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const char* fe = fieldEnd(starts, i, end);
-        const std::string name = upper(starts[i], fe);
+        const std::string name = asciiUpper(std::string_view(starts[i], std::size_t(fe - starts[i])));
         c.names.emplace_back(starts[i], fe);
         const std::size_t column = std::size_t(starts[i] - begin) + 1;
         std::size_t* seenAt = nullptr;
         std::int32_t role = ignored;
-        for (int k = 0; k < 3; ++k)
-            if (name == keyNames[k]) {
+        for (std::size_t k = 0; k < std::size(keyColumns); ++k)
+            if (name == keyColumns[k].name) {
                 seenAt = &columnOfKey[k];
-                role = std::int32_t(k) + stateColumn;
+                role = keyColumns[k].role;
             }
         if (seenAt == nullptr) {
             const std::int64_t position = catalogueIndex(c.layout, name.c_str());
@@ -114,9 +115,9 @@ bool readHeader(Conversion& c, const char* begin, const char* end) {
         *seenAt = column;
         c.roles[i] = role;
     }
-    for (int k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < std::size(keyColumns); ++k)
         if (columnOfKey[k] == 0) {
-            report(c, 1, 0, "missing column %s", keyNames[k]);
+            report(c, 1, 0, "missing column %s", keyColumns[k].name);
             return false;
         }
     for (std::uint64_t m = 0; m < c.layout.measureCount; ++m)
@@ -189,17 +190,9 @@ bool readRow(Conversion& c, const char* begin, const char* end, std::vector<cons
         }
     }
     const char* abbreviation = keyOrderStates[state];
-    if (zip == stateTotalZip) {
-        c.totalBands[state] |= std::uint8_t(bandBit(std::int32_t(band)));
-    } else if (zip == remainderZip) {
-        c.remainderBands[state] |= std::uint8_t(bandBit(std::int32_t(band)));
-    } else if (c.zipState[std::size_t(zip)] < 0) {
-        c.zipState[std::size_t(zip)] = std::int8_t(state);
-        c.zipLine[std::size_t(zip)] = c.line;
-    } else if (c.zipState[std::size_t(zip)] != state) {
-        report(c, c.line, 0, "ZIP %05lld is under %s here and under %s at line %llu", static_cast<long long>(zip),
-               abbreviation, keyOrderStates[c.zipState[std::size_t(zip)]],
-               static_cast<unsigned long long>(c.zipLine[std::size_t(zip)]));
+    noteReservedPlaceBand(c.reservedBands, state, std::int32_t(zip), std::int32_t(band));
+    if (claimZip(c.zipOwners, state, std::int32_t(zip), c.line) >= 0) {
+        report(c, c.line, 0, "%s", zipUnderTwoStatesMessage(c.zipOwners, state, std::int32_t(zip), lineUnit).c_str());
         return false;
     }
     const RecordKey key = makeRecordKey(char16_t(abbreviation[0]), char16_t(abbreviation[1]), std::int32_t(zip),
@@ -269,19 +262,14 @@ bool readCsv(Conversion& c, int fd, std::uint64_t fileSize) {
 }
 
 bool checkPlaces(const Conversion& c) {
-    for (int s = 0; s < keyOrderStateCount; ++s) {
-        const struct {
-            unsigned char bands;
-            const char* place;
-        } places[] = {{c.totalBands[s], "state total (ZIP 0)"}, {c.remainderBands[s], "remainder (ZIP 99999)"}};
-        for (const auto& p : places)
-            if (p.bands != allBandsMask) {
-                int band = 1;
-                while (p.bands & bandBit(band)) ++band;
-                report(c, c.line, 0, "%s lacks its %s in band %d", keyOrderStates[s], p.place, band);
+    for (int s = 0; s < keyOrderStateCount; ++s)
+        for (ReservedPlace place : {ReservedPlace::total, ReservedPlace::remainder}) {
+            const std::string lacking = lackingBandsMessage(c.reservedBands, s, place);
+            if (!lacking.empty()) {
+                report(c, c.line, 0, "%s", lacking.c_str());
                 return false;
             }
-    }
+        }
     return true;
 }
 
@@ -294,16 +282,14 @@ bool checkDuplicates(const Conversion& c) {
             again = &c.placed[i];
         }
     if (again == nullptr) return true;
-    const DecodedKey k = decodeRecordKey(again->key);
-    report(c, again->line, 0, "duplicate record for %c%c %05d band %d (first at line %llu)", char(k.letters[0]),
-           char(k.letters[1]), k.zip, k.band, static_cast<unsigned long long>(first->line));
+    report(c, again->line, 0, "%s", duplicateKeyMessage(again->key, lineUnit, first->line).c_str());
     return false;
 }
 
 }  // namespace
 
 int runConvert(int year, const char* csvPath, const char* outPath) {
-    Conversion c{csvPath, tableLayout(year), {}, {}, {}, {}};
+    Conversion c{csvPath, tableLayout(year), {}, {}, {}, {}, {}, {}, 0};
     const int fd = open(csvPath, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         std::fprintf(stderr, "%s: cannot open: %s\n", csvPath, std::strerror(errno));
