@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,11 @@ std::string validCsv(int year) {
         csv += "1,";
         csv += state;
         csv += "," + std::to_string(zip) + "," + std::to_string(band);
-        for (std::uint64_t m = 0; m < layout.measureCount; ++m) csv += "," + std::to_string(int(m % 7) - 3);
+        // Values in the published files' four-decimal form and the other
+        // ways of writing an integer that the converter takes.
+        static const char* const fractions[] = {".0000", "", ".", ".00"};
+        for (std::uint64_t m = 0; m < layout.measureCount; ++m)
+            csv += "," + std::to_string(int(m % 7) - 3) + fractions[m % std::size(fractions)];
         csv += "\r\n";
     };
     for (int s = keyOrderStateCount - 1; s >= 0; --s)

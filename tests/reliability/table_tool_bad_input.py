@@ -39,6 +39,15 @@ def csv(lines, end="\n"):
     return "".join(",".join(fields) + end for fields in lines).encode()
 
 
+def published_decimals(lines):
+    """The values as the published files write them, "659530.0000", and in
+    the shorter forms of a zero fraction, taking turns."""
+    forms = (".0000", ".00", ".", "")
+    keys = 3
+    return [lines[0]] + [r[:keys] + [v + forms[i % len(forms)] for i, v in enumerate(r[keys:-1])] + r[-1:]
+                         for r in lines[1:]]
+
+
 def columns_in_order(lines, order):
     return [[line[i] for i in order] for line in lines]
 
@@ -98,6 +107,9 @@ class ConvertWholeFiles(unittest.TestCase):
             ("no line end after the last row", CLEAN[:-1], cut_short % (len(lines) - 1)),
             ("UTF-8 byte-order mark", b"\xef\xbb\xbf" + CLEAN, None),
             ("byte-order mark and CR LF", b"\xef\xbb\xbf" + csv([header()] + rows(), "\r\n"), None),
+            ("published four-decimal values", csv(published_decimals([header()] + rows())), None),
+            ("four decimals, byte-order mark and CR LF",
+             b"\xef\xbb\xbf" + csv(published_decimals([header()] + rows()), "\r\n"), None),
             ("header in lower case", csv([[n.lower() for n in header()]] + rows()), None),
             # The columns are found by their names: measures in another order,
             # or with a column of no interest between them, give the same table.
@@ -109,6 +121,14 @@ class ConvertWholeFiles(unittest.TestCase):
                                   list(range(3, 3 + len(CODES) // 2)) + [len(CODES) + 3] +
                                   list(range(3 + len(CODES) // 2, 3 + len(CODES))) + [2, 0, 1])),
              None),
+            ("a fraction that is not zero", CLEAN.replace(b",7,", b",7.0001,", 1),
+             r'^in\.csv:2:\d+: \w+ value "7\.0001" is not an integer in the signed 32-bit range\n$'),
+            ("an exponent", CLEAN.replace(b",7,", b",7e0,", 1),
+             r'^in\.csv:2:\d+: \w+ value "7e0" is not an integer in the signed 32-bit range\n$'),
+            ("four decimals past the 32-bit range", CLEAN.replace(b",7,", b",2147483648.0000,", 1),
+             r'^in\.csv:2:\d+: \w+ value "2147483648\.0000" is not an integer in the signed 32-bit range\n$'),
+            ("a point with no digit before it", CLEAN.replace(b",7,", b",.0000,", 1),
+             r'^in\.csv:2:\d+: \w+ value "\.0000" is not an integer in the signed 32-bit range\n$'),
             ("quoted header names", csv([['"%s"' % n for n in header()]] + rows()), r'^in\.csv:1: missing column STATE\n$'),
             ("quoted values", csv([header()] + [[f if i != 1 else '"%s"' % f for i, f in enumerate(r)] for r in rows()]),
              r'^in\.csv:2:\d+: zipcode ""0"" is not a number from 0 to 99999\n$'),

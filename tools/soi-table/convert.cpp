@@ -128,17 +128,29 @@ bool readHeader(Conversion& c, const char* begin, const char* end) {
     return true;
 }
 
-// A decimal integer with an optional minus sign and nothing else.
-bool parseInteger(const char* begin, const char* end, std::int64_t low, std::int64_t high, std::int64_t& out) {
+// Whether a number may carry a decimal point with a fraction of zeros, as
+// the published files write every count and amount ("659530.0000"). Any
+// other fraction, or an exponent, is no integer.
+enum class ZeroFraction { refused, taken };
+
+// A decimal integer with an optional minus sign, and a zero fraction where
+// that is taken; nothing else.
+bool parseInteger(const char* begin, const char* end, std::int64_t low, std::int64_t high, ZeroFraction fraction,
+                  std::int64_t& out) {
     const char* p = begin;
     const bool negative = p != end && *p == '-';
     if (negative) ++p;
-    if (p == end) return false;
+    const char* digits = p;
     std::int64_t v = 0;
-    for (; p != end; ++p) {
-        if (*p < '0' || *p > '9') return false;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p) {
         v = v * 10 + (*p - '0');
         if (v > high + 1) return false;   // past any bound; also keeps v from overflowing
+    }
+    if (p == digits) return false;
+    if (p != end) {
+        if (*p != '.' || fraction == ZeroFraction::refused) return false;
+        for (++p; p != end; ++p)
+            if (*p != '0') return false;
     }
     if (negative) v = -v;
     out = v;
@@ -162,28 +174,27 @@ bool readRow(Conversion& c, const char* begin, const char* end, std::vector<cons
         const char* fb = starts[i];
         const char* fe = fieldEnd(starts, i, end);
         const std::size_t column = std::size_t(fb - begin) + 1;
-        const std::string text = shownField(fb, fe);
         if (role == stateColumn) {
             state = fe - fb == 2 ? keyOrderStateIndex(char16_t(fb[0]), char16_t(fb[1])) : -1;
             if (state < 0) {
-                report(c, c.line, column, "STATE \"%s\" is not one of the 50 states and DC", text.c_str());
+                report(c, c.line, column, "STATE \"%s\" is not one of the 50 states and DC", shownField(fb, fe).c_str());
                 return false;
             }
         } else if (role == zipColumn) {
-            if (!parseInteger(fb, fe, 0, zipNumberCount - 1, zip)) {
-                report(c, c.line, column, "zipcode \"%s\" is not a number from 0 to 99999", text.c_str());
+            if (!parseInteger(fb, fe, 0, zipNumberCount - 1, ZeroFraction::refused, zip)) {
+                report(c, c.line, column, "zipcode \"%s\" is not a number from 0 to 99999", shownField(fb, fe).c_str());
                 return false;
             }
         } else if (role == bandColumn) {
-            if (!parseInteger(fb, fe, 1, bandCount, band)) {
-                report(c, c.line, column, "agi_stub \"%s\" is not a number from 1 to 6", text.c_str());
+            if (!parseInteger(fb, fe, 1, bandCount, ZeroFraction::refused, band)) {
+                report(c, c.line, column, "agi_stub \"%s\" is not a number from 1 to 6", shownField(fb, fe).c_str());
                 return false;
             }
         } else {
             std::int64_t value = 0;
-            if (!parseInteger(fb, fe, INT32_MIN, INT32_MAX, value)) {
+            if (!parseInteger(fb, fe, INT32_MIN, INT32_MAX, ZeroFraction::taken, value)) {
                 report(c, c.line, column, "%s value \"%s\" is not an integer in the signed 32-bit range",
-                       c.names[i].c_str(), text.c_str());
+                       c.names[i].c_str(), shownField(fb, fe).c_str());
                 return false;
             }
             writeRecordValue(record, std::uint64_t(role), std::int32_t(value));

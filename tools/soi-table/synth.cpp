@@ -577,9 +577,11 @@ static void putRow(CsvWriter& out, const SynthState& state, const Cell& cell) {
     putInteger(out, cell.zip);
     put(out, ",", 1);
     putInteger(out, cell.band);
+    // The published files write every count and amount with four decimals.
     for (std::int64_t v : cell.values) {
         put(out, ",", 1);
         putInteger(out, v);
+        put(out, ".0000", 5);
     }
     put(out, "\n", 1);
 }
