@@ -10,6 +10,7 @@ packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
   wine wine64
   xvfb xdotool xclip imagemagick x11-utils
+  librsvg2-bin
   python3 curl time
   fonts-dejavu-extra
   locales

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "chart/svg_chart.h"
+#include "chart/svg_markup.h"
+#include "chart/value_axis.h"
+
+// The chart writer on its own: its round steps and axes, its escaping, and
+// the geometry of what it draws, read back from the SVG text as a viewer
+// would place it.
+
+namespace {
+
+// The elements of one kind in the SVG text, each as its attributes and its
+// text up to the next tag.
+struct Element {
+    std::map<std::string, std::string> attributes;
+    std::string text;
+    double number(const std::string& name) const { return std::stod(attributes.at(name)); }
+};
+
+std::vector<Element> elements(const std::string& svg, const std::string& tag, const std::string& kind) {
+    std::vector<Element> found;
+    const std::regex element("<" + tag + " class=\"" + kind + "\"([^>]*)>([^<]*)");
+    const std::regex attribute("([a-z0-9-]+)=\"([^\"]*)\"");
+    for (std::sregex_iterator e(svg.begin(), svg.end(), element), end; e != end; ++e) {
+        Element item;
+        const std::string attributes = (*e)[1];
+        for (std::sregex_iterator a(attributes.begin(), attributes.end(), attribute); a != end; ++a)
+            item.attributes[(*a)[1]] = (*a)[2];
+        item.text = (*e)[2];
+        found.push_back(item);
+    }
+    return found;
+}
+
+// A "$1,234.50" or "−$5" label as the number it stands for.
+double labelNumber(std::string text) {
+    const bool negative = text.rfind("\u2212", 0) == 0 || text.rfind("-", 0) == 0;
+    std::string digits;
+    for (char c : text)
+        if ((c >= '0' && c <= '9') || c == '.') digits += c;
+    return (negative ? -1 : 1) * std::stod(digits);
+}
+
+std::string dollars(MeasureValue value) {
+    if (!value.available) return "\u2014";
+    char text[64];
+    std::snprintf(text, sizeof text, "%s$%.2f", value.value < 0 ? "\u2212" : "", std::abs(value.value));
+    return text;
+}
+
+TEST(RoundStep, IsOneTwoTwoAndAHalfOrFiveTimesAPowerOfTenNoFinerThanTheValues) {
+    const struct {
+        double span;
+        int decimals;
+        double step;
+    } cases[] = {
+        {347000, 0, 100000}, {10, 0, 2},     {125, 0, 25},    {12.5, 0, 5},  {3, 0, 1},
+        {0, 0, 1},           {0.3, 2, 0.1},  {0.12, 2, 0.05}, {1.2, 2, 0.25}, {0.02, 2, 0.01}, {4.3e12, 0, 1e12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.span);
+        EXPECT_DOUBLE_EQ(roundStep(c.span, 5, c.decimals), c.step);
+    }
+}
+
+TEST(ValueAxis, HoldsZeroAndEveryValueAndLeavesTheLabelsTheirRoom) {
+    const struct {
+        double lowest, highest, roomAbove, roomBelow;
+        int decimals;
+    } cases[] = {
+        {0, 347372.72, 60, 0, 2},  {0, 1198141000, 80, 0, 0}, {-342000, 153052000, 80, 50, 0},
+        {-5000, -12, 0, 40, 0},    {-5000, 0, 30, 40, 0},     {0, 0, 30, 0, 0},
+        {0, 3, 20, 0, 0},          {-0.5, 0.25, 40, 40, 2},   {0, 1e6, 500, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lowest << " .. " << c.highest);
+        const ValueAxis axis = valueAxis({c.lowest, c.highest, c.roomAbove, c.roomBelow}, 300, c.decimals);
+        const std::vector<double> ticks = axisTicks(axis);
+        EXPECT_LE(axis.low, c.lowest);
+        EXPECT_GE(axis.high, c.highest);
+        EXPECT_GT(axis.high, axis.low);
+        EXPECT_DOUBLE_EQ(ticks.front(), axis.low);
+        EXPECT_DOUBLE_EQ(ticks.back(), axis.high);
+        EXPECT_NE(std::find(ticks.begin(), ticks.end(), 0.0), ticks.end());
+        EXPECT_GE(ticks.size(), 2u);
+        EXPECT_LE(ticks.size(), 12u);
+        // A third of the axis at most.
+        EXPECT_GE((axis.high - c.highest) * axis.pixelsPerUnit(), std::min(c.roomAbove, 100.0) - 1e-9);
+        EXPECT_GE((c.lowest - axis.low) * axis.pixelsPerUnit(), std::min(c.roomBelow, 100.0) - 1e-9);
+    }
+    // No room asked below: the axis ends at zero.
+    EXPECT_EQ(valueAxis({0, 347372.72, 60, 0}, 300, 2).low, 0);
+}
+
+TEST(SvgMarkup, EscapesMarkupAndReplacesWhatXmlCannotCarry) {
+    EXPECT_EQ(xmlEscaped("<b>Tom & \"Jerry's\"</b>"), "&lt;b&gt;Tom &amp; &quot;Jerry&apos;s&quot;&lt;/b&gt;");
+    EXPECT_EQ(xmlEscaped("a\tb\nc"), "a\tb\nc");
+    EXPECT_EQ(xmlEscaped(std::string("a\x01z\0", 4)), "a\uFFFDz\uFFFD");
+    EXPECT_EQ(xmlEscaped("x\uFFFEy\uFFFF"), "x\uFFFDy\uFFFD");
+    EXPECT_EQ(xmlEscaped("Comparaci\u00F3n \u2014 \u2212$5 \uFFFD"), "Comparaci\u00F3n \u2014 \u2212$5 \uFFFD");
+}
+
+TEST(SvgMarkup, NumbersHaveAtMostTwoDecimalsAndNoNegativeZero) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{3, "3"}, {12.5, "12.5"}, {-7.125, "-7.13"}, {-0.001, "0"}, {392, "392"}, {0.1 + 0.2, "0.3"}};
+    for (const auto& c : cases) EXPECT_EQ(svgNumber(c.value), c.text) << c.value;
+}
+
+GroupedBars comparison(std::vector<MeasureValue> a, std::vector<MeasureValue> b) {
+    GroupedBars chart;
+    chart.texts = {"Average wages <per> return", "Synthetic & test", "A bar chart."};
+    chart.categoryTitle = "AGI band (USD)";
+    for (std::size_t c = 0; c < a.size(); ++c) chart.categories.push_back("band " + std::to_string(c + 1));
+    chart.series = {{"California", a}, {"Texas & Co", b}};
+    chart.valueText = dollars;
+    chart.decimals = 2;
+    return chart;
+}
+
+// Every bar starts on the zero line and is as long as its value on the
+// scale of the gridlines' labels, to half a pixel.
+void expectBarsOnTheScale(const std::string& svg, const std::vector<double>& values, bool vertical) {
+    const std::vector<Element> bars = elements(svg, "rect", "bar");
+    const std::vector<Element> grid = elements(svg, "line", "grid");
+    const std::vector<Element> zero = elements(svg, "line", "zero");
+    const std::vector<Element> ticks = elements(svg, "text", "tick");
+    ASSERT_EQ(bars.size(), values.size());
+    ASSERT_EQ(zero.size(), 1u);
+    ASSERT_FALSE(grid.empty());
+    ASSERT_EQ(ticks.size(), grid.size() + 1);   // zero's gridline is the zero line
+    const char* along = vertical ? "y1" : "x1";
+    const double zeroAt = zero[0].number(along);
+    // A gridline away from zero and its label give the scale.
+    const Element* far = &grid[0];
+    for (const Element& line : grid)
+        if (std::abs(line.number(along) - zeroAt) > std::abs(far->number(along) - zeroAt)) far = &line;
+    double farValue = 0;
+    for (const Element& tick : ticks)
+        if (std::abs(tick.number(vertical ? "y" : "x") - far->number(along) - (vertical ? 4 : 0)) < 0.01)
+            farValue = labelNumber(tick.text);
+    ASSERT_NE(farValue, 0);
+    const double pixelsPerUnit = std::abs(far->number(along) - zeroAt) / std::abs(farValue);
+    double largestTick = 0;
+    for (const Element& tick : ticks) largestTick = std::max(largestTick, labelNumber(tick.text));
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double start = bars[i].number(vertical ? "y" : "x");
+        const double length = bars[i].number(vertical ? "height" : "width");
+        EXPECT_NEAR(length, std::abs(values[i]) * pixelsPerUnit, 0.5);
+        // Up from the zero line for a positive value, down for a negative
+        // one; right and left in a horizontal chart.
+        const bool awayBelow = vertical ? values[i] < 0 : values[i] >= 0;
+        EXPECT_NEAR(awayBelow ? start : start + length, zeroAt, 0.02);   // two roundings to 0.01
+        EXPECT_GE(largestTick, values[i]);
+    }
+}
+
+TEST(GroupedBarsSvg, DrawsEachValueFromTheZeroLineOnTheGridlinesScale) {
+    const std::vector<MeasureValue> a = {{13995.76, true}, {25023.38, true}, {347372.72, true}};
+    const std::vector<MeasureValue> b = {{13446.86, true}, {0, true}, {328603.31, true}};
+    const std::string svg = groupedBarsSvg(comparison(a, b));
+    // Bars come group by group: A then B in each category.
+    expectBarsOnTheScale(svg, {13995.76, 13446.86, 25023.38, 0, 347372.72, 328603.31}, true);
+    const std::vector<Element> bars = elements(svg, "rect", "bar");
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        EXPECT_EQ(bars[i].attributes.at("fill"), i % 2 == 0 ? "#0072B2" : "#E69F00");
+        if (i > 0) {
+            EXPECT_GT(bars[i].number("x"), bars[i - 1].number("x") + bars[i - 1].number("width") - 0.01);
+        }
+        EXPECT_GE(bars[i].number("x"), 0);
+        EXPECT_LE(bars[i].number("x") + bars[i].number("width"), 800);
+        EXPECT_GE(bars[i].number("y"), 0);
+        EXPECT_LE(bars[i].number("y") + bars[i].number("height"), 450);
+    }
+    const std::vector<Element> values = elements(svg, "text", "value");
+    ASSERT_EQ(values.size(), 6u);
+    EXPECT_EQ(values[4].text, "$347372.72");
+    // The tallest bar's label ends below the top gridline.
+    const double topLine = elements(svg, "line", "grid").back().number("y1");
+    EXPECT_GE(values[4].number("y") - textWidth(values[4].text, valueSize), topLine - 0.5);
+}
+
+TEST(GroupedBarsSvg, NegativeValuesHangBelowZeroAndMissingOnesAreADash) {
+    const std::vector<MeasureValue> a = {{-342000, true}, {MeasureValue{0, false}}, {1200000, true}};
+    const std::vector<MeasureValue> b = {{50000, true}, {-5000, true}, {MeasureValue{0, false}}};
+    const std::string svg = groupedBarsSvg(comparison(a, b));
+    expectBarsOnTheScale(svg, {-342000, 50000, -5000, 1200000}, true);
+    const std::vector<Element> dashes = elements(svg, "text", "unavailable");
+    ASSERT_EQ(dashes.size(), 2u);
+    for (const Element& dash : dashes) EXPECT_EQ(dash.text, "\u2014");
+    // The lowest gridline's label reads below zero.
+    const std::vector<Element> ticks = elements(svg, "text", "tick");
+    EXPECT_LE(labelNumber(ticks.front().text), -342000);
+    EXPECT_EQ(ticks.front().text.rfind("\u2212$", 0), 0u);
+}
+
+TEST(GroupedBarsSvg, SaysEverythingInTextAndEscapesIt) {
+    GroupedBars chart = comparison({{1, true}, {MeasureValue{0, false}}}, {{2, true}, {3, true}});
+    chart.categories = {"1 \u2013 24,999", "<script>"};
+    const std::string svg = groupedBarsSvg(chart);
+    EXPECT_EQ(svg.find("<script"), std::string::npos);
+    EXPECT_NE(svg.find("viewBox=\"0 0 800 450\""), std::string::npos);
+    EXPECT_NE(svg.find("<title>Average wages &lt;per&gt; return</title>"), std::string::npos);
+    EXPECT_NE(svg.find("<desc>A bar chart. 1 \u2013 24,999: California $1.00, Texas &amp; Co $2.00. "
+                       "&lt;script&gt;: California \u2014, Texas &amp; Co $3.00.</desc>"),
+              std::string::npos);
+    ASSERT_EQ(elements(svg, "text", "subtitle").size(), 1u);
+    EXPECT_EQ(elements(svg, "text", "subtitle")[0].text, "Synthetic &amp; test");
+    const std::vector<Element> legend = elements(svg, "text", "legend");
+    ASSERT_EQ(legend.size(), 2u);
+    EXPECT_EQ(legend[1].text, "Texas &amp; Co");
+    EXPECT_EQ(elements(svg, "text", "category-title")[0].text, "AGI band (USD)");
+    EXPECT_EQ(svg.find("href"), std::string::npos);
+
+    chart.texts.subtitle.clear();
+    EXPECT_TRUE(elements(groupedBarsSvg(chart), "text", "subtitle").empty());
+}
+
+RankedBars ranking(const std::vector<double>& values) {
+    RankedBars chart;
+    chart.texts = {"Rank", "", "Ranked."};
+    for (std::size_t i = 0; i < values.size(); ++i) chart.bars.push_back({"place " + std::to_string(i + 1), values[i]});
+    chart.valueText = dollars;
+    chart.decimals = 2;
+    return chart;
+}
+
+TEST(RankedBarsSvg, DrawsTheBarsTopDownInTheOrderGiven) {
+    const std::vector<double> values = {905000.5, 640000, 12000, 0, -75000};
+    const std::string svg = rankedBarsSvg(ranking(values));
+    expectBarsOnTheScale(svg, values, false);
+    const std::vector<Element> bars = elements(svg, "rect", "bar");
+    const std::vector<Element> labels = elements(svg, "text", "label");
+    ASSERT_EQ(labels.size(), values.size());
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        EXPECT_EQ(labels[i].text, "place " + std::to_string(i + 1));
+        if (i > 0) {
+            EXPECT_GT(bars[i].number("y"), bars[i - 1].number("y") + bars[i - 1].number("height"));
+        }
+        EXPECT_LE(bars[i].number("x") + bars[i].number("width"), 800);
+    }
+    EXPECT_NE(svg.find("viewBox=\"0 0 800 450\""), std::string::npos);
+}
+
+TEST(RankedBarsSvg, ALongRankingMakesATallerChartNotThinnerBars) {
+    const std::string svg = rankedBarsSvg(ranking(std::vector<double>(40, 5.0)));
+    const std::vector<Element> bars = elements(svg, "rect", "bar");
+    ASSERT_EQ(bars.size(), 40u);
+    EXPECT_GE(bars[1].number("y") - bars[0].number("y"), 20);
+    const std::smatch size = [&] {
+        std::smatch m;
+        std::regex_search(svg, m, std::regex("viewBox=\"0 0 800 ([0-9.]+)\""));
+        return m;
+    }();
+    ASSERT_FALSE(size.empty());
+    EXPECT_GE(std::stod(size[1]), bars.back().number("y") + bars.back().number("height"));
+}
+
+}  // namespace

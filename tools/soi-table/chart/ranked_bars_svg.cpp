@@ -1,0 +1,69 @@
+#include <algorithm>
+#include <string>
+
+#include "chart/svg_chart.h"
+#include "chart/svg_markup.h"
+#include "chart/value_axis.h"
+
+static constexpr double shortestHeight = 450;
+static constexpr double widestPitch = 32;
+static constexpr double narrowestPitch = 20;
+static constexpr double barShare = 0.7;   // of a row's height
+static constexpr double axisFooter = 36;
+static constexpr double labelGap = 4;
+// A longer place label runs off the left edge rather than leave the bars no
+// room.
+static constexpr double widestLabelShare = 0.4;
+
+static std::string fontSize(double size) { return "font-size=\"" + svgNumber(size) + "\""; }
+
+static std::string description(const RankedBars& chart) {
+    std::string out = chart.texts.description;
+    for (const RankedBar& bar : chart.bars) out += " " + bar.label + ": " + chart.valueText({bar.value, true}) + ".";
+    return out;
+}
+
+std::string rankedBarsSvg(const RankedBars& chart) {
+    const double plotTop = belowTitles(chart.texts) + 8;
+    const double rows = double(std::max<std::size_t>(chart.bars.size(), 1));
+    // Up to a dozen places or so fill the usual height; more make it taller
+    // rather than thinner than a line of text.
+    const double pitch = std::clamp((shortestHeight - plotTop - axisFooter) / rows, narrowestPitch, widestPitch);
+    const double plotBottom = plotTop + rows * pitch;
+    const double height = std::max(shortestHeight, plotBottom + axisFooter);
+
+    BarExtent extent;
+    double labelWidth = 0;
+    for (const RankedBar& bar : chart.bars) {
+        extent.include(bar.value, textWidth(chart.valueText({bar.value, true}), valueSize) + 2 * labelGap);
+        labelWidth = std::max(labelWidth, textWidth(bar.label, labelSize));
+    }
+    const double labelRight = chartMargin + std::min(labelWidth, widestLabelShare * chartWidth);
+    const double plotLeft = labelRight + 8;
+    const double plotRight = chartWidth - chartMargin;
+    const ValueAxis axis = valueAxis(extent, plotRight - plotLeft, chart.decimals);
+    const auto xOf = [&](double value) { return plotLeft + axis.offset(value); };
+    const double zeroX = xOf(0);
+
+    std::string out = svgOpening(height, chart.texts, description(chart));
+    for (double tick : axisTicks(axis)) {
+        if (tick != 0) out += svgLine("grid", xOf(tick), plotTop, xOf(tick), plotBottom, gridColour);
+        out += svgText("tick", xOf(tick), plotBottom + 18, chart.valueText({tick, true}),
+                       fontSize(labelSize) + " text-anchor=\"middle\"");
+    }
+    for (std::size_t i = 0; i < chart.bars.size(); ++i) {
+        const RankedBar& bar = chart.bars[i];
+        const std::string text = chart.valueText({bar.value, true});
+        const double rowTop = plotTop + double(i) * pitch;
+        const double middle = rowTop + pitch / 2;
+        const double endX = xOf(bar.value);
+        out += svgText("label", labelRight, middle + 4, bar.label, fontSize(labelSize) + " text-anchor=\"end\"");
+        out += svgBar(std::min(zeroX, endX), rowTop + pitch * (1 - barShare) / 2, std::abs(endX - zeroX),
+                      pitch * barShare, seriesColour(0), bar.label + ": " + text);
+        const bool left = bar.value < 0;
+        out += svgText("value", left ? endX - labelGap : endX + labelGap, middle + 4, text,
+                       fontSize(valueSize) + (left ? " text-anchor=\"end\"" : ""));
+    }
+    out += svgLine("zero", zeroX, plotTop, zeroX, plotBottom, inkColour);
+    return out + svgClosing();
+}
