@@ -657,7 +657,7 @@ TEST_F(SoiTableVerbs, EachUsageErrorNamesItsWordAndExitsTwo) {
         {"unknown year", "compare", {"--year", "2024", "CA", "TX"}, "no tax year \"2024\" (2022, 2023)"},
         {"a malformed year", "compare", {"--year= 2023", "CA", "TX"}, "no tax year \" 2023\" (2022, 2023)"},
         {"unknown format", "compare", {"--format", "xml", "CA", "TX"},
-         "unknown format \"xml\" (text, tsv, csv, json)"},
+         "unknown format \"xml\" (text, tsv, csv, json, svg)"},
         {"a format left empty", "compare", {"--format=", "CA", "TX"}, "--format needs a value"},
         {"a measure left empty", "compare", {"--measure", "", "CA", "TX"}, "--measure needs a value"},
         {"a last option without its value", "compare", {"CA", "TX", "--year"}, "--year needs a value"},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compare/comparison_builder.h"
+#include "comparison_chart.h"
 #include "locale/ui_text.h"
 #include "plain_output.h"
 #include "table_files.h"
@@ -122,6 +123,8 @@ int runCompare(const VerbArguments& arguments) {
     case OutputFormat::tsv: return written(utf8FromUtf16(view.comparisonText));
     case OutputFormat::csv: return written(comparisonCsv(view));
     case OutputFormat::json: return written(comparisonJson(view, table, sourceJson(chosen), arguments));
+    case OutputFormat::svg:
+        return written(comparisonChartSvg(arguments.spanish, view, measureListItem(arguments.measureIndex), table));
     }
     return dataSaysNo;
 }

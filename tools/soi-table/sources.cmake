@@ -4,6 +4,7 @@ set(SOI_TABLE_SOURCES
   command_line.cpp verb_table.cpp verb_options.cpp verb_usage.cpp year_argument.cpp place_argument.cpp
   ascii_text.cpp comparison_verbs.cpp table_source.cpp show.cpp
   convert.cpp check.cpp check_rules.cpp check_figures.cpp table_rules.cpp synth.cpp table_layout.cpp table_writer.cpp
-  table_files.cpp plain_output.cpp utf8_text.cpp standard_output.cpp)
+  table_files.cpp plain_output.cpp utf8_text.cpp standard_output.cpp
+  comparison_chart.cpp)
 list(TRANSFORM SOI_TABLE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 set(SOI_TABLE_LIBRARIES fw_compare fw_ui_logic fw_locale_neutral)

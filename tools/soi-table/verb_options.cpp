@@ -81,6 +81,7 @@ static const char* formatName(OutputFormat format) {
     case OutputFormat::tsv: return "tsv";
     case OutputFormat::csv: return "csv";
     case OutputFormat::json: return "json";
+    case OutputFormat::svg: return "svg";
     }
     return "";
 }

@@ -25,7 +25,7 @@ enum VerbOption : unsigned {
 // --measure, in the list of measures, in export's code column and in json.
 inline constexpr char derivedMeasureCode[] = "derived";
 
-enum class OutputFormat { text, tsv, csv, json };
+enum class OutputFormat { text, tsv, csv, json, svg };
 
 // What an operand is, which says how it is read and checked.
 enum class OperandKind {

@@ -35,7 +35,7 @@ static int runSynthVerb(const VerbArguments& arguments) {
 }
 
 static constexpr OutputFormat compareFormats[] = {OutputFormat::text, OutputFormat::tsv, OutputFormat::csv,
-                                                  OutputFormat::json};
+                                                  OutputFormat::json, OutputFormat::svg};
 static constexpr OutputFormat exportFormats[] = {OutputFormat::csv, OutputFormat::json};
 
 static constexpr char placeMeaning[] =
@@ -73,10 +73,11 @@ static constexpr VerbRule verbs[] = {
     {"compare", "The window's comparison of two places, band by band.",
      optionYear | optionTables | optionMeasure | optionSpanish | optionFormat, 0, compareFormats,
      "text (default): the comparison as Copy puts it on the clipboard, LF line ends;\n"
-     "tsv: the clipboard's own bytes (CR LF); csv (LF) or json: plain numbers",
+     "tsv: the clipboard's own bytes (CR LF); csv (LF) or json: plain numbers;\n"
+     "svg: a bar chart of the six bands, a standalone SVG file",
      compareOperands,
      "Where the window would leave Copy disabled, its status text goes to standard error, exit 1.\n"
-     "On stand-in tables text, tsv and csv say so in one line on standard error; json in \"source\".\n",
+     "On stand-in tables text, tsv, csv and svg say so in one line on standard error; json in \"source\".\n",
      "compare --measure A00200 CA TX:75001", runCompare},
     {"export",
      "Every measure of one place and year in the six bands, as plain numbers, the derived\n"

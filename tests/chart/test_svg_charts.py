@@ -1,0 +1,292 @@
+"""The charts of `soi-table ... --format svg` as a user meets them: the real
+tool's output parsed as XML, its bars held against the values of the tables'
+own reader (tests/support), and the file drawn to PNG by a real SVG
+renderer (rsvg-convert), whose pixels must show the bars where they are.
+
+    python3 test_svg_charts.py --tool SOI_TABLE --tables DIR --work DIR GROUP
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import unittest
+import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+import soi_table_format as fmt  # noqa: E402
+
+config = {}
+
+SVG = "{http://www.w3.org/2000/svg}"
+BLUE, ORANGE = "#0072B2", "#E69F00"
+STAND_IN = "Synthetic test data, not IRS figures"
+BANDS = ["1 \u2013 24,999", "25,000 \u2013 49,999", "50,000 \u2013 74,999", "75,000 \u2013 99,999",
+         "100,000 \u2013 199,999", "200,000+"]
+YEAR = 2023
+
+
+def run_tool(*arguments):
+    return subprocess.run([config["tool"], *arguments], capture_output=True, timeout=60)
+
+
+def chart(*arguments):
+    """The SVG of a successful run, parsed."""
+    done = run_tool(*arguments)
+    if done.returncode != 0:
+        raise AssertionError("%s: exit %d, %s" % (" ".join(arguments), done.returncode, done.stderr.decode()))
+    return done.stdout, ET.fromstring(done.stdout)
+
+
+def of_class(root, tag, kind):
+    return [element for element in root.iter(SVG + tag) if element.get("class") == kind]
+
+
+def number(element, name):
+    return float(element.get(name))
+
+
+def label_value(text):
+    """"$1,234.50", "−$5,000" or "1,200" as the number it stands for."""
+    match = re.fullmatch(r"([\u2212-]?)\$?([0-9,]+(?:\.[0-9]+)?)", text)
+    if not match:
+        raise AssertionError("not a value label: %r" % text)
+    return (-1 if match.group(1) else 1) * float(match.group(2).replace(",", ""))
+
+
+def measure_value(record, code):
+    """The value a cell shows, from the tables' own reader: None when the
+    record or the derived average's wage returns are missing."""
+    if record is None:
+        return None
+    if code is None:
+        return record["A00200"] * 1000.0 / record["N00200"] if record["N00200"] > 0 else None
+    return record[code] * (1000.0 if code.startswith("A") else 1.0)
+
+
+def value_scale(test, root, along):
+    """The chart's own scale, from its gridlines and their labels: (pixel of
+    zero, pixels per unit), pixels counted down (y) or right (x)."""
+    lines = of_class(root, "line", "grid")
+    ticks = of_class(root, "text", "tick")
+    test.assertGreaterEqual(len(lines), 2)
+    coordinate = "y" if along == "y1" else "x"
+    pairs = []
+    for line in lines:
+        at = number(line, along)
+        nearest = min(ticks, key=lambda tick: abs(number(tick, coordinate) - at))
+        test.assertLess(abs(number(nearest, coordinate) - at), 6, "a gridline without its label")
+        pairs.append((label_value(nearest.text), at))
+    (v1, p1), (v2, p2) = min(pairs), max(pairs)
+    per_unit = (p2 - p1) / (v2 - v1)
+    return p1 - v1 * per_unit, per_unit, max(value for value, _ in pairs)
+
+
+def rendered(test, svg, name):
+    """The SVG drawn by rsvg-convert, as rows of (r, g, b)."""
+    work = config["work"]
+    source, png = os.path.join(work, name + ".svg"), os.path.join(work, name + ".png")
+    with open(source, "wb") as f:
+        f.write(svg)
+    subprocess.run(["rsvg-convert", "--format", "png", "--output", png, source], check=True, timeout=60)
+    data = subprocess.run(["convert", png, "-compress", "none", "ppm:-"], check=True,
+                          capture_output=True).stdout.split()
+    width, height = int(data[1]), int(data[2])
+    values = list(map(int, data[4:]))
+    return width, height, lambda x, y: tuple(values[(y * width + x) * 3:(y * width + x) * 3 + 3])
+
+
+def colour(text):
+    return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def expect_standalone(test, svg, root, height=450):
+    """SVG 1.1 that needs nothing beyond itself and speaks in text."""
+    test.assertEqual(root.tag, SVG + "svg")
+    test.assertEqual(root.get("version"), "1.1")
+    test.assertEqual(root.get("viewBox"), "0 0 800 %d" % height)
+    test.assertEqual(svg.count(b"<svg"), 1)
+    for word in (b"<script", b"href", b"url(", b"@import", b"<image", b"<foreignObject", b"@font-face", b"on"
+                 b"load"):
+        test.assertNotIn(word, svg)
+    test.assertIsNotNone(root.find(SVG + "title"))
+    test.assertIsNotNone(root.find(SVG + "desc"))
+
+
+def expect_bars_where_drawn(test, svg, root, name, height=450):
+    """The renderer's picture has the viewBox's size and, in the middle of
+    every bar that is more than a sliver, the bar's colour."""
+    width, tall, pixel = rendered(test, svg, name)
+    test.assertEqual((width, tall), (800, height))
+    drawn = 0
+    for bar in of_class(root, "rect", "bar"):
+        w, h = number(bar, "width"), number(bar, "height")
+        if w < 3 or h < 3:
+            continue
+        x, y = int(number(bar, "x") + w / 2), int(number(bar, "y") + h / 2)
+        got, wanted = pixel(x, y), colour(bar.get("fill"))
+        test.assertTrue(all(abs(a - b) <= 8 for a, b in zip(got, wanted)), "(%d, %d): %s, not %s" %
+                        (x, y, got, wanted))
+        drawn += 1
+    test.assertGreater(drawn, 0)
+    test.assertEqual(pixel(width - 2, tall - 2), (255, 255, 255))
+
+
+def fixture_folder(name, source, records):
+    """A folder with a small table of YEAR and, unless source is None, a
+    table-source.txt saying source."""
+    folder = os.path.join(config["work"], name)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    codes = fmt.codes(YEAR)
+    rows = []
+    for (state, zip_number, band), values in records.items():
+        stored = [1000 * band + i for i in range(len(codes))]
+        for code, value in values.items():
+            stored[codes.index(code)] = value
+        rows.append((fmt.record_key(state, zip_number, band), stored))
+    with open(os.path.join(folder, "soi%d.bin" % YEAR), "wb") as table:
+        for key, stored in sorted(rows):
+            table.write(fmt.record_bytes(key, stored))
+    if source is not None:
+        with open(os.path.join(folder, "table-source.txt"), "w") as f:
+            f.write(source + "\n")
+    return folder
+
+
+# A state and its ZIP with some bands only; TX's business income is a loss in
+# band 2, so its bar hangs below zero.
+FIXTURE = {("CA", 0, band): {"A00200": 40000 * band, "N00200": 1000, "N1": 1500 * band, "A00900": 900 * band}
+           for band in range(1, 7)}
+FIXTURE.update({("TX", 0, band): {"A00200": 30000 * band, "N00200": 900, "N1": 1200 * band,
+                                  "A00900": -4200 if band == 2 else 700 * band} for band in range(1, 7)})
+FIXTURE.update({("CA", 90210, band): {"A00200": 100 * band, "N00200": 0 if band == 2 else 10, "N1": 20,
+                                      "A00900": 5} for band in (1, 2, 3)})
+
+
+class Compare(unittest.TestCase):
+    def check_comparison(self, tables, places, code, labels, spanish=False):
+        """The chart of one comparison against the table: returns its root."""
+        arguments = ["compare", "--format", "svg", "--tables", tables] + (["--measure", code] if code else []) + \
+            (["--spanish"] if spanish else []) + list(places)
+        svg, root = chart(*arguments)
+        expect_standalone(self, svg, root)
+        table = fmt.Table(os.path.join(tables, "soi%d.bin" % YEAR), YEAR)
+        expected = []
+        for band in range(1, 7):
+            for place in places:
+                state, _, zip_text = place.partition(":")
+                expected.append(measure_value(table.record(state, int(zip_text or 0), band), code))
+
+        bars = of_class(root, "rect", "bar")
+        drawn = [value for value in expected if value is not None]
+        self.assertEqual(len(bars), len(drawn))
+        self.assertEqual(len(of_class(root, "text", "unavailable")), len(expected) - len(drawn))
+        for dash in of_class(root, "text", "unavailable"):
+            self.assertEqual(dash.text, "\u2014")
+        zero, per_unit, largest_tick = value_scale(self, root, "y1")
+        zero_lines = of_class(root, "line", "zero")
+        self.assertEqual(len(zero_lines), 1)
+        self.assertAlmostEqual(number(zero_lines[0], "y1"), zero, delta=0.5)
+        self.assertGreaterEqual(largest_tick, max(drawn))
+        colours = [bar.get("fill") for bar in bars]
+        self.assertEqual(colours, [BLUE if i % 2 == 0 else ORANGE for i, value in enumerate(expected)
+                                   if value is not None])
+        for bar, value in zip(bars, drawn):
+            with self.subTest(value=value):
+                y, height = number(bar, "y"), number(bar, "height")
+                self.assertAlmostEqual(height, abs(value * per_unit), delta=0.5)
+                # Up from zero, or down from it for a negative value.
+                self.assertAlmostEqual(y + height if value >= 0 else y, zero, delta=0.5)
+        # The bars follow the bands from left to right.
+        lefts = [number(bar, "x") for bar in bars]
+        self.assertEqual(lefts, sorted(lefts))
+        self.assertEqual([text.text for text in of_class(root, "text", "category")], BANDS)
+        self.assertEqual([text.text for text in of_class(root, "text", "legend")], labels)
+        return svg, root
+
+    def test_the_builds_tables_for_each_kind_of_measure(self):
+        tables = config["tables"]
+        with open(os.path.join(tables, "table-source.txt")) as f:
+            stand_in = f.read().strip() != "published"
+        cases = [
+            (("CA", "TX"), None, ["California", "Texas"], "Average wages per wage return (USD)"),
+            (("CA:90210", "TX:75001"), "A00200", ["CA 90210", "TX 75001"], "Salaries and wages amount  [A00200]"),
+            (("NY", "WY"), "N1", ["New York", "Wyoming"], "Number of returns  [N1]"),
+        ]
+        for places, code, labels, measure_title in cases:
+            with self.subTest(places=places, code=code):
+                svg, root = self.check_comparison(tables, places, code, labels)
+                title = "%s \u00b7 %d" % (measure_title, YEAR)
+                self.assertEqual(root.find(SVG + "title").text, title)
+                self.assertEqual(of_class(root, "text", "title")[0].text, title)
+                description = root.find(SVG + "desc").text
+                for word in labels + [measure_title, str(YEAR)]:
+                    self.assertIn(word, description)
+                subtitles = [text.text for text in of_class(root, "text", "subtitle")]
+                self.assertEqual(STAND_IN in subtitles, stand_in)
+                # The axis speaks the cells' units.
+                ticks = [text.text for text in of_class(root, "text", "tick")]
+                if code is None:
+                    self.assertTrue(all(re.fullmatch(r"[\u2212]?\$[0-9,]+\.[0-9]{2}", t) for t in ticks), ticks)
+                elif code.startswith("A"):
+                    self.assertTrue(all(re.fullmatch(r"[\u2212]?\$[0-9,]+", t) for t in ticks), ticks)
+                else:
+                    self.assertTrue(all(re.fullmatch(r"-?[0-9,]+", t) for t in ticks), ticks)
+                expect_bars_where_drawn(self, svg, root, "compare-%s" % "-".join(places).replace(":", "-"))
+
+    def test_a_loss_hangs_below_zero_and_missing_bands_are_dashes(self):
+        tables = fixture_folder("negative", None, FIXTURE)
+        svg, root = self.check_comparison(tables, ("CA", "TX"), "A00900", ["California", "Texas"])
+        self.assertLess(label_value(of_class(root, "text", "tick")[0].text), -4200000)
+        expect_bars_where_drawn(self, svg, root, "compare-negative")
+        # CA 90210 has bands 1 to 3, and no wage returns in band 2.
+        svg, root = self.check_comparison(tables, ("CA:90210", "TX"), None, ["CA 90210", "Texas"])
+        self.assertEqual(len(of_class(root, "rect", "bar")), 8)
+
+    def test_the_stand_in_subtitle_exactly_on_stand_in_tables(self):
+        for source, stand_in in ((None, True), ("synthetic", True), ("published", False)):
+            with self.subTest(source=source):
+                tables = fixture_folder("source", source, FIXTURE)
+                for spanish, subtitle in ((False, STAND_IN), (True, "Datos de prueba sint\u00e9ticos, no del IRS")):
+                    _, root = self.check_comparison(tables, ("CA", "TX"), "N1", ["California", "Texas"], spanish)
+                    subtitles = [text.text for text in of_class(root, "text", "subtitle")]
+                    self.assertEqual(subtitle in subtitles, stand_in)
+                    self.assertEqual(STAND_IN in root.find(SVG + "desc").text, stand_in and not spanish)
+
+    def test_spanish_band_header(self):
+        _, root = self.check_comparison(config["tables"], ("CA", "TX"), None, ["California", "Texas"], True)
+        self.assertEqual([text.text for text in of_class(root, "text", "category-title")],
+                         ["Tramo de ingreso (USD)"])
+        self.assertEqual(of_class(root, "text", "title")[0].text,
+                         "Salario medio por declaraci\u00f3n con sueldo (USD) \u00b7 %d" % YEAR)
+
+    def test_what_gives_no_chart_prints_none(self):
+        for arguments, status in ((["CA", "TX:90210"], 1), (["CA"], 2)):
+            done = run_tool("compare", "--format", "svg", *arguments)
+            self.assertEqual((done.returncode, done.stdout), (status, b""))
+        done = run_tool("export", "--format", "svg", "CA")
+        self.assertEqual((done.returncode, done.stdout), (2, b""))
+
+
+GROUPS = {group.__name__: group for group in (Compare,)}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tool", required=True)
+    parser.add_argument("--tables", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("group", choices=sorted(GROUPS))
+    args = parser.parse_args()
+    config.update(tool=args.tool, tables=args.tables, work=os.path.join(args.work, args.group))
+    os.makedirs(config["work"], exist_ok=True)
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(GROUPS[args.group])
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
