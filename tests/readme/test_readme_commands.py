@@ -43,6 +43,13 @@ def run(words, timeout):
     return subprocess.run(words, cwd=config["source"], env=env, capture_output=True, text=True, timeout=timeout)
 
 
+def stand_in_tables():
+    """Whether the build's tables are the synthetic stand-ins that the
+    README's figures come from."""
+    with open(os.path.join(config["source"], "build", "tables", "table-source.txt")) as source:
+        return source.read().strip() == "synthetic"
+
+
 def printed_table(output):
     """The sections of the benchmark table as (title, rows), each row its
     cells, cut where the table's rules of dashes mark the columns."""
@@ -147,8 +154,7 @@ class CommandLine(unittest.TestCase):
                 [line for line in lines if not line.startswith("$ ")]
 
     def test_each_example_prints_what_the_readme_shows(self):
-        with open(os.path.join(config["source"], "build", "tables", "table-source.txt")) as source:
-            synthetic = source.read().strip() == "synthetic"
+        synthetic = stand_in_tables()
         for commands, shown in self.examples():
             with self.subTest(commands[0]):
                 # Both streams, as a terminal shows them; "echo $?" sees the
@@ -164,7 +170,26 @@ class CommandLine(unittest.TestCase):
                     self.assertEqual(len(printed), len(shown), done.stdout)
 
 
-GROUPS = {group.__name__: group for group in (Benchmarks, TableCheck, TableShow, FuzzLong, CommandLine)}
+class CommandLineChart(unittest.TestCase):
+    """The chart that the command-line section shows is the file its command
+    prints: byte for byte on the stand-in tables it was made from, the same
+    drawing of other figures on published ones."""
+
+    def test_the_committed_chart_is_what_its_command_prints(self):
+        words = readme_command("build/native/soi-table compare --format svg CA TX > compare-chart.svg")
+        readme_command("](%s)" % words[-1])   # the README shows the file it makes
+        done = run(words[:-2], timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(os.path.join(config["source"], words[-1]), encoding="utf-8") as committed:
+            shown = committed.read()
+        if stand_in_tables():
+            self.assertEqual(done.stdout, shown, "the committed chart is out of date: run its command again")
+        else:
+            self.assertEqual(done.stdout.count("<rect class=\"bar\""), shown.count("<rect class=\"bar\""))
+
+
+GROUPS = {group.__name__: group for group in (Benchmarks, TableCheck, TableShow, FuzzLong, CommandLine,
+                                              CommandLineChart)}
 
 
 def main():
