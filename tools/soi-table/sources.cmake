@@ -7,4 +7,14 @@ set(SOI_TABLE_SOURCES
   table_files.cpp plain_output.cpp utf8_text.cpp standard_output.cpp
   comparison_chart.cpp)
 list(TRANSFORM SOI_TABLE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
-set(SOI_TABLE_LIBRARIES fw_compare fw_ui_logic fw_locale_neutral)
+set(SOI_TABLE_LIBRARIES fw_compare fw_ui_logic fw_locale_neutral soi_table_chart)
+
+# The charts of `--format svg`, a library of their own so that their geometry
+# is tested without the tool around them; made once, whoever includes this.
+if(NOT TARGET soi_table_chart)
+  add_library(soi_table_chart STATIC)
+  target_sources(soi_table_chart PRIVATE ${CMAKE_CURRENT_LIST_DIR}/chart/value_axis.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chart/svg_markup.cpp ${CMAKE_CURRENT_LIST_DIR}/chart/grouped_bars_svg.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/chart/ranked_bars_svg.cpp)
+  target_include_directories(soi_table_chart PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+endif()
