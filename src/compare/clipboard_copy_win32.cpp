@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "locale/language.h"
+#include "locale/wide_text.h"
 #include "ui/app_state.h"
 
 // A moveable block holding the text and its NUL, unlocked; null on failure.

@@ -1,12 +1,12 @@
 #include "compare/comparison_refresh.h"
 
-// windows.h, which commctrl.h needs first, comes with the state record.
-#include "ui/app_state.h"
-
+#include <windows.h>
 #include <commctrl.h>
 
 #include "compare/comparison_builder.h"
 #include "compare/place_reading.h"
+#include "locale/wide_text.h"
+#include "ui/app_state.h"
 
 namespace {
 

@@ -8,27 +8,29 @@
 #include "locale/ui_text.h"
 #include "ui/app_state.h"
 
-// The longest fixed form of a finite double: a sign, 309 integer digits, the
-// point and the decimals; a smaller buffer would turn large values into "0".
-static constexpr int plainCapacity = 320;
+// The longest fixed form of a finite double: a sign and 309 integer digits
+// for the largest values, a sign, "0." and some 330 digits for the shortest
+// form of the smallest; a smaller buffer would turn such values into "0".
+static constexpr int fixedCapacity = 400;
 static constexpr int separatorCapacity = 12;
 static constexpr int formattedCapacity = 128;
 
-// The number service takes its input in one fixed form whatever the user's
-// region: digits, "." and a leading "-". std::to_chars never consults the C
-// locale, unlike printf, whose decimal point follows LC_NUMERIC.
-static std::u16string plainNumberText(double value, int decimals) {
-    char digits[plainCapacity];
+// std::to_chars never consults the C locale, unlike printf, whose decimal
+// point follows LC_NUMERIC.
+std::string fixedNumberText(double value, std::optional<int> decimals) {
+    // Negative zero would come out as "-0", a cell as "$-0".
+    if (value == 0) value = 0.0;
+    char digits[fixedCapacity];
     const std::to_chars_result written =
-        std::to_chars(digits, digits + sizeof digits - 1, value, std::chars_format::fixed, decimals);
-    if (written.ec != std::errc()) return u"0";
-    return std::u16string(digits, written.ptr);
+        decimals ? std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, *decimals)
+                 : std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+    if (written.ec != std::errc()) return "0";
+    return std::string(digits, written.ptr);
 }
 
 std::u16string formatNumber(double value, int decimals) {
-    // Negative zero would come out as "-0" and a cell as "$-0".
-    if (value == 0) value = 0.0;
-    const std::u16string plain = plainNumberText(value, decimals);
+    const std::string fixed = fixedNumberText(value, decimals);
+    const std::u16string plain(fixed.begin(), fixed.end());
 
     char16_t decimalSeparator[separatorCapacity] = {};
     char16_t thousandSeparator[separatorCapacity] = {};

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "data/measure_value.h"
 #include "data/tax_year_table.h"
+
+// value in the one fixed form that the number service takes and scripts
+// read, whatever the user's region: digits, "." and a leading "-", never an
+// exponent, and zero always unsigned. With decimals, exactly that many digits
+// after the point; without, the fewest that read back to the same double.
+std::string fixedNumberText(double value, std::optional<int> decimals);
 
 // value with exactly `decimals` digits after the point, grouped by threes with
 // the separators of appState.formattingLocale; the plain "1234.50" form when

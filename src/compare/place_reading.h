@@ -1,9 +1,16 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 #include "compare/place_selection.h"
-#include "ui/app_state.h"
+
+// The two controls of one place.
+struct PlaceControls {
+    HWND stateList;
+    HWND zipEdit;
+};
 
 // The window's whole text, without the terminating NUL.
 std::u16string readWindowText(HWND window);

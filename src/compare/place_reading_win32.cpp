@@ -1,6 +1,7 @@
 #include "compare/place_reading.h"
 
 #include "compare/state_table.h"
+#include "locale/wide_text.h"
 
 std::u16string readWindowText(HWND window) {
     const int length = GetWindowTextLengthW(window);

@@ -4,7 +4,7 @@
 // gross income", "returns tax-exempt interest"): users match them against
 // the IRS documentation, so they are not corrected here.
 
-const MeasureDef catalogue2022[161] = {
+const MeasureDef catalogue2022[measureCount2022] = {
     {u"N1", u"Number of returns"},
     {u"MARS1", u"Number of single returns"},
     {u"MARS2", u"Number of joint returns"},
@@ -168,7 +168,7 @@ const MeasureDef catalogue2022[161] = {
     {u"A12000", u"Credited to next year’s estimated tax amount"},
 };
 
-const MeasureDef catalogue2023[163] = {
+const MeasureDef catalogue2023[measureCount2023] = {
     {u"N1", u"Number of returns"},
     {u"MARS1", u"Number of single returns"},
     {u"MARS2", u"Number of joint returns"},

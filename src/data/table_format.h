@@ -16,12 +16,11 @@ struct RecordField {
     std::uint64_t offset;
     std::uint64_t size;
     bool perMeasure;
-    const char* meaning;
 };
 
 inline constexpr RecordField recordLayout[] = {
-    {0, 8, false, "RecordKey (state, ZIP, band), unsigned 64-bit"},
-    {8, 4, true, "value of catalogue measure i, signed 32-bit"},
+    {0, 8, false},   // RecordKey (state, ZIP, band), unsigned 64-bit
+    {8, 4, true},    // value of catalogue measure i, signed 32-bit
 };
 inline constexpr const RecordField& recordKeyField = recordLayout[0];
 inline constexpr const RecordField& recordValueField = recordLayout[1];

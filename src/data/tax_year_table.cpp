@@ -33,8 +33,6 @@ static const std::vector<TaxYearTable>& loadedTables() {
     return tables;
 }
 
-void loadTaxYearTables() { loadedTables(); }
-
 const TaxYearTable& taxYearTable(int year) {
     static const TaxYear unknownYear{0, 0, nullptr, 0, "", TableOrigin::standIn};
     static const TaxYearTable unknownTable = unloadedTable(unknownYear);

@@ -26,11 +26,9 @@ void describeTableBytes(TaxYearTable& table, const unsigned char* data, std::uin
 // its own starts from.
 TaxYearTable unloadedTable(const TaxYear& year);
 
-// Every year of taxYears(), loaded once (oldest first) on the first call,
-// thread-safe.
-void loadTaxYearTables();
 // The loaded table of a year; for a year the build does not know, a table
-// with no catalogue that is never available.
+// with no catalogue that is never available. The first call loads every year
+// of taxYears() (oldest first), thread-safe.
 const TaxYearTable& taxYearTable(int year);
 
 RecordValues findRecord(const TaxYearTable& table, const char16_t* abbreviation, std::int32_t zip, std::int32_t band);

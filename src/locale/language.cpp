@@ -3,12 +3,15 @@
 #include <cstring>
 
 #include "locale/locale_services.h"
-#include "ui/app_state.h"
 
 static constexpr char16_t fallbackLocale[] = u"en-US";
 // Lists of names, each ended by a NUL, the list by a second one.
 static constexpr char16_t spanishPreferredLanguages[] = u"es-ES\0en-US\0";
 static constexpr char16_t englishPreferredLanguages[] = u"en-US\0";
+
+static void useFormattingLocale(const char16_t* name) {
+    std::memcpy(appState.formattingLocale, name, (std::char_traits<char16_t>::length(name) + 1) * sizeof(char16_t));
+}
 
 static char16_t asciiLower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit; }
 
@@ -31,6 +34,7 @@ void detectLanguage() {
     char16_t regionalFormat[localeNameCapacity] = {};
     localeUserDefaultLocaleName(regionalFormat, localeNameCapacity);
     regionalFormat[localeNameCapacity - 1] = u'\0';
-    const char16_t* chosen = regionalFormat[0] == u'\0' ? fallbackLocale : regionalFormat;
-    std::memcpy(appState.formattingLocale, chosen, (std::char_traits<char16_t>::length(chosen) + 1) * sizeof(char16_t));
+    useFormattingLocale(regionalFormat[0] == u'\0' ? fallbackLocale : regionalFormat);
 }
+
+void useNeutralFormatting() { useFormattingLocale(fallbackLocale); }

@@ -1,7 +1,7 @@
 #include <cstddef>
 
 #include "locale/locale_services.h"
-#include "ui/app_state.h"
+#include "locale/wide_text.h"
 
 static_assert(localeSDecimal == LOCALE_SDECIMAL);
 static_assert(localeSThousand == LOCALE_STHOUSAND);

@@ -11,10 +11,6 @@ static_assert(WM_TRAYNOTIFY == 32788);
 // current language; keeps appState.trayIconPresent.
 void updateTrayIcon(DWORD operation);
 
-// Shows the main window (hidden or minimised) and brings it to the front.
-void restoreMainWindow();
-
 // Handlers the main window procedure passes on; each returns 0 to it.
 LRESULT onTaskbarCreated();
 LRESULT onTrayNotify(LPARAM mouseMessage);
-LRESULT onCloseRequest(HWND window);

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "compare/clipboard_copy.h"
+#include "locale/language.h"
+#include "locale/wide_text.h"
 #include "ui/app_state.h"
 
 // Without NIM_SETVERSION the callback carries the icon id in wParam and the
@@ -47,7 +49,8 @@ void updateTrayIcon(DWORD operation) {
     if (operation == NIM_DELETE) appState.trayIconPresent = false;
 }
 
-void restoreMainWindow() {
+// Shows the main window (hidden or minimised) and brings it to the front.
+static void restoreMainWindow() {
     ShowWindow(appState.mainWindow, SW_RESTORE);
     SetForegroundWindow(appState.mainWindow);
 }
@@ -120,15 +123,6 @@ LRESULT onTrayNotify(LPARAM mouseMessage) {
         break;
     default:
         break;
-    }
-    return 0;
-}
-
-LRESULT onCloseRequest(HWND window) {
-    if (appState.trayIconPresent) {
-        ShowWindow(window, SW_HIDE);
-    } else {
-        DestroyWindow(window);
     }
     return 0;
 }

@@ -10,6 +10,8 @@
 #include "compare/state_table.h"
 #include "data/tax_year_table.h"
 #include "locale/clock_text.h"
+#include "locale/language.h"
+#include "locale/wide_text.h"
 #include "ui/app_state.h"
 #include "ui/measure_list_choice.h"
 #include "ui/window_layout.h"
@@ -57,26 +59,33 @@ struct ControlDef {
 // Place A's four controls in creation order; place B's are the same moved
 // placeBOffset pixels right, with the ids of placeBIds.
 constexpr ControlDef placeControlDefs[] = {
-    {placeACaptionId, ControlKind::label, 24, 86, 212, 20, FontRole::label},
+    {placeACaptionId, ControlKind::label, contentLeft, 86, 212, 20, FontRole::label},
     {zipACaptionId, ControlKind::label, 236, 86, 144, 20, FontRole::small},
-    {stateListAId, ControlKind::dropDownList, 24, 111, 202, 310, FontRole::body},
+    {stateListAId, ControlKind::dropDownList, contentLeft, 111, 202, 310, FontRole::body},
     {zipEditAId, ControlKind::zipEdit, 236, 111, 144, 25, FontRole::body},
 };
 constexpr int placeBIds[] = {placeBCaptionId, zipBCaptionId, stateListBId, zipEditBId};
 constexpr std::size_t stateListSlot = 2;
 constexpr std::size_t zipEditSlot = 3;
-constexpr int placeBOffset = 377;
+// Place B's ZIP field ends on the right edge.
+constexpr int placeBOffset = contentRight - (placeControlDefs[zipEditSlot].x + placeControlDefs[zipEditSlot].width);
+static_assert(placeBOffset == 377);
 
-constexpr ControlDef taxYearCaptionDef = {taxYearCaptionId, ControlKind::label, 24, 157, 110, 20, FontRole::small};
+constexpr ControlDef taxYearCaptionDef = {taxYearCaptionId, ControlKind::label, contentLeft, 157, 110, 20, FontRole::small};
 constexpr ControlDef measureCaptionDef = {measureCaptionId, ControlKind::label, 159, 157, 600, 20, FontRole::small};
-constexpr ControlDef yearListDef = {yearListId, ControlKind::dropDownList, 24, 180, 120, 310, FontRole::body};
-constexpr ControlDef measureListDef = {measureListId, ControlKind::dropDownList, 159, 180, 598, 310, FontRole::body};
-constexpr ControlDef comparisonListDef = {comparisonListId, ControlKind::listView, 24, 233, 733, 182, FontRole::body};
-constexpr ControlDef statusLabelDef = {statusLabelId, ControlKind::label, 24, 432, 733, 44, FontRole::small};
-constexpr ControlDef copyButtonDef = {copyButtonId, ControlKind::pushButton, 24, 489, 158, 32, FontRole::body};
+constexpr ControlDef yearListDef = {yearListId, ControlKind::dropDownList, contentLeft, 180, 120, 310, FontRole::body};
+constexpr ControlDef measureListDef = {measureListId, ControlKind::dropDownList, 159, 180, contentRight - 159, 310,
+                                       FontRole::body};
+constexpr ControlDef comparisonListDef = {comparisonListId, ControlKind::listView, contentLeft, 233,
+                                          contentRight - contentLeft, 182, FontRole::body};
+constexpr ControlDef statusLabelDef = {statusLabelId, ControlKind::label, contentLeft, 432, contentRight - contentLeft,
+                                       44, FontRole::small};
+constexpr ControlDef copyButtonDef = {copyButtonId, ControlKind::pushButton, contentLeft, 489, 158, 32, FontRole::body};
 constexpr ControlDef hideButtonDef = {hideButtonId, ControlKind::pushButton, 198, 489, 161, 32, FontRole::body};
 constexpr ControlDef exitButtonDef = {exitButtonId, ControlKind::pushButton, 372, 489, 88, 32, FontRole::body};
-constexpr ControlDef clockLabelDef = {clockLabelId, ControlKind::rightLabel, 474, 496, 283, 23, FontRole::small};
+constexpr ControlDef clockLabelDef = {clockLabelId, ControlKind::rightLabel, 474, 496, contentRight - 474, 23,
+                                      FontRole::small};
+static_assert(measureListDef.width == 598 && comparisonListDef.width == 733 && clockLabelDef.width == 283);
 
 constexpr int zipLimit = 5;
 

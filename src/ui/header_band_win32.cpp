@@ -3,6 +3,8 @@
 #include <string>
 
 #include "data/tax_year_table.h"
+#include "locale/language.h"
+#include "locale/wide_text.h"
 #include "ui/app_state.h"
 #include "ui/header_subtitle.h"
 #include "ui/window_layout.h"
@@ -16,7 +18,7 @@ constexpr COLORREF ruleColour = RGB(0xD2, 0xDA, 0xCA);
 static_assert(titleColour == 14021631 && subtitleColour == 14016965);
 static_assert(strokeColour == 6402015 && ruleColour == 13294290);
 
-constexpr RECT separatorRules[] = {{24, 221, 757, 222}, {24, 478, 757, 479}};
+constexpr RECT separatorRules[] = {{contentLeft, 221, contentRight, 222}, {contentLeft, 478, contentRight, 479}};
 }
 
 // Red steps every eighth row, green and blue every fourth.
@@ -64,7 +66,7 @@ void paintHeaderBand(HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, titleColour);
     SelectObject(dc, appState.titleFont);
-    DrawIconEx(dc, 24, 16, appState.headerIcon, headerIconSize, headerIconSize, 0, nullptr, DI_NORMAL);
+    DrawIconEx(dc, contentLeft, 16, appState.headerIcon, headerIconSize, headerIconSize, 0, nullptr, DI_NORMAL);
     textOut(dc, 78, 13, texts::productName);
 
     SelectObject(dc, appState.bodyFont);

@@ -2,8 +2,10 @@
 #include <commctrl.h>
 
 #include "locale/language.h"
+#include "locale/wide_text.h"
 #include "ui/app_state.h"
 #include "ui/header_band.h"
+#include "ui/icon_resources.h"
 #include "ui/main_window.h"
 #include "ui/window_layout.h"
 
@@ -16,9 +18,6 @@ static_assert(mainWindowStyle == 0x02CA0000);
 static_assert(sizeof(INITCOMMONCONTROLSEX) == 8);
 static_assert(sizeof(AppState::formattingLocale) / sizeof(char16_t) == LOCALE_NAME_MAX_LENGTH &&
               LOCALE_NAME_MAX_LENGTH == 85);
-
-constexpr int applicationIconId = 1;
-constexpr int trayIconResourceId = 2;
 
 struct FontDef {
     HFONT AppState::*field;
@@ -53,10 +52,10 @@ static void deleteDrawingResources() {
 // LoadIconW gives the system's large-icon size, which the header band would
 // stretch; the band's own size is in the group too.
 static void loadIcons() {
-    appState.largeIcon = LoadIconW(appState.appInstance, MAKEINTRESOURCEW(applicationIconId));
-    appState.headerIcon = static_cast<HICON>(LoadImageW(appState.appInstance, MAKEINTRESOURCEW(applicationIconId),
+    appState.largeIcon = LoadIconW(appState.appInstance, MAKEINTRESOURCEW(FW_APPLICATION_ICON_ID));
+    appState.headerIcon = static_cast<HICON>(LoadImageW(appState.appInstance, MAKEINTRESOURCEW(FW_APPLICATION_ICON_ID),
                                                         IMAGE_ICON, headerIconSize, headerIconSize, LR_DEFAULTCOLOR));
-    appState.smallIcon = static_cast<HICON>(LoadImageW(appState.appInstance, MAKEINTRESOURCEW(trayIconResourceId), IMAGE_ICON,
+    appState.smallIcon = static_cast<HICON>(LoadImageW(appState.appInstance, MAKEINTRESOURCEW(FW_TRAY_ICON_ID), IMAGE_ICON,
                                                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
                                                        LR_SHARED));
 }

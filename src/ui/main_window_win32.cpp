@@ -36,6 +36,16 @@ static LRESULT onPaint(HWND window) {
     return 0;
 }
 
+// Hidden while the notification-area icon can bring the window back.
+static LRESULT onCloseRequest(HWND window) {
+    if (appState.trayIconPresent) {
+        ShowWindow(window, SW_HIDE);
+    } else {
+        DestroyWindow(window);
+    }
+    return 0;
+}
+
 static LRESULT onClockChange() {
     updateClockLabel();
     return 0;

@@ -6,6 +6,11 @@
 inline constexpr int clientWidth = 786;
 inline constexpr int clientHeight = 544;
 
+// The column that the controls, the band's icon and the separator rules line
+// up on at the left, and the right edge (exclusive) that they end on.
+inline constexpr int contentLeft = 24;
+inline constexpr int contentRight = 757;
+
 inline constexpr COLORREF backgroundColour = RGB(0xF9, 0xF8, 0xEF);
 inline constexpr COLORREF textColour = RGB(0x15, 0x4A, 0x4C);
 static_assert(backgroundColour == 15726841 && textColour == 4999701);

@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "ui/app_state.h"
 #include "ui/zip_filter_rules.h"
 
 static ZipFieldState readZipField(HWND window) {

@@ -11,6 +11,7 @@
 #include "compare/clipboard_copy.h"
 #include "compare/comparison_builder.h"
 #include "compare/comparison_refresh.h"
+#include "locale/wide_text.h"
 
 // The controls the comparison reads and writes, in a window that is never
 // shown. Window creation needs a display, which run_on_private_display.sh
