@@ -60,19 +60,47 @@ function(fw_built_table_pairs out)
   set(${out} "${pairs}" PARENT_SCOPE)
 endfunction()
 
+# fw_application_resource_files(OUT): the files that the application's
+# resource script embeds (icons, manifest) or includes (headers below src/),
+# read from the script itself. The resource compiler reports none of them as
+# dependencies, so the script is compiled again only through this list.
+function(fw_application_resource_files out)
+  set(files "")
+  file(STRINGS "${CMAKE_SOURCE_DIR}/resources/fernwhistle.rc.in" lines REGEX "\"@FW_RESOURCE_DIR@/|^#include \"")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "\"@FW_RESOURCE_DIR@/([^\"]+)\"")
+      list(APPEND files "${CMAKE_SOURCE_DIR}/resources/${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^#include \"([^\"]+)\"")
+      list(APPEND files "${CMAKE_SOURCE_DIR}/src/${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+# fw_application_resource_script(RC ID PATH [ID PATH ...]): writes RC, the
+# application's resource script with the given tables embedded, and has it
+# compiled again when a table or any other file it names changes. The version
+# block takes FW_FILE_FLAGS and FW_SPECIAL_BUILD from the caller.
+function(fw_application_resource_script rc)
+  fw_table_resources(FW_TABLE_RESOURCES table_files ${ARGN})
+  set(FW_RESOURCE_DIR "${CMAKE_SOURCE_DIR}/resources")
+  configure_file("${FW_RESOURCE_DIR}/fernwhistle.rc.in" "${rc}" @ONLY)
+  fw_application_resource_files(named)
+  set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${table_files};${named}")
+endfunction()
+
 # fw_add_application_variant(NAME TABLES ID PATH ... [SOURCES ...]): the
 # application built as NAME from its own objects and libraries, with the
 # given tables embedded in place of the built ones and any extra sources.
 # The version block takes FW_FILE_FLAGS and FW_SPECIAL_BUILD from the caller.
+# Fernwhistle's property FW_VARIANTS lists every variant.
 function(fw_add_application_variant name)
   cmake_parse_arguments(ARG "" "" "TABLES;SOURCES" ${ARGN})
-  fw_table_resources(FW_TABLE_RESOURCES table_files ${ARG_TABLES})
-  set(FW_RESOURCE_DIR "${CMAKE_SOURCE_DIR}/resources")
   set(rc "${CMAKE_CURRENT_BINARY_DIR}/${name}.rc")
-  configure_file("${FW_RESOURCE_DIR}/fernwhistle.rc.in" "${rc}" @ONLY)
-  set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${table_files}")
+  fw_application_resource_script("${rc}" ${ARG_TABLES})
   add_executable(${name} WIN32 "$<FILTER:$<TARGET_OBJECTS:Fernwhistle>,EXCLUDE,[.]rc[.]res$>" ${ARG_SOURCES} "${rc}")
   target_link_libraries(${name} PRIVATE "$<TARGET_PROPERTY:Fernwhistle,LINK_LIBRARIES>")
   target_link_options(${name} PRIVATE "$<TARGET_PROPERTY:Fernwhistle,LINK_OPTIONS>")
   add_dependencies(${name} Fernwhistle)
+  set_property(TARGET Fernwhistle APPEND PROPERTY FW_VARIANTS ${name})
 endfunction()

@@ -6,7 +6,17 @@ function(fw_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  if(CMAKE_CROSSCOMPILING)
+  # fw_add_tool_gtest(NAME SOURCES ... LIBS ...): a GoogleTest executable that
+# runs the native table tool, found at SOI_TABLE_PATH, with the helpers of
+# tests/support; the tool is built first.
+function(fw_add_tool_gtest name)
+  fw_add_gtest(${name} ${ARGN})
+  target_compile_definitions(${name} PRIVATE SOI_TABLE_PATH="$<TARGET_FILE:soi-table>")
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  add_dependencies(${name} soi-table)
+endfunction()
+
+if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
   else()
     include(GoogleTest)
