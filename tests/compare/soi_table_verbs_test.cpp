@@ -143,15 +143,19 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // The tool with these arguments as they stand (no shell), from dir.
-    ToolRun run(const std::vector<std::string>& arguments) const {
+    // The tool with these arguments as they stand (no shell), from dir, its
+    // standard output caught in a file, or sent to another one, or closed.
+    enum class Output { caught, full, closed };
+    ToolRun run(const std::vector<std::string>& arguments, Output output = Output::caught) const {
         const fs::path out = dir / "stdout";
         const fs::path err = dir / "stderr";
+        fs::remove(out);
         const pid_t child = fork();
         if (child == 0) {
-            if (chdir(dir.c_str()) != 0 || !std::freopen(out.c_str(), "wb", stdout) ||
-                !std::freopen(err.c_str(), "wb", stderr))
-                _exit(127);
+            if (chdir(dir.c_str()) != 0 || !std::freopen(err.c_str(), "wb", stderr)) _exit(127);
+            if (output == Output::caught && !std::freopen(out.c_str(), "wb", stdout)) _exit(127);
+            if (output == Output::full && !std::freopen("/dev/full", "wb", stdout)) _exit(127);
+            if (output == Output::closed) close(STDOUT_FILENO);
             std::vector<char*> argv = {const_cast<char*>(SOI_TABLE_PATH)};
             for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
             argv.push_back(nullptr);
@@ -868,6 +872,67 @@ TEST_F(SoiTableVerbs, ShowsUsageSaysWhatABandAndAValueAre) {
     for (const char* words : {"BAND        the income (AGI) band: 1 $1 to $24,999", "6 $200,000 and over",
                               "thousands of dollars", "ZIP         a ZIP code, or 0 for the state total"})
         EXPECT_NE(show.out.find(words), std::string::npos) << words;
+}
+
+// The same words joined to their options by "=", and the operands after
+// "--", mean the same; so do options after the operands, and a repeated
+// option is its last value.
+TEST_F(SoiTableVerbs, EveryVerbTakesJoinedValuesAndTheEndOfOptions) {
+    const std::string t = tables.string();
+    const struct {
+        std::vector<std::string> spaced, joined;
+    } cases[] = {
+        {{"compare", "--tables", t, "--year", "2022", "--measure", "n1", "--format", "csv", "TX", "CA"},
+         {"compare", "--format=csv", "--year=2023", "TX", "--measure=a00200", "--tables=" + t, "--year=2022",
+          "--measure=n1", "--", "CA"}},
+        {{"compare", "--tables", t, "--spanish", "CA:90210", "TX 75001"},
+         {"compare", "CA:90210", "--tables=" + t, "--spanish", "--", " TX 75001 "}},
+        {{"export", "--tables", t, "--format", "json", "CA:90210"},
+         {"export", "--format=csv", "CA:90210", "--tables=" + t, "--format=json", "--"}},
+        {{"measures", "--year", "2022"}, {"measures", "--year=2022", "--"}},
+        {{"years"}, {"years", "--"}},
+        {{"--version"}, {"-V"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.joined[0]);
+        const ToolRun spaced = run(c.spaced);
+        ASSERT_EQ(spaced.status, 0) << spaced.err;
+        EXPECT_NE(spaced.out, "");
+        const ToolRun joined = run(c.joined);
+        EXPECT_EQ(joined.status, 0) << joined.err;
+        EXPECT_EQ(joined.out, spaced.out);
+        EXPECT_EQ(joined.err, spaced.err);
+    }
+}
+
+// A result that does not reach its reader is a failure: exit 1, one line
+// naming standard output, whatever the verb.
+TEST_F(SoiTableVerbs, EveryVerbFailsWhenItsOutputIsLost) {
+    const std::string t = tables.string();
+    const std::vector<std::string> runs[] = {
+        {"compare", "--tables", t, "CA", "TX"},
+        {"compare", "--tables", t, "--format", "json", "CA", "TX"},
+        {"export", "--tables", t, "CA"},
+        {"measures"},
+        {"years"},
+        {"--help"},
+        {"compare", "--help"},
+        {"--version"},
+    };
+    const struct {
+        Output output;
+        const char* reason;
+    } losses[] = {{Output::full, "No space left on device"}, {Output::closed, "Bad file descriptor"}};
+    for (const std::vector<std::string>& arguments : runs) {
+        SCOPED_TRACE(arguments[0] + " " + arguments.back());
+        for (const auto& loss : losses) {
+            SCOPED_TRACE(loss.reason);
+            const ToolRun lost = run(arguments, loss.output);
+            EXPECT_EQ(lost.status, 1);
+            const std::vector<std::string> lines = split(lost.err, "\n");
+            EXPECT_EQ(lines[lines.size() - 2], std::string("soi-table: standard output: ") + loss.reason);
+        }
+    }
 }
 
 TEST_F(SoiTableVerbs, FindsTheBuildsTablesFromAnyFolder) {

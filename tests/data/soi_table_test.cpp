@@ -420,6 +420,68 @@ TEST(SoiTableShow, ReadsOneValueOrAllOfARecord) {
     EXPECT_EQ(none.err, "table.bin: no record for NH 01003 band 1\n");
 }
 
+// Joined values and "--" mean what the spaced words mean, for the verbs that
+// read and write table files.
+TEST(SoiTableFiles, JoinedValuesAndTheEndOfOptionsMeanTheSame) {
+    Built built;
+    const struct {
+        const char* spaced;
+        const char* joined;
+        const char* file;   // the file both write, compared after each, or null
+    } cases[] = {
+        {"convert --year 2022 in.csv a.bin", "convert in.csv --year=2022 -- a.bin", "a.bin"},
+        {"check --year 2022 table.bin", "check --year=2022 -- table.bin", nullptr},
+        {"show --year 2022 table.bin CA 0 2 A00300", "show table.bin --year=2023 ca 0 2 --year=2022 -- a00300",
+         nullptr},
+        {"show --year 2022 table.bin TX 0 6", "show --year=2022 -- table.bin tx 00000 6", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.joined);
+        const ToolRun spaced = soiTable(built.scratch, c.spaced);
+        ASSERT_EQ(spaced.status, 0) << spaced.err;
+        const std::string written = c.file != nullptr ? slurp(built.scratch.dir / c.file) : "";
+        if (c.file != nullptr) fs::remove(built.scratch.dir / c.file);
+        const ToolRun joined = soiTable(built.scratch, c.joined);
+        EXPECT_EQ(joined.status, 0) << joined.err;
+        EXPECT_EQ(joined.out, spaced.out);
+        EXPECT_EQ(joined.err, spaced.err);
+        if (c.file != nullptr) {
+            EXPECT_EQ(slurp(built.scratch.dir / c.file), written);
+        }
+    }
+}
+
+// A stand-in CSV in the published layout, through the same words.
+TEST(SoiTableFiles, SynthTakesJoinedValuesAndTheEndOfOptions) {
+    Scratch scratch;
+    const ToolRun run = soiTable(scratch, "synth --year=2022 -- out.csv");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream csv(scratch / "out.csv");
+    std::string header;
+    std::getline(csv, header);
+    EXPECT_EQ(header.rfind("STATEFIPS,STATE,zipcode,agi_stub,", 0), 0u) << header.substr(0, 80);
+}
+
+// check and show print their results; a result that cannot be written is a
+// failure, exit 1, with one line naming standard output.
+TEST(SoiTableFiles, ResultsThatCannotBeWrittenFail) {
+    Built built;
+    for (const char* arguments : {"check --year 2022 table.bin", "show --year 2022 table.bin CA 0 2",
+                                  "show --year 2022 table.bin CA 0 2 A00300", "years"}) {
+        SCOPED_TRACE(arguments);
+        const struct {
+            const char* redirection;
+            const char* reason;
+        } losses[] = {{">/dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
+        for (const auto& loss : losses) {
+            const ToolRun lost = runInFolder(built.scratch.dir, std::string("{ '" SOI_TABLE_PATH "' ") + arguments +
+                                                                    " " + loss.redirection + "; }");
+            EXPECT_EQ(lost.status, 1) << loss.redirection;
+            EXPECT_EQ(lost.err, std::string("soi-table: standard output: ") + loss.reason + "\n");
+        }
+    }
+}
+
 // The build makes one table per line; --year takes exactly the years listed.
 TEST(SoiTableYears, ListsTheYearsTableAndOnlyItsYearsAreTaken) {
     Scratch scratch;
