@@ -183,10 +183,14 @@ TEST(SynthTables, FailureLeavesNoFileBehind) {
         if (c.isDirectory) fs::create_directories(output);
         std::string err;
         EXPECT_EQ(runTool(dir, "synth --year 2022 '" + output.string() + "'", nullptr, &err), 1);
-        EXPECT_EQ(err.rfind("soi-table synth: cannot", 0), 0u) << err;
+        EXPECT_EQ(err.rfind(output.string() + ": cannot ", 0), 0u) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_EQ(fs::exists(output), c.isDirectory);
-        EXPECT_FALSE(fs::exists(output.string() + ".tmp"));
+        // Nothing named after the output beside it: no temporary left.
+        if (fs::exists(output.parent_path())) {
+            for (const auto& entry : fs::directory_iterator(output.parent_path()))
+                EXPECT_NE(entry.path().filename().string().rfind(output.filename().string() + ".", 0), 0u) << entry.path();
+        }
     }
     fs::remove_all(dir);
 }

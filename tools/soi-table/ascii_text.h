@@ -10,6 +10,9 @@
 // Letters a to z as A to Z, every other byte as it is.
 std::string asciiUpper(std::string_view text);
 
+// Letters A to Z as a to z, every other byte as it is.
+std::string asciiLower(std::string_view text);
+
 // The text without the spaces and tabs around it.
 std::string_view trimmedSpaces(std::string_view text);
 

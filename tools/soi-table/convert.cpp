@@ -16,7 +16,7 @@
 #include "data/table_format.h"
 #include "table_layout.h"
 #include "table_rules.h"
-#include "table_writer.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -318,9 +318,9 @@ int runConvert(int year, const char* csvPath, const char* outPath) {
     });
     if (!checkDuplicates(c) || !checkPlaces(c)) return 1;
 
-    TableWriter writer;
-    if (!beginTableFile(writer, outPath)) return 1;
+    WholeFileWriter writer;
+    if (!beginWholeFile(writer, outPath)) return 1;
     for (const Placed& p : c.placed)
-        if (!appendTableBytes(writer, c.records.data() + p.index * c.layout.recordSize, c.layout.recordSize)) return 1;
-    return finishTableFile(writer) ? 0 : 1;
+        if (!appendToWholeFile(writer, c.records.data() + p.index * c.layout.recordSize, c.layout.recordSize)) return 1;
+    return finishWholeFile(writer) ? 0 : 1;
 }

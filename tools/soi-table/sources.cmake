@@ -3,7 +3,8 @@
 set(SOI_TABLE_SOURCES
   command_line.cpp verb_table.cpp verb_options.cpp verb_usage.cpp year_argument.cpp place_argument.cpp
   ascii_text.cpp comparison_verbs.cpp table_source.cpp show.cpp
-  convert.cpp check.cpp check_rules.cpp check_figures.cpp table_rules.cpp synth.cpp table_layout.cpp table_writer.cpp
+  convert.cpp check.cpp check_rules.cpp check_figures.cpp table_rules.cpp table_layout.cpp whole_file.cpp
+  synth.cpp synth_year_facts.cpp synth_geography.cpp synth_columns.cpp synth_value_model.cpp synth_state.cpp synth_csv.cpp
   table_files.cpp plain_output.cpp utf8_text.cpp standard_output.cpp
   comparison_chart.cpp)
 list(TRANSFORM SOI_TABLE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")

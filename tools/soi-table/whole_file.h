@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// A file written under a temporary name beside its final one and renamed
+// into place only when complete, so a failed run leaves nothing behind and
+// a file already at the path stays as it was.
+struct WholeFileWriter {
+    std::FILE* file = nullptr;
+    std::string temporaryPath;
+    std::string finalPath;
+};
+
+// Each reports "PATH: cannot ...: REASON" on stderr and removes the
+// temporary file when it fails; after a failure the writer takes no more.
+bool beginWholeFile(WholeFileWriter& writer, const char* path);
+bool appendToWholeFile(WholeFileWriter& writer, const void* bytes, std::size_t size);
+bool finishWholeFile(WholeFileWriter& writer);
+
+// For a writer that stops for a reason of its own: removes the temporary
+// file without a message.
+void abandonWholeFile(WholeFileWriter& writer);
