@@ -370,6 +370,13 @@ const BrokenTable brokenTables[] = {
      [](std::string& b) { setKey(b, b.size() / recordSize2022 - 1, makeRecordKey(u'Z', u'Z', 0, 1)); },
      "table.bin: keys name a state outside the state list: 1 times, first record 621, key 9288000001\n"
      "table.bin: WY lacks its remainder (ZIP 99999) in band 6\n"},
+    {"two states lack a remainder band", 2022,
+     [](std::string& b) {
+         for (RecordKey key : {makeRecordKey(u'A', u'L', remainderZip, 2), makeRecordKey(u'A', u'K', remainderZip, 1)})
+             for (std::size_t r = 0; r < b.size() / recordSize2022; ++r)
+                 if (keyAt(b, r) == key) b.erase(r * recordSize2022, recordSize2022);
+     },
+     "table.bin: AK lacks its remainder (ZIP 99999) in band 1 (and 1 more like it)\n"},
     {"zip under two states", 2022, [](std::string& b) { insertRecord(b, 0, makeRecordKey(u'N', u'H', 1003, 1)); },
      "table.bin: record 370: ZIP 01003 is under NH here and under MA at record 234\n"},
 };
