@@ -8,15 +8,13 @@
 
 static constexpr char titleSeparator[] = " \u00B7 ";
 
-std::string comparisonChartSvg(bool spanishUi, const ComparisonView& view, int measureSelection,
-                               const TaxYearTable& table) {
-    const int measureIndex = measureSelection - 1;
+std::string comparisonChartSvg(bool spanishUi, const ComparisonView& view, const ComparisonChartFacts& facts) {
     GroupedBars chart;
-    chart.texts.title = utf8FromUtf16(view.measureTitle) + titleSeparator + utf8FromUtf16(yearText(table.year));
+    chart.texts.title = utf8FromUtf16(view.measureTitle) + titleSeparator + utf8FromUtf16(facts.years);
     // The header band's subtitle: on a stand-in table it says that the
     // figures are not the IRS's, so a chart pasted into a report cannot pass
     // for them.
-    chart.texts.subtitle = utf8FromUtf16(inLanguage(headerSubtitle(table.year.origin), spanishUi));
+    chart.texts.subtitle = utf8FromUtf16(inLanguage(headerSubtitle(facts.origin), spanishUi));
     chart.categoryTitle = utf8FromUtf16(inLanguage(texts::bandHeader, spanishUi));
     const std::string labelA = utf8FromUtf16(view.columnTitles[1]);
     const std::string labelB = utf8FromUtf16(view.columnTitles[2]);
@@ -28,9 +26,10 @@ std::string comparisonChartSvg(bool spanishUi, const ComparisonView& view, int m
         chart.series[0].values.push_back(view.values[band].a);
         chart.series[1].values.push_back(view.values[band].b);
     }
-    chart.valueText = [&table, measureIndex](MeasureValue value) {
-        return utf8FromUtf16(formatValueCell(value, measureIndex, table));
+    chart.valueText = [&facts](MeasureValue value) {
+        return utf8FromUtf16(formatValueCell(value, facts.cellMeasureIndex, *facts.cellTable));
     };
-    chart.decimals = measureIndex < 0 ? 2 : 0;
+    // Averages and ratios are written with two decimals, like the cells.
+    chart.decimals = facts.cellMeasureIndex < 0 ? 2 : 0;
     return groupedBarsSvg(chart);
 }

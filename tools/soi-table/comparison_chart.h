@@ -5,8 +5,16 @@
 #include "compare/comparison_builder.h"
 #include "data/tax_year_table.h"
 
+// What a chart of a comparison says beside the comparison itself.
+struct ComparisonChartFacts {
+    std::u16string years;   // "2023", or "2022 · 2023" for two
+    TableOrigin origin;     // a stand-in when either table is one
+    // The cells' measure and table, by which formatValueCell writes them.
+    std::int32_t cellMeasureIndex;
+    const TaxYearTable* cellTable;
+};
+
 // A comparison that succeeded, as a chart: the six bands along the bottom, a
 // bar for each place in each, in the texts of the comparison (Spanish where
 // the window has them) and the cells' units.
-std::string comparisonChartSvg(bool spanishUi, const ComparisonView& view, int measureSelection,
-                               const TaxYearTable& table);
+std::string comparisonChartSvg(bool spanishUi, const ComparisonView& view, const ComparisonChartFacts& facts);

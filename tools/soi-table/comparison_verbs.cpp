@@ -124,7 +124,8 @@ int runCompare(const VerbArguments& arguments) {
     case OutputFormat::csv: return written(comparisonCsv(view));
     case OutputFormat::json: return written(comparisonJson(view, table, sourceJson(chosen), arguments));
     case OutputFormat::svg:
-        return written(comparisonChartSvg(arguments.spanish, view, measureListItem(arguments.measureIndex), table));
+        return written(comparisonChartSvg(arguments.spanish, view,
+                                          {yearText(table.year), table.year.origin, arguments.measureIndex, &table}));
     }
     return dataSaysNo;
 }
