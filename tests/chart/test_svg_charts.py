@@ -102,17 +102,24 @@ def colour(text):
     return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
 
 
+# What a chart is drawn with: shapes and text, nothing that runs, loads or
+# embeds.
+DRAWN_WITH = {SVG + tag for tag in ("svg", "title", "desc", "rect", "line", "text")}
+
+
 def expect_standalone(test, svg, root, height=450):
     """SVG 1.1 that needs nothing beyond itself and speaks in text."""
     test.assertEqual(root.tag, SVG + "svg")
     test.assertEqual(root.get("version"), "1.1")
     test.assertEqual(root.get("viewBox"), "0 0 800 %d" % height)
-    test.assertEqual(svg.count(b"<svg"), 1)
-    for word in (b"<script", b"href", b"url(", b"@import", b"<image", b"<foreignObject", b"@font-face", b"on"
-                 b"load"):
-        test.assertNotIn(word, svg)
+    for element in root.iter():
+        test.assertIn(element.tag, DRAWN_WITH)
+        for name, value in element.attrib.items():
+            test.assertFalse(name.startswith("on") or "href" in name, name)
+            test.assertNotIn("url(", value)
     test.assertIsNotNone(root.find(SVG + "title"))
     test.assertIsNotNone(root.find(SVG + "desc"))
+    test.assertNotIn(b"<!", svg)   # no DOCTYPE, no entity to fetch
 
 
 def expect_bars_where_drawn(test, svg, root, name, height=450):
