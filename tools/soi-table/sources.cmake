@@ -1,13 +1,19 @@
+# The verbs that make and check a table file, which need the data library
+# alone; the converter's fuzz targets build just these.
+set(SOI_TABLE_FILE_SOURCES
+  convert.cpp check.cpp check_rules.cpp check_figures.cpp table_rules.cpp table_layout.cpp whole_file.cpp ascii_text.cpp)
+list(TRANSFORM SOI_TABLE_FILE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
+
 # The table tool's sources but main.cpp: its executable's, and those of the
 # fuzz targets that run its verbs in-process.
 set(SOI_TABLE_SOURCES
   command_line.cpp verb_table.cpp verb_options.cpp verb_usage.cpp year_argument.cpp place_argument.cpp
-  ascii_text.cpp comparison_verbs.cpp table_source.cpp show.cpp
-  convert.cpp check.cpp check_rules.cpp check_figures.cpp table_rules.cpp table_layout.cpp whole_file.cpp
+  comparison_verbs.cpp table_source.cpp show.cpp
   synth.cpp synth_year_facts.cpp synth_geography.cpp synth_columns.cpp synth_value_model.cpp synth_state.cpp synth_csv.cpp
   table_files.cpp plain_output.cpp utf8_text.cpp standard_output.cpp
   comparison_chart.cpp)
 list(TRANSFORM SOI_TABLE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
+list(APPEND SOI_TABLE_SOURCES ${SOI_TABLE_FILE_SOURCES})
 set(SOI_TABLE_LIBRARIES fw_compare fw_ui_logic fw_locale_neutral soi_table_chart)
 
 # The charts of `--format svg`, a library of their own so that their geometry
