@@ -12,7 +12,7 @@ packages=(
   xvfb xdotool xclip imagemagick x11-utils
   librsvg2-bin
   python3 curl time
-  fonts-dejavu-extra
+  fonts-crosextra-carlito fonts-sil-charis
   locales
 )
 

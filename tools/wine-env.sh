@@ -9,18 +9,26 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
 # Bump when fw_configure_wine_prefix changes: existing prefixes then get the
 # new settings without being created anew.
-fw_wine_prefix_version=2
+fw_wine_prefix_version=3
 
 fw_configure_wine_prefix() {
   # A virtual desktop: without a window manager, hiding or destroying a
   # window otherwise stalls, and it gives a taskbar with a notification area.
   DISPLAY= wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
   DISPLAY= wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-  # Wine has no Georgia and would draw the window title in a wide sans face
-  # that runs into the subtitle; the condensed DejaVu serif comes closest to
-  # Georgia's width.
-  DISPLAY= wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-    /v Georgia /d 'DejaVu Serif Condensed' /f >/dev/null 2>&1
+  # Wine has neither Segoe UI nor Georgia and would fall back to DejaVu,
+  # whose wider letters clip the Spanish button texts and the first column
+  # title. Of Debian's fonts, measured under Wine by average advance
+  # (lowercase and space, weighted by English letter frequency; Segoe UI
+  # 0.443 em, Georgia 0.446 em): Carlito (0.408) is the widest that fits
+  # every text of the window, draws what it measures and has every glyph
+  # the texts use; Lato and Cantarell (0.439) cut "Adjusted gross income
+  # (USD)" by 2 pixels, Liberation Sans (0.441) by 9, PT Sans (0.431)
+  # draws up to 6 pixels narrower than it measures, Cabin (0.419) lacks
+  # the minus sign. Charis SIL (0.447) is the serif closest to Georgia.
+  local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+  DISPLAY= wine reg add "$key" /v 'Segoe UI' /d 'Carlito' /f >/dev/null 2>&1
+  DISPLAY= wine reg add "$key" /v Georgia /d 'Charis SIL' /f >/dev/null 2>&1
 }
 
 fw_ensure_wine_prefix() {

@@ -1065,7 +1065,7 @@ GROUPS = {cls.__name__: cls for cls in (Startup, Comparison, ZipFilter, Tray, No
                                         ThreeYears, CommandLine, CommandLineSpanish)}
 
 
-def main():
+def main(groups=GROUPS):
     parser = argparse.ArgumentParser()
     for name in ("exe", "driver", "tables", "work", "locales", "source", "soi-table"):
         parser.add_argument("--" + name, required=name not in ("source", "soi-table"))
@@ -1075,7 +1075,7 @@ def main():
     parser.add_argument("--test-year", type=int)
     parser.add_argument("--test-year-table")
     parser.add_argument("--test-year-codes", nargs=2, metavar=("REPLACED", "NEW"))
-    parser.add_argument("group", choices=sorted(GROUPS))
+    parser.add_argument("group", choices=sorted(groups))
     args = parser.parse_args()
     e2e.config.update(exe=args.exe, driver=args.driver, tables=args.tables, soi_table=args.soi_table,
                       work=os.path.abspath(args.work), locales=args.locales, display=args.display,
@@ -1086,7 +1086,7 @@ def main():
         if not os.path.exists(path):
             print("missing: " + path, file=sys.stderr)
             return 1
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(GROUPS[args.group])
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(groups[args.group])
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     return 0 if result.wasSuccessful() else 1
 
