@@ -287,6 +287,60 @@ def peers_part(table, args, fernwhistle):
         table.skip("LibreOffice Calc headless", "not installed; bench/run.sh --with-calc installs it")
 
 
+def questions_part(table, args):
+    """The questions beyond one comparison: the verbs that walk every record
+    against a bare scan of the table, the year-over-year compare against the
+    compare floor, and the peers where they read the same CSV."""
+    csv = args.csv
+    runs = args.runs
+    table.section("5. Questions of the data: cold process, warm file cache; soi-table and its floors median of "
+                  f"{'a few' if args.quick else 51} runs taking turns, the peers median of {runs} runs")
+    quick, memory_runs = (runs, runs) if args.quick else (max(runs, 51), 3)
+    soi_table = os.path.join(args.native, "soi-table")
+    latest = os.path.join(args.tables, "soi2023.bin")
+    tables = ["--tables", args.tables]
+    timed = quick_runs([
+        ([soi_table, "zips", *tables, "--year", "2023", "CA"], 100),
+        ([soi_table, "rank", *tables, "--year", "2023", "--measure", "A00100/N1", "US"], 11),
+        ([soi_table, "compare", *tables, "CA@2022", "CA@2023"], 9),
+        ([os.path.join(args.native, "fw-bench-floor-scan"), latest], 1),
+        ([os.path.join(args.native, "fw-bench-floor"), latest], 12),
+    ], quick, memory_runs)
+    (zips_time, _), (rank_time, rank_memory), (years_time, _), (scan_time, scan_memory), (floor_time, _) = timed
+    scan = "scan floor: map, sum one column"
+    floor = "floor: map, 12 searches, 12 numbers"
+    table.add(f"{scan}: time", seconds(scan_time))
+    table.add("soi-table zips CA", seconds(zips_time), scan, seconds(scan_time), zips_time / scan_time)
+    table.add("soi-table rank US --measure A00100/N1", seconds(rank_time), scan, seconds(scan_time),
+              rank_time / scan_time)
+    table.add("soi-table rank US: peak memory", megabytes(rank_memory), scan, megabytes(scan_memory),
+              rank_memory / scan_memory)
+    table.add("soi-table compare CA@2022 CA@2023", seconds(years_time), floor, seconds(floor_time),
+              years_time / floor_time)
+
+    def peer(name, elapsed, verb_time):
+        table.add(name, seconds(elapsed), "soi-table, the same question", seconds(verb_time), elapsed / verb_time)
+
+    questions = os.path.join(PEERS, "pandas_questions.py")
+    if pandas_installed():
+        peer("pandas read_csv, zips of CA", cold_runs([PYTHON, questions, csv, "zips"], runs, answer_lines=100)[0],
+             zips_time)
+        peer("pandas read_csv, rank of every ZIP by A00100/N1",
+             cold_runs([PYTHON, questions, csv, "rank"], runs, answer_lines=10)[0], rank_time)
+    else:
+        table.skip("pandas read_csv, zips and rank", PANDAS_MISSING)
+    database = os.path.join(args.work, "soi.db")
+    if shutil.which("sqlite3") and os.path.exists(database):
+        peer("sqlite3, zips of CA (indexed)",
+             cold_runs(["sqlite3", database], runs, os.path.join(PEERS, "sqlite_zips.sql"), answer_lines=100)[0],
+             zips_time)
+        peer("sqlite3, rank of every ZIP by A00100/N1",
+             cold_runs(["sqlite3", database], runs, os.path.join(PEERS, "sqlite_rank.sql"), answer_lines=10)[0],
+             rank_time)
+    else:
+        table.skip("sqlite3, zips and rank", "sqlite3 not installed; bench/run.sh installs it")
+
+
 def convert_part(table, args, soi_table):
     csv = args.csv
     size = os.path.getsize(csv)
@@ -347,6 +401,7 @@ def main():
             fernwhistle = wine_part.run(table, args)
         peers_part(table, args, fernwhistle)
         convert_part(table, args, os.path.join(args.native, "soi-table"))
+        questions_part(table, args)
     except children.ChildFailed as failure:
         print(f"bench: {failure}", file=sys.stderr)
         return 1
