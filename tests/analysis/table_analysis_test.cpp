@@ -127,7 +127,8 @@ const FixtureYear& fixture2022() {
 
 AnalysisMeasure measure(const TaxYearTable& table, const std::string& text) {
     AnalysisMeasure read;
-    EXPECT_EQ(readAnalysisMeasure(text, table, read), "") << text;
+    std::string word;
+    EXPECT_EQ(readAnalysisMeasure(text, table, read, word), MeasureProblem::none) << text;
     return read;
 }
 
@@ -224,24 +225,28 @@ TEST(RatioMeasures, AmountPerCountAndTheDerivedAverageIsA00200OverN00200) {
               u"Adjust gross income (AGI) / Number of returns  [A00100/N1]");
 }
 
-TEST(RatioMeasures, RefusedTextsSayWhy) {
+TEST(RatioMeasures, RefusedTextsNameTheWordAtFault) {
     const TaxYearTable& table = fixture2023().table;
     const struct {
         const char* text;
-        const char* message;
+        MeasureProblem problem;
+        const char* word;
     } cases[] = {
-        {"A99999", "no measure A99999 in 2023"},
-        {"N07260", "no measure N07260 in 2023"},
-        {"A00100/A00200", "measure A00100/A00200 is no amount over a count (an A code over an N code, as A00100/N1)"},
-        {"N1/N1", "measure N1/N1 is no amount over a count (an A code over an N code, as A00100/N1)"},
-        {"A00100/", "measure A00100/ is no amount over a count (an A code over an N code, as A00100/N1)"},
-        {"A00100/MARS1", "measure A00100/MARS1 is no amount over a count (an A code over an N code, as A00100/N1)"},
-        {"A00100/N99999", "no measure N99999 in 2023"},
-        {"A99999/N1", "no measure A99999 in 2023"},
+        {"A99999", MeasureProblem::unknownCode, "A99999"},
+        {"n07260", MeasureProblem::unknownCode, "N07260"},
+        {"A00100/A00200", MeasureProblem::notAmountPerCount, "A00100/A00200"},
+        {"N1/N1", MeasureProblem::notAmountPerCount, "N1/N1"},
+        {"A00100/", MeasureProblem::notAmountPerCount, "A00100/"},
+        {"A00100/MARS1", MeasureProblem::notAmountPerCount, "A00100/MARS1"},
+        {"A00100/N99999", MeasureProblem::unknownCode, "N99999"},
+        {"A99999/N1", MeasureProblem::unknownCode, "A99999"},
+        {"Derived", MeasureProblem::none, "DERIVED"},
     };
     for (const auto& c : cases) {
         AnalysisMeasure read;
-        EXPECT_EQ(readAnalysisMeasure(c.text, table, read), c.message) << c.text;
+        std::string word;
+        EXPECT_EQ(readAnalysisMeasure(c.text, table, read, word), c.problem) << c.text;
+        EXPECT_EQ(word, c.word);
     }
 }
 

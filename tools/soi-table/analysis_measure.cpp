@@ -1,50 +1,43 @@
 #include "analysis_measure.h"
 
+#include "ascii_text.h"
 #include "locale/ui_text.h"
-
-static std::string asciiUpper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return text;
-}
 
 // Codes are ASCII letters and digits.
 static std::int64_t columnOf(const TaxYearTable& table, const std::string& code) {
     return findMeasureCode(table.measures, table.measureCount, std::u16string(code.begin(), code.end()));
 }
 
-static std::string noMeasure(const std::string& code, const TaxYearTable& table) {
-    return "no measure " + code + " in " + std::to_string(table.year.year);
-}
-
-std::string readAnalysisMeasure(const std::string& text, const TaxYearTable& table, AnalysisMeasure& measure) {
-    const std::string code = asciiUpper(text);
+MeasureProblem readAnalysisMeasure(const std::string& text, const TaxYearTable& table, AnalysisMeasure& measure,
+                                   std::string& code) {
+    code = asciiUpper(text);
     measure = {};
     if (code.empty() || code == asciiUpper(derivedMeasureCode)) {
         measure.kind = AnalysisMeasure::Kind::derived;
         measure.column = columnOf(table, "A00200");
         measure.countColumn = columnOf(table, "N00200");
         measure.code = derivedMeasureCode;
-        return {};
+        return MeasureProblem::none;
     }
+    measure.code = code;
     const std::size_t slash = code.find('/');
     if (slash == std::string::npos) {
         measure.kind = AnalysisMeasure::Kind::column;
         measure.column = columnOf(table, code);
-        measure.code = code;
-        return measure.column < 0 ? noMeasure(code, table) : std::string();
+        return measure.column < 0 ? MeasureProblem::unknownCode : MeasureProblem::none;
     }
     const std::string amount = code.substr(0, slash);
     const std::string count = code.substr(slash + 1);
     if (amount.empty() || count.empty() || !isAmountCode(amount.c_str()) || count[0] != 'N')
-        return "measure " + code + " is no amount over a count (an A code over an N code, as A00100/N1)";
+        return MeasureProblem::notAmountPerCount;
     measure.kind = AnalysisMeasure::Kind::ratio;
     measure.column = columnOf(table, amount);
     measure.countColumn = columnOf(table, count);
-    measure.code = code;
-    if (measure.column < 0) return noMeasure(amount, table);
-    if (measure.countColumn < 0) return noMeasure(count, table);
-    return {};
+    if (measure.column < 0 || measure.countColumn < 0) {
+        code = measure.column < 0 ? amount : count;
+        return MeasureProblem::unknownCode;
+    }
+    return MeasureProblem::none;
 }
 
 static bool isRatio(const AnalysisMeasure& measure) { return measure.kind != AnalysisMeasure::Kind::column; }

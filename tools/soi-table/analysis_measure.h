@@ -18,13 +18,21 @@ struct AnalysisMeasure {
     std::string code;                // as the output names it: "N1", "A00100/N1", "derived"
 };
 
-// The word for the derived average, which the catalogue does not have.
+// The word that names the derived average wherever a code would stand: in
+// --measure, in the list of measures, in export's code column and in json.
 inline constexpr char derivedMeasureCode[] = "derived";
 
+enum class MeasureProblem {
+    none,
+    unknownCode,       // a code the year's catalogue does not hold
+    notAmountPerCount, // "A/B" where A is no amount or B no count
+};
+
 // Reads a --measure text, in either case (empty: the derived average),
-// against the table's catalogue. Returns the one-line usage error, or an
-// empty string.
-std::string readAnalysisMeasure(const std::string& text, const TaxYearTable& table, AnalysisMeasure& measure);
+// against the table's catalogue. On a problem, code is the word at fault:
+// the unknown code, or the whole ratio.
+MeasureProblem readAnalysisMeasure(const std::string& text, const TaxYearTable& table, AnalysisMeasure& measure,
+                                   std::string& code);
 
 // The measure's value on one record (null: none) as the comparison shows
 // it: dollars for amounts, averages and ratios, amounts first multiplied by

@@ -8,7 +8,7 @@
 #include "utf8_text.h"
 
 static constexpr char16_t titleSeparator[] = u" \u00B7 ";
-static constexpr char16_t allBandsText[] = u"All bands";
+static constexpr char16_t allBandsText[] = u"all bands";
 static constexpr char16_t shareIn[] = u"share of all bands in ";
 
 static std::string zipText(std::int32_t zip) {
@@ -33,8 +33,9 @@ std::string zipsCsv(const std::vector<ZipSummary>& zips) {
     return out;
 }
 
-std::string zipsJson(const std::vector<ZipSummary>& zips, const TaxYearTable& table, const char16_t* state) {
-    std::string out = "{\n  \"year\": " + std::to_string(table.year.year) +
+std::string zipsJson(const std::vector<ZipSummary>& zips, const TaxYearTable& table, const char16_t* state,
+                     const std::string& source) {
+    std::string out = "{\n  \"year\": " + std::to_string(table.year.year) + ",\n  \"source\": " + source +
                       ",\n  \"state\": " + jsonString(utf8FromUtf16(state)) + ",\n  \"zips\": [";
     for (std::size_t i = 0; i < zips.size(); ++i)
         out += std::string(i == 0 ? "\n" : ",\n") + "    {\"zip\": \"" + zipText(zips[i].zip) +
@@ -101,7 +102,7 @@ std::string rankCsv(const Ranking& ranking, const RankedQuestion& question) {
 std::string rankJson(const Ranking& ranking, const RankedQuestion& question) {
     const RankRequest& request = *question.request;
     std::string out = "{\n  \"year\": " + std::to_string(question.table->year.year) +
-                      ",\n  \"measure\": " + jsonString(request.measure.code) +
+                      ",\n  \"source\": " + question.source + ",\n  \"measure\": " + jsonString(request.measure.code) +
                       ",\n  \"title\": " + jsonString(rankTitle(question)) +
                       ",\n  \"band\": " + (request.band == 0 ? std::string("null") : std::to_string(request.band)) +
                       ",\n  \"share\": " + (request.share ? "true" : "false") +

@@ -12,13 +12,16 @@
 
 std::string zipsText(const std::vector<ZipSummary>& zips);
 std::string zipsCsv(const std::vector<ZipSummary>& zips);
-std::string zipsJson(const std::vector<ZipSummary>& zips, const TaxYearTable& table, const char16_t* state);
+// source: the "source" member as json names the table's origin.
+std::string zipsJson(const std::vector<ZipSummary>& zips, const TaxYearTable& table, const char16_t* state,
+                     const std::string& source);
 
 // What was ranked, beside the ranking itself.
 struct RankedQuestion {
     const TaxYearTable* table;
     const RankRequest* request;
     std::u16string title;   // the measure's
+    std::string source;     // json's "source" member
 };
 
 std::string rankText(const Ranking& ranking, const RankedQuestion& question);

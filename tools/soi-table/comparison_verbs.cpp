@@ -16,19 +16,19 @@
 
 static constexpr int dataSaysNo = 1;
 
-static int dataSaysNoWith(const std::u16string& status) {
+int dataSaysNoWith(const std::u16string& status) {
     std::fprintf(stderr, "%s\n", utf8FromUtf16(status).c_str());
     return dataSaysNo;
 }
 
-static int written(const std::string& output) {
+int written(const std::string& output) {
     std::fwrite(output.data(), 1, output.size(), stdout);
     return 0;
 }
 
 // A result without a word of its origin in it is marked on standard error,
 // which a script that keeps only standard output still shows.
-static void markStandIn(const TaxYearTable& table) {
+void markStandIn(const TaxYearTable& table) {
     if (table.year.origin == TableOrigin::standIn)
         std::fprintf(stderr, "soi-table: synthetic stand-in tables, not IRS figures\n");
 }
@@ -90,19 +90,13 @@ static std::string comparisonJson(const ComparisonView& view, const TaxYearTable
     return out;
 }
 
-// The year's table, and the file it was read from.
-struct ChosenTable {
-    const TaxYearTable& table;
-    std::string file;
-};
-
-static ChosenTable chosenTable(const VerbArguments& arguments) {
+ChosenTable chosenTable(const VerbArguments& arguments) {
     const std::string folder = arguments.tables.empty() ? defaultTableFolder() : arguments.tables;
     const TaxYearTable& table = openYearTable(*arguments.year, folder);
     return {table, std::filesystem::path(folder + "/" + tableFileName(*arguments.year)).lexically_normal().string()};
 }
 
-static std::string sourceJson(const ChosenTable& chosen) {
+std::string sourceJson(const ChosenTable& chosen) {
     return tableSourceJson(chosen.table.year.origin, chosen.file, "");
 }
 

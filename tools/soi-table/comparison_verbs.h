@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "data/tax_year_table.h"
 #include "verb_options.h"
 
 // The comparison from the command line, through the window's own pure code.
@@ -9,3 +12,27 @@
 int runCompare(const VerbArguments& arguments);
 int runExport(const VerbArguments& arguments);
 int runMeasures(const VerbArguments& arguments);
+
+// The steps that every verb answering from a table shares.
+
+// The window's status text, or another line saying why, on standard error;
+// the exit status 1.
+int dataSaysNoWith(const std::u16string& status);
+
+// The whole result on standard output; exit status 0 (checked once written).
+int written(const std::string& output);
+
+// One line on standard error when the table is a stand-in, for the formats
+// that carry no word of their origin.
+void markStandIn(const TaxYearTable& table);
+
+// The verb's year's table, and the file it was read from.
+struct ChosenTable {
+    const TaxYearTable& table;
+    std::string file;
+};
+
+ChosenTable chosenTable(const VerbArguments& arguments);
+
+// json's "source" of the table.
+std::string sourceJson(const ChosenTable& chosen);

@@ -4,16 +4,22 @@ set(SOI_TABLE_FILE_SOURCES
   convert.cpp check.cpp check_rules.cpp check_figures.cpp table_rules.cpp table_layout.cpp whole_file.cpp ascii_text.cpp)
 list(TRANSFORM SOI_TABLE_FILE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 
+# The questions of the data beyond the window's one comparison (the ZIP codes
+# of a state, rankings, years and dollars side by side), apart from the verbs
+# and their writers, so that their tests can link them alone (with ascii_text).
+set(SOI_TABLE_ANALYSIS_SOURCES analysis_measure.cpp zip_places.cpp place_ranking.cpp year_comparison.cpp)
+list(TRANSFORM SOI_TABLE_ANALYSIS_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
+
 # The table tool's sources but main.cpp: its executable's, and those of the
 # fuzz targets that run its verbs in-process.
 set(SOI_TABLE_SOURCES
   command_line.cpp verb_table.cpp verb_options.cpp verb_usage.cpp year_argument.cpp place_argument.cpp
-  comparison_verbs.cpp table_source.cpp show.cpp
+  comparison_verbs.cpp analysis_verbs.cpp analysis_output.cpp table_source.cpp show.cpp
   synth.cpp synth_year_facts.cpp synth_geography.cpp synth_columns.cpp synth_value_model.cpp synth_state.cpp synth_csv.cpp
   table_files.cpp plain_output.cpp utf8_text.cpp standard_output.cpp
   comparison_chart.cpp)
 list(TRANSFORM SOI_TABLE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
-list(APPEND SOI_TABLE_SOURCES ${SOI_TABLE_FILE_SOURCES})
+list(APPEND SOI_TABLE_SOURCES ${SOI_TABLE_FILE_SOURCES} ${SOI_TABLE_ANALYSIS_SOURCES})
 set(SOI_TABLE_LIBRARIES fw_compare fw_ui_logic fw_locale_neutral soi_table_chart)
 
 # The charts of `--format svg`, a library of their own so that their geometry

@@ -1,6 +1,7 @@
 #include "verb_options.h"
 
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "ascii_text.h"
@@ -23,9 +24,19 @@ static constexpr OptionRule optionRules[] = {
      "The copy says IRS SOI only where the folder's table-source.txt says published."},
     {"--measure", optionMeasure, "CODE",
      "a code that soi-table measures lists, in either case; derived (the default) for the\n"
-     "average wages per wage return"},
+     "average wages per wage return; or an amount per count, A00100/N1 (in dollars, two decimals)"},
     {"--spanish", optionSpanish, nullptr, "the texts in Spanish"},
     {"--format", optionFormat, "FORMAT", ""},
+    {"--band", optionBand, "BAND",
+     "rank by one income band, 1 to 6 (6 is 200,000+); by all six together when not given"},
+    {"--share", optionShare, nullptr,
+     "rank by the band's share of the place's count over all bands, in percent; needs --band\n"
+     "and a count (N1, or another N code)"},
+    {"--top", optionTop, "K", "the K highest places (the top 10 by default)"},
+    {"--bottom", optionBottom, "K", "the K lowest places instead, lowest first"},
+    {"--dollars-of", optionDollarsOf, "YEAR",
+     "every dollar amount (and a ratio's amount) of another year in this year's dollars, by the\n"
+     "CPI-U annual averages; counts are not converted"},
 };
 
 static constexpr std::size_t longestShownWord = 80;
@@ -92,11 +103,50 @@ std::string formatNames(std::span<const OutputFormat> formats, const char* betwe
     return names;
 }
 
+static std::string readYearPlace(const TaxYear& year, Operand& operand) {
+    std::string text = operand.text;
+    operand.year = &year;
+    const std::size_t at = text.rfind('@');
+    if (at != std::string::npos) {
+        const std::string yearText(trimmedSpaces(std::string_view(text).substr(at + 1)));
+        operand.year = findTaxYear(knownYear(yearText.c_str()));
+        if (operand.year == nullptr) return "no tax year " + quotedWord(yearText) + " (" + knownYearsText() + ")";
+        text.resize(at);
+    }
+    const std::string_view place = trimmedSpaces(text);
+    if (place.empty() || place[0] < '0' || place[0] > '9') return readPlace(text, operand.place);
+    // A ZIP code alone: its state comes from the table, once it is open.
+    std::int32_t zip = 0;
+    if (place.size() != 5 || !readWholeNumber(place, 0, 99999, zip))
+        return "ZIP " + quotedWord(std::string(place)) + " is not five digits";
+    if (isReservedZip(zip)) return "ZIP " + quotedWord(std::string(place)) + " is reserved (give a state for its total)";
+    operand.bareZip = true;
+    operand.number = zip;
+    return {};
+}
+
+static std::string readRankScope(Operand& operand) {
+    const std::string scope = asciiUpper(trimmedSpaces(operand.text));
+    if (scope == "US") {
+        operand.scope = RankScope::country;
+        return {};
+    }
+    if (scope == "STATES") {
+        operand.scope = RankScope::states;
+        return {};
+    }
+    operand.scope = RankScope::state;
+    const std::string problem = readState(operand.text, operand.place);
+    return problem.empty() ? problem : problem + " (a state, US or states)";
+}
+
 // An operand's text read as its kind; the problem without the operand's
 // name, or empty.
 static std::string readOperand(OperandKind kind, const TaxYear& year, Operand& operand) {
     switch (kind) {
     case OperandKind::place: return readPlace(operand.text, operand.place);
+    case OperandKind::yearPlace: return readYearPlace(year, operand);
+    case OperandKind::rankScope: return readRankScope(operand);
     case OperandKind::path: return {};
     case OperandKind::state: return readState(operand.text, operand.place);
     case OperandKind::recordZip:
@@ -118,17 +168,24 @@ static std::string readOperand(OperandKind kind, const TaxYear& year, Operand& o
     return {};
 }
 
-// The --measure text as a measure index of the year: -1 for the derived
-// average, which the catalogue does not hold.
-static bool readMeasure(const std::string& text, const TaxYear& year, std::int32_t& measureIndex) {
-    const std::string code = asciiUpper(text);
-    if (code == asciiUpper(derivedMeasureCode)) {
-        measureIndex = -1;
-        return true;
+// The --measure text placed in a year's catalogue; the problem, or empty.
+static std::string readMeasure(const std::string& text, const TaxYear& year, AnalysisMeasure& measure) {
+    std::string word;
+    switch (readAnalysisMeasure(text, unloadedTable(year), measure, word)) {
+    case MeasureProblem::none: return {};
+    case MeasureProblem::unknownCode: return "no measure " + quotedWord(word) + " in " + std::to_string(year.year);
+    case MeasureProblem::notAmountPerCount:
+        return "measure " + quotedWord(word) + " is no amount per count (an A code over an N code, as A00100/N1)";
     }
-    const std::int64_t position = findMeasureCode(year.catalogue, year.measureCount, utf16FromUtf8(code));
-    measureIndex = std::int32_t(position);
-    return position >= 0;
+    return {};
+}
+
+// A count of places to show, from 1.
+static bool readLimit(const std::string& text, std::size_t& limit) {
+    std::int32_t number = 0;
+    if (!readWholeNumber(text, 1, std::numeric_limits<std::int32_t>::max(), number)) return false;
+    limit = std::size_t(number);
+    return true;
 }
 
 VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments, int first, VerbArguments& out) {
@@ -137,7 +194,7 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
         if (request.problem.empty()) request.problem = message;
     };
     // The last value of each option, "" when it was not given.
-    std::string yearText, measureText, formatText;
+    std::string yearText, measureText, formatText, bandText, topText, bottomText, dollarsText;
     unsigned given = 0;
     bool optionsEnded = false;
     for (int i = first; i < count; ++i) {
@@ -191,7 +248,12 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
         case optionTables: out.tables = value; break;
         case optionMeasure: measureText = value; break;
         case optionFormat: formatText = value; break;
-        case optionSpanish: break;
+        case optionBand: bandText = value; break;
+        case optionTop: topText = value; break;
+        case optionBottom: bottomText = value; break;
+        case optionDollarsOf: dollarsText = value; break;
+        case optionSpanish:
+        case optionShare: break;
         }
     }
 
@@ -220,8 +282,35 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
                 fail("unknown format " + quotedWord(formatText) + " (" + formatNames(verb.formats, ", ") + ")");
         }
     }
-    if (!measureText.empty() && !readMeasure(measureText, *out.year, out.measureIndex))
-        fail("no measure " + quotedWord(measureText) + " in " + std::to_string(out.year->year));
+    // A verb whose places have years of their own finds the measure in each
+    // place's year instead.
+    bool placesHaveYears = false;
+    for (const OperandRule& operand : verb.operands) placesHaveYears |= operand.kind == OperandKind::yearPlace;
+    if ((verb.options & optionMeasure) != 0) {
+        const std::string problem = readMeasure(measureText, *out.year, out.measure);
+        if (!placesHaveYears) fail(problem);
+        out.measureIndex = out.measure.kind == AnalysisMeasure::Kind::column ? std::int32_t(out.measure.column) : -1;
+    }
+    if ((given & optionBand) != 0 && !readWholeNumber(bandText, 1, bandCount, out.band))
+        fail("band " + quotedWord(bandText) + " is not a number from 1 to 6");
+    out.share = (given & optionShare) != 0;
+    if (out.share && (given & optionBand) == 0) fail("--share needs --band BAND");
+    const bool countMeasure = out.measure.kind == AnalysisMeasure::Kind::column && out.measure.column >= 0 &&
+                              isCountMeasure(unloadedTable(*out.year), out.measure);
+    if (out.share && !countMeasure) fail("--share needs a count measure, not " + quotedWord(out.measure.code));
+    if ((given & optionTop) != 0 && (given & optionBottom) != 0) fail("--top and --bottom: give one of them");
+    out.fromBottom = (given & optionBottom) != 0;
+    const std::string& limitText = out.fromBottom ? bottomText : topText;
+    if ((given & (optionTop | optionBottom)) != 0 && !readLimit(limitText, out.limit))
+        fail(std::string(out.fromBottom ? "--bottom " : "--top ") + quotedWord(limitText) +
+             " is not a whole number from 1");
+    if ((given & optionDollarsOf) != 0) {
+        out.dollarsOf = findTaxYear(knownYear(dollarsText.c_str()));
+        if (out.dollarsOf == nullptr)
+            fail("no tax year " + quotedWord(dollarsText) + " (" + knownYearsText() + ")");
+        else if (out.dollarsOf->consumerPriceIndex <= 0)
+            fail("no consumer price index for " + std::to_string(out.dollarsOf->year));
+    }
 
     const std::size_t rules = verb.operands.size();
     for (std::size_t i = 0; i < out.operands.size(); ++i) {
@@ -229,7 +318,13 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
             fail("extra operand " + quotedWord(out.operands[i].text));
             break;
         }
-        const std::string problem = readOperand(verb.operands[i].kind, *out.year, out.operands[i]);
+        Operand& operand = out.operands[i];
+        std::string problem = readOperand(verb.operands[i].kind, *out.year, operand);
+        // A place of its own year holds the measure of that year, which
+        // must have it.
+        if (problem.empty() && verb.operands[i].kind == OperandKind::yearPlace) {
+            problem = readMeasure(measureText, *operand.year, operand.measure);
+        }
         const char* name = verb.operands[i].name;
         if (!problem.empty()) fail(name[0] == '\0' ? problem : std::string(name) + ": " + problem);
     }

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis_measure.h"
 #include "compare/place_selection.h"
 #include "data/tax_years.h"
+#include "place_ranking.h"
 
 // The one grammar of every verb: "soi-table VERB" then its options and
 // operands in any order, "--name value" or "--name=value", the last of a
@@ -19,11 +21,12 @@ enum VerbOption : unsigned {
     optionMeasure = 1u << 2,
     optionSpanish = 1u << 3,
     optionFormat = 1u << 4,
+    optionBand = 1u << 5,
+    optionShare = 1u << 6,
+    optionTop = 1u << 7,
+    optionBottom = 1u << 8,
+    optionDollarsOf = 1u << 9,
 };
-
-// The word that names the derived average wherever a code would stand: in
-// --measure, in the list of measures, in export's code column and in json.
-inline constexpr char derivedMeasureCode[] = "derived";
 
 enum class OutputFormat { text, tsv, csv, json, svg };
 
@@ -35,6 +38,8 @@ enum class OperandKind {
     recordZip,    // a stored ZIP number: 0 (the state total) to 99999 (the remainder)
     band,         // 1 to 6
     storedCode,   // a catalogue code of the year, in either case
+    yearPlace,    // a place, or a bare ZIP code, either with "@YEAR" or without: "CA@2022", "90210"
+    rankScope,    // a state, "US" (every ZIP code) or "states" (the state totals)
 };
 
 struct OperandRule {
@@ -51,6 +56,10 @@ struct Operand {
     PlaceSelection place;      // of a place or a state
     std::int32_t number = 0;   // of a ZIP or a band
     std::int32_t measureIndex = -1;   // of a code: its catalogue position
+    const TaxYear* year = nullptr;    // of a place: its "@YEAR", or the verb's year
+    bool bareZip = false;             // a ZIP code alone: its state is the one the table holds it under
+    RankScope scope = RankScope::country;   // of a rank scope; a state's place is in place
+    AnalysisMeasure measure{};        // --measure placed in this place's year
 };
 
 struct VerbArguments {
@@ -58,6 +67,12 @@ struct VerbArguments {
     bool yearGiven = false;
     std::string tables;              // empty: the build's folder
     std::int32_t measureIndex = -1;  // of --measure: -1 the derived average
+    AnalysisMeasure measure;         // of --measure in the year: a column, the derived average or a ratio
+    std::int32_t band = 0;           // of --band: 1 to 6; 0 when not given
+    bool share = false;
+    std::size_t limit = 10;          // of --top or --bottom
+    bool fromBottom = false;
+    const TaxYear* dollarsOf = nullptr;   // of --dollars-of, or null
     OutputFormat format = OutputFormat::text;
     bool spanish = false;
     std::vector<Operand> operands;   // those given, in order

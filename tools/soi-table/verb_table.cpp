@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "analysis_verbs.h"
 #include "check.h"
 #include "comparison_verbs.h"
 #include "convert.h"
@@ -42,8 +43,11 @@ static constexpr char placeMeaning[] =
     "a state (CA), or a state and a ZIP code (CA:90210, or \"CA 90210\"), in either case";
 
 static constexpr OperandRule compareOperands[] = {
-    {"PLACE_A", "place A", OperandKind::place, false, placeMeaning},
-    {"PLACE_B", "place B", OperandKind::place, false, "the same; the third column is B \u2212 A"},
+    {"PLACE_A", "place A", OperandKind::yearPlace, false,
+     "a state (CA), or a state and a ZIP code (CA:90210, or \"CA 90210\"), in either case, or a\n"
+     "ZIP code alone (90210: its state is the one that has it); @YEAR gives it a year of its own\n"
+     "(CA@2022, CA:90210@2023), --year or the latest otherwise"},
+    {"PLACE_B", "place B", OperandKind::yearPlace, false, "the same; the third column is B \u2212 A"},
 };
 static constexpr OperandRule exportOperands[] = {{"PLACE", "place", OperandKind::place, false, placeMeaning}};
 static constexpr OperandRule convertOperands[] = {
@@ -69,16 +73,43 @@ static constexpr OperandRule synthOperands[] = {
     {"OUT.csv", "", OperandKind::path, false, "the file to write, in the published layout"},
 };
 
+static constexpr OutputFormat analysisFormats[] = {OutputFormat::text, OutputFormat::csv, OutputFormat::json};
+static constexpr OperandRule zipsOperands[] = {
+    {"STATE", "", OperandKind::state, false, "a state abbreviation, in either case"}};
+static constexpr OperandRule rankOperands[] = {
+    {"SCOPE", "scope", OperandKind::rankScope, false,
+     "a state (its ZIP codes), US (every ZIP code of every state) or states (the 51 state totals)"}};
+
 static constexpr VerbRule verbs[] = {
     {"compare", "The window's comparison of two places, band by band.",
-     optionYear | optionTables | optionMeasure | optionSpanish | optionFormat, 0, compareFormats,
+     optionYear | optionTables | optionMeasure | optionSpanish | optionFormat | optionDollarsOf, 0, compareFormats,
      "text (default): the comparison as Copy puts it on the clipboard, LF line ends;\n"
-     "tsv: the clipboard's own bytes (CR LF); csv (LF) or json: plain numbers;\n"
-     "svg: a bar chart of the six bands, a standalone SVG file",
+     "tsv: the clipboard's own bytes (CR LF); csv (LF) or json: plain numbers, then all bands\n"
+     "together (sums; an average or ratio as the sum of its amounts over the sum of its counts)\n"
+     "and pct_difference, (B \u2212 A) / |A| \u00D7 100; svg: a bar chart of the six bands, a\n"
+     "standalone SVG file",
      compareOperands,
      "Where the window would leave Copy disabled, its status text goes to standard error, exit 1.\n"
      "On stand-in tables text, tsv, csv and svg say so in one line on standard error; json in \"source\".\n",
      "compare --measure A00200 CA TX:75001", runCompare},
+    {"zips",
+     "The state's ZIP codes that have records, in order, each with its number of returns over\n"
+     "all bands (N1 summed) and how many of the six bands it has.",
+     optionYear | optionTables | optionFormat, 0, analysisFormats,
+     "text (default): a header line, then ZIP, returns and bands, a tab between; csv or json", zipsOperands, "",
+     "zips DC", runZips},
+    {"rank",
+     "The places of a scope ranked by a measure, highest first: in one band, or over all six\n"
+     "together (sums; an average or ratio as the sum of its amounts over the sum of its counts).",
+     optionYear | optionTables | optionMeasure | optionFormat | optionBand | optionShare | optionTop |
+         optionBottom,
+     0, analysisFormats,
+     "text (default): a title line, then rank, state, ZIP, place and value, a tab between;\n"
+     "csv or json: plain numbers (with --share the share, the count and the total)",
+     rankOperands,
+     "Places whose value is unavailable are left out and counted in one line on standard error.\n"
+     "Equal values share a rank and go in key order (by state, then ZIP code).\n",
+     "rank --measure A00100/N1 --top 5 CA", runRank},
     {"export",
      "Every measure of one place and year in the six bands, as plain numbers, the derived\n"
      "average first; an empty field (null) where a band has no record.",

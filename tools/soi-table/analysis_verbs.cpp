@@ -1,0 +1,49 @@
+#include "analysis_verbs.h"
+
+#include <cstdio>
+
+#include "analysis_output.h"
+#include "comparison_verbs.h"
+#include "locale/ui_text.h"
+#include "utf8_text.h"
+
+static int tableUnavailable() { return dataSaysNoWith(inLanguage(texts::tableUnavailableStatus, false)); }
+
+int runZips(const VerbArguments& arguments) {
+    const ChosenTable chosen = chosenTable(arguments);
+    const TaxYearTable& table = chosen.table;
+    if (table.recordCount == 0) return tableUnavailable();
+    const PlaceSelection& state = arguments.operands[0].place;
+    const std::vector<ZipSummary> zips = stateZips(table, state.abbreviation);
+    if (zips.empty())
+        return dataSaysNoWith(u"No ZIP codes of " + state.label + u" in " + yearText(table.year) + u".");
+    if (arguments.format == OutputFormat::json)
+        return written(zipsJson(zips, table, state.abbreviation, sourceJson(chosen)));
+    markStandIn(table);
+    return written(arguments.format == OutputFormat::csv ? zipsCsv(zips) : zipsText(zips));
+}
+
+int runRank(const VerbArguments& arguments) {
+    const ChosenTable chosen = chosenTable(arguments);
+    const TaxYearTable& table = chosen.table;
+    if (table.recordCount == 0) return tableUnavailable();
+    const Operand& scope = arguments.operands[0];
+    RankRequest request;
+    request.scope = scope.scope;
+    request.state = scope.scope == RankScope::state ? scope.place.abbreviation : nullptr;
+    request.measure = arguments.measure;
+    request.band = arguments.band;
+    request.share = arguments.share;
+    request.limit = arguments.limit;
+    request.fromBottom = arguments.fromBottom;
+    const Ranking ranking = rankPlaces(table, request);
+    if (ranking.places.empty()) return dataSaysNoWith(u"No place has a value to rank.");
+    const std::string leftOut = rankLeftOutLine(ranking);
+    if (!leftOut.empty()) std::fprintf(stderr, "%s\n", leftOut.c_str());
+
+    const RankedQuestion question{&table, &request, analysisMeasureTitle(false, table, request.measure),
+                                  sourceJson(chosen)};
+    if (arguments.format == OutputFormat::json) return written(rankJson(ranking, question));
+    markStandIn(table);
+    return written(arguments.format == OutputFormat::csv ? rankCsv(ranking, question) : rankText(ranking, question));
+}
