@@ -233,14 +233,14 @@ TEST(RatioMeasures, RefusedTextsNameTheWordAtFault) {
         const char* word;
     } cases[] = {
         {"A99999", MeasureProblem::unknownCode, "A99999"},
-        {"n07260", MeasureProblem::unknownCode, "N07260"},
+        {"n07260", MeasureProblem::unknownCode, "n07260"},
         {"A00100/A00200", MeasureProblem::notAmountPerCount, "A00100/A00200"},
         {"N1/N1", MeasureProblem::notAmountPerCount, "N1/N1"},
         {"A00100/", MeasureProblem::notAmountPerCount, "A00100/"},
         {"A00100/MARS1", MeasureProblem::notAmountPerCount, "A00100/MARS1"},
-        {"A00100/N99999", MeasureProblem::unknownCode, "N99999"},
+        {"A00100/n99999", MeasureProblem::unknownCode, "n99999"},
         {"A99999/N1", MeasureProblem::unknownCode, "A99999"},
-        {"Derived", MeasureProblem::none, "DERIVED"},
+        {"Derived", MeasureProblem::none, "Derived"},
     };
     for (const auto& c : cases) {
         AnalysisMeasure read;

@@ -9,8 +9,10 @@ static std::int64_t columnOf(const TaxYearTable& table, const std::string& code)
 }
 
 MeasureProblem readAnalysisMeasure(const std::string& text, const TaxYearTable& table, AnalysisMeasure& measure,
-                                   std::string& code) {
-    code = asciiUpper(text);
+                                   std::string& word) {
+    // The word at fault is named as it was typed.
+    word = text;
+    const std::string code = asciiUpper(text);
     measure = {};
     if (code.empty() || code == asciiUpper(derivedMeasureCode)) {
         measure.kind = AnalysisMeasure::Kind::derived;
@@ -33,11 +35,9 @@ MeasureProblem readAnalysisMeasure(const std::string& text, const TaxYearTable& 
     measure.kind = AnalysisMeasure::Kind::ratio;
     measure.column = columnOf(table, amount);
     measure.countColumn = columnOf(table, count);
-    if (measure.column < 0 || measure.countColumn < 0) {
-        code = measure.column < 0 ? amount : count;
-        return MeasureProblem::unknownCode;
-    }
-    return MeasureProblem::none;
+    if (measure.column >= 0 && measure.countColumn >= 0) return MeasureProblem::none;
+    word = measure.column < 0 ? text.substr(0, slash) : text.substr(slash + 1);
+    return MeasureProblem::unknownCode;
 }
 
 static bool isRatio(const AnalysisMeasure& measure) { return measure.kind != AnalysisMeasure::Kind::column; }

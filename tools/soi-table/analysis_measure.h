@@ -29,10 +29,10 @@ enum class MeasureProblem {
 };
 
 // Reads a --measure text, in either case (empty: the derived average),
-// against the table's catalogue. On a problem, code is the word at fault:
-// the unknown code, or the whole ratio.
+// against the table's catalogue. On a problem, word is the one at fault as
+// typed: the unknown code, or the whole ratio.
 MeasureProblem readAnalysisMeasure(const std::string& text, const TaxYearTable& table, AnalysisMeasure& measure,
-                                   std::string& code);
+                                   std::string& word);
 
 // The measure's value on one record (null: none) as the comparison shows
 // it: dollars for amounts, averages and ratios, amounts first multiplied by

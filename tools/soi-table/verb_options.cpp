@@ -319,14 +319,13 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
             break;
         }
         Operand& operand = out.operands[i];
-        std::string problem = readOperand(verb.operands[i].kind, *out.year, operand);
-        // A place of its own year holds the measure of that year, which
-        // must have it.
-        if (problem.empty() && verb.operands[i].kind == OperandKind::yearPlace) {
-            problem = readMeasure(measureText, *operand.year, operand.measure);
-        }
+        const std::string problem = readOperand(verb.operands[i].kind, *out.year, operand);
         const char* name = verb.operands[i].name;
         if (!problem.empty()) fail(name[0] == '\0' ? problem : std::string(name) + ": " + problem);
+        // A place of its own year takes the measure of that year, which must
+        // have it; the message names the code and the year.
+        if (problem.empty() && verb.operands[i].kind == OperandKind::yearPlace)
+            fail(readMeasure(measureText, *operand.year, operand.measure));
     }
     for (std::size_t i = out.operands.size(); i < rules; ++i)
         if (!verb.operands[i].optional) {

@@ -92,6 +92,15 @@ static constexpr VerbRule verbs[] = {
      "Where the window would leave Copy disabled, its status text goes to standard error, exit 1.\n"
      "On stand-in tables text, tsv, csv and svg say so in one line on standard error; json in \"source\".\n",
      "compare --measure A00200 CA TX:75001", runCompare},
+    {"export",
+     "Every measure of one place and year in the six bands, as plain numbers, the derived\n"
+     "average first; an empty field (null) where a band has no record.",
+     optionYear | optionTables | optionFormat, 0, exportFormats, "csv (default, LF line ends) or json",
+     exportOperands, "", "export --format json CA:90210", runExport},
+    {"measures",
+     "The year's measures as the measure list shows them, each after the code that\n"
+     "compare --measure takes.",
+     optionYear, 0, {}, "", {}, "", "measures --year 2022", runMeasures},
     {"zips",
      "The state's ZIP codes that have records, in order, each with its number of returns over\n"
      "all bands (N1 summed) and how many of the six bands it has.",
@@ -110,15 +119,6 @@ static constexpr VerbRule verbs[] = {
      "Places whose value is unavailable are left out and counted in one line on standard error.\n"
      "Equal values share a rank and go in key order (by state, then ZIP code).\n",
      "rank --measure A00100/N1 --top 5 CA", runRank},
-    {"export",
-     "Every measure of one place and year in the six bands, as plain numbers, the derived\n"
-     "average first; an empty field (null) where a band has no record.",
-     optionYear | optionTables | optionFormat, 0, exportFormats, "csv (default, LF line ends) or json",
-     exportOperands, "", "export --format json CA:90210", runExport},
-    {"measures",
-     "The year's measures as the measure list shows them, each after the code that\n"
-     "compare --measure takes.",
-     optionYear, 0, {}, "", {}, "", "measures --year 2022", runMeasures},
     {"convert", "Makes the year's table file from its published CSV, checking every rule.", optionYear,
      optionYear, {}, "", convertOperands, "", "convert --year 2023 data/soi/23zpallagi.csv soi2023.bin",
      runConvertVerb},
