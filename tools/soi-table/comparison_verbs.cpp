@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compare/comparison_builder.h"
+#include "compare/state_table.h"
 #include "comparison_chart.h"
 #include "locale/ui_text.h"
 #include "plain_output.h"
@@ -13,6 +14,8 @@
 #include "table_source.h"
 #include "ui/measure_list_choice.h"
 #include "utf8_text.h"
+#include "year_comparison.h"
+#include "zip_places.h"
 
 static constexpr int dataSaysNo = 1;
 
@@ -58,42 +61,82 @@ static std::string lineFeedsOnly(const std::string& text) {
     return out;
 }
 
-static std::string comparisonCsv(const ComparisonView& view) {
-    std::string out = "band,label,a,b,difference\n";
-    for (int band = 0; band < bandCount; ++band) {
-        const ComparisonValues& values = view.values[band];
-        out += std::to_string(band + 1) + "," + csvField(utf8FromUtf16(view.rows[band][0])) + "," +
-               csvValue(values.a) + "," + csvValue(values.b) + "," + csvValue(values.difference) + "\n";
-    }
-    return out;
+static constexpr UiText allBandsLabel = {u"All bands", u"Todos los tramos"};
+
+static std::string comparisonCsvRow(const std::string& band, const std::u16string& label,
+                                    const ComparisonValues& values, MeasureValue change, const std::string& years) {
+    return band + "," + csvField(utf8FromUtf16(label)) + "," + csvValue(values.a) + "," + csvValue(values.b) + "," +
+           csvValue(values.difference) + "," + csvValue(change) + "," + years + "\n";
 }
 
-static std::string comparisonJson(const ComparisonView& view, const TaxYearTable& table, const std::string& source,
-                                  const VerbArguments& arguments) {
-    const PlaceSelection& placeA = arguments.operands[0].place;
-    const PlaceSelection& placeB = arguments.operands[1].place;
-    std::string out = "{\n  \"year\": " + std::to_string(table.year.year) + ",\n";
+static std::string dollarsOfYear(const ComparisonRequest& request, const AnalysisComparison& comparison) {
+    return comparison.dollarsConverted ? std::to_string(request.dollarsOf->year) : std::string();
+}
+
+// The six bands, then all of them together (empty in the band column); each
+// row says both years and, where amounts were converted, whose dollars.
+static std::string comparisonCsv(const AnalysisComparison& comparison, const ComparisonRequest& request) {
+    const ComparisonView& view = comparison.view;
+    const std::string years = std::to_string(request.a.table->year.year) + "," +
+                              std::to_string(request.b.table->year.year) + "," + dollarsOfYear(request, comparison);
+    std::string out = "band,label,a,b,difference,pct_difference,year_a,year_b,dollars_of\n";
+    for (int band = 0; band < bandCount; ++band)
+        out += comparisonCsvRow(std::to_string(band + 1), view.rows[band][0], view.values[band],
+                                comparison.percentChange[band], years);
+    return out + comparisonCsvRow("", inLanguage(allBandsLabel, request.spanishUi), comparison.allBands,
+                                  comparison.allBandsPercentChange, years);
+}
+
+static std::string sideJson(const ComparisonSide& side) {
+    const PlaceSelection& place = side.place;
+    return "{\"label\": " + jsonString(utf8FromUtf16(place.label)) + ", \"state\": " +
+           jsonString(utf8FromUtf16(place.abbreviation)) + ", \"zip\": " + zipJson(place) +
+           ", \"year\": " + std::to_string(side.table->year.year) + "}";
+}
+
+static std::string valuesJson(const ComparisonValues& values, MeasureValue change) {
+    return "\"a\": " + jsonValue(values.a) + ", \"b\": " + jsonValue(values.b) +
+           ", \"difference\": " + jsonValue(values.difference) + ", \"pct_difference\": " + jsonValue(change);
+}
+
+static std::string dollarsOfJson(const ComparisonRequest& request, const AnalysisComparison& comparison) {
+    if (!comparison.dollarsConverted) return "null";
+    return "{\"year\": " + std::to_string(request.dollarsOf->year) + ", \"index\": \"CPI-U\", \"factor_a\": " +
+           plainNumber(comparison.dollarFactorA) + ", \"factor_b\": " + plainNumber(comparison.dollarFactorB) + "}";
+}
+
+static std::string comparisonJson(const AnalysisComparison& comparison, const ComparisonRequest& request,
+                                  const std::string& source) {
+    const ComparisonView& view = comparison.view;
+    const int yearA = request.a.table->year.year;
+    const int yearB = request.b.table->year.year;
+    // One year for both places, as ever; null where each has its own.
+    std::string out = "{\n  \"year\": " + (yearA == yearB ? std::to_string(yearA) : "null") + ",\n";
+    out += "  \"years\": [" + std::to_string(yearA) + ", " + std::to_string(yearB) + "],\n";
     out += "  \"source\": " + source + ",\n";
-    out += "  \"measure\": " + jsonString(measureCodeText(table, arguments.measureIndex)) + ",\n";
+    out += "  \"measure\": " + jsonString(request.a.measure.code) + ",\n";
     out += "  \"title\": " + jsonString(utf8FromUtf16(view.measureTitle)) + ",\n";
-    out += "  \"a\": " + placeJson(placeA) + ",\n";
-    out += "  \"b\": " + placeJson(placeB) + ",\n";
+    out += "  \"dollars_of\": " + dollarsOfJson(request, comparison) + ",\n";
+    out += "  \"a\": " + sideJson(request.a) + ",\n";
+    out += "  \"b\": " + sideJson(request.b) + ",\n";
     out += "  \"rows\": [\n";
-    for (int band = 0; band < bandCount; ++band) {
-        const ComparisonValues& values = view.values[band];
+    for (int band = 0; band < bandCount; ++band)
         out += "    {\"band\": " + std::to_string(band + 1) + ", \"label\": " +
-               jsonString(utf8FromUtf16(view.rows[band][0])) + ", \"a\": " + jsonValue(values.a) +
-               ", \"b\": " + jsonValue(values.b) + ", \"difference\": " + jsonValue(values.difference) + "}" +
+               jsonString(utf8FromUtf16(view.rows[band][0])) + ", " +
+               valuesJson(view.values[band], comparison.percentChange[band]) + "}" +
                (band + 1 < bandCount ? ",\n" : "\n");
-    }
-    out += "  ],\n  \"status\": " + jsonString(utf8FromUtf16(view.status)) + "\n}\n";
+    out += "  ],\n  \"all_bands\": {\"label\": " +
+           jsonString(utf8FromUtf16(inLanguage(allBandsLabel, request.spanishUi))) + ", " +
+           valuesJson(comparison.allBands, comparison.allBandsPercentChange) + "},\n";
+    out += "  \"status\": " + jsonString(utf8FromUtf16(view.status)) + "\n}\n";
     return out;
 }
 
-ChosenTable chosenTable(const VerbArguments& arguments) {
+ChosenTable chosenTable(const VerbArguments& arguments, const TaxYear* year) {
+    if (year == nullptr) year = arguments.year;
     const std::string folder = arguments.tables.empty() ? defaultTableFolder() : arguments.tables;
-    const TaxYearTable& table = openYearTable(*arguments.year, folder);
-    return {table, std::filesystem::path(folder + "/" + tableFileName(*arguments.year)).lexically_normal().string()};
+    const TaxYearTable& table = openYearTable(*year, folder);
+    return {table, std::filesystem::path(folder + "/" + tableFileName(*year)).lexically_normal().string()};
 }
 
 std::string sourceJson(const ChosenTable& chosen) {
@@ -104,22 +147,64 @@ std::string sourceJson(const ChosenTable& chosen) {
 // derived average first.
 static int measureListItem(std::int32_t measureIndex) { return measureIndex + 1; }
 
+static std::u16string zipText(std::int32_t zip) {
+    std::u16string text(5, u'0');
+    for (std::size_t digit = 5; digit-- > 0; zip /= 10) text[digit] = char16_t(u'0' + zip % 10);
+    return text;
+}
+
+// A bare ZIP code as the place the window would read had its state been
+// chosen: the state whose records hold it. False, with the line saying so
+// written, when no state has it.
+static bool placeOfBareZip(const Operand& operand, const TaxYearTable& table, PlaceSelection& place) {
+    const char16_t* state = stateHoldingZip(table, operand.number);
+    if (state == nullptr) {
+        std::fprintf(stderr, "No published rows for ZIP %05d in any state in %d.\n", int(operand.number),
+                     table.year.year);
+        return false;
+    }
+    place = validatePlace(stateListIndex(state), zipText(operand.number));
+    return true;
+}
+
+static ComparisonChartFacts chartFacts(const ComparisonRequest& request) {
+    const TaxYear& yearA = request.a.table->year;
+    const TaxYear& yearB = request.b.table->year;
+    std::u16string years = yearText(yearA);
+    if (yearB.year != yearA.year) years += u" \u00B7 " + yearText(yearB);
+    const bool published = yearA.origin == TableOrigin::published && yearB.origin == TableOrigin::published;
+    return {years, published ? TableOrigin::published : TableOrigin::standIn, cellMeasureIndex(request.a.measure),
+            request.a.table};
+}
+
 int runCompare(const VerbArguments& arguments) {
-    const ChosenTable chosen = chosenTable(arguments);
-    const TaxYearTable& table = chosen.table;
-    const ComparisonView view =
-        buildComparison(arguments.spanish, arguments.operands[0].place, arguments.operands[1].place,
-                        measureListItem(arguments.measureIndex), table);
+    const ChosenTable chosenA = chosenTable(arguments, arguments.operands[0].year);
+    const ChosenTable chosenB = chosenTable(arguments, arguments.operands[1].year);
+    ComparisonRequest request;
+    request.spanishUi = arguments.spanish;
+    request.dollarsOf = arguments.dollarsOf;
+    request.a = {arguments.operands[0].place, &chosenA.table, arguments.operands[0].measure};
+    request.b = {arguments.operands[1].place, &chosenB.table, arguments.operands[1].measure};
+    for (int side = 0; side < 2; ++side) {
+        const Operand& operand = arguments.operands[std::size_t(side)];
+        ComparisonSide& compared = side == 0 ? request.a : request.b;
+        if (!operand.bareZip) continue;
+        if (compared.table->recordCount == 0)
+            return dataSaysNoWith(inLanguage(texts::tableUnavailableStatus, arguments.spanish));
+        if (!placeOfBareZip(operand, *compared.table, compared.place)) return dataSaysNo;
+    }
+    const AnalysisComparison comparison = buildAnalysisComparison(request);
+    const ComparisonView& view = comparison.view;
     if (!view.copyEnabled) return dataSaysNoWith(view.status);
+    const TaxYearTable& table = chosenA.table;
     if (arguments.format != OutputFormat::json) markStandIn(table);
     switch (arguments.format) {
     case OutputFormat::text: return written(lineFeedsOnly(utf8FromUtf16(view.comparisonText)));
     case OutputFormat::tsv: return written(utf8FromUtf16(view.comparisonText));
-    case OutputFormat::csv: return written(comparisonCsv(view));
-    case OutputFormat::json: return written(comparisonJson(view, table, sourceJson(chosen), arguments));
+    case OutputFormat::csv: return written(comparisonCsv(comparison, request));
+    case OutputFormat::json: return written(comparisonJson(comparison, request, sourceJson(chosenA)));
     case OutputFormat::svg:
-        return written(comparisonChartSvg(arguments.spanish, view,
-                                          {yearText(table.year), table.year.origin, arguments.measureIndex, &table}));
+        return written(comparisonChartSvg(arguments.spanish, view, chartFacts(request)));
     }
     return dataSaysNo;
 }

@@ -26,13 +26,13 @@ int written(const std::string& output);
 // that carry no word of their origin.
 void markStandIn(const TaxYearTable& table);
 
-// The verb's year's table, and the file it was read from.
+// The table of a year (null: the verb's), and the file it was read from.
 struct ChosenTable {
     const TaxYearTable& table;
     std::string file;
 };
 
-ChosenTable chosenTable(const VerbArguments& arguments);
+ChosenTable chosenTable(const VerbArguments& arguments, const TaxYear* year = nullptr);
 
 // json's "source" of the table.
 std::string sourceJson(const ChosenTable& chosen);

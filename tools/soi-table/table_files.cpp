@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <deque>
 #include <fstream>
 #include <optional>
 
@@ -18,19 +19,25 @@ static TableOrigin originOf(const std::string& folder) {
     return firstLine == publishedSource ? TableOrigin::published : TableOrigin::standIn;
 }
 
-// The descriptor refers to its year, so both stay here for the run.
-static std::optional<TaxYear> openedYear;
-static std::optional<TaxYearTable> openedTable;
+// The descriptor refers to its year, so both stay here for the run; a
+// deque, so that a year opened later moves none opened before.
+struct OpenedTable {
+    TaxYear year;
+    std::optional<TaxYearTable> table;
+};
+static std::deque<OpenedTable> openedTables;
 
 const TaxYearTable& openYearTable(const TaxYear& year, const std::string& folder) {
-    openedYear = year;
-    openedYear->origin = originOf(folder);
-    openedTable.emplace(unloadedTable(*openedYear));
+    for (const OpenedTable& opened : openedTables)
+        if (opened.year.year == year.year) return *opened.table;
+    OpenedTable& opened = openedTables.emplace_back(OpenedTable{year, std::nullopt});
+    opened.year.origin = originOf(folder);
+    opened.table.emplace(unloadedTable(opened.year));
     const std::string path = folder + "/" + tableFileName(year);
     std::uint64_t size = 0;
     const unsigned char* bytes = mapTableFile(path.c_str(), size);
-    describeTableBytes(*openedTable, bytes, size);
-    return *openedTable;
+    describeTableBytes(*opened.table, bytes, size);
+    return *opened.table;
 }
 
 std::string defaultTableFolder() {

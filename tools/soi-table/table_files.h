@@ -9,7 +9,7 @@
 // records, leaves it unavailable. Its origin is what the folder's
 // table-source.txt says, as the build writes it beside the tables: files of
 // no stated origin count as stand-ins, never as the published statistics.
-// The tool opens one year per run; a second call replaces the first.
+// Each year is opened once and stays open for the run.
 const TaxYearTable& openYearTable(const TaxYear& year, const std::string& folder);
 
 // The folder the build makes its tables in, found from where this executable
