@@ -532,11 +532,16 @@ TEST_F(SoiTableVerbs, CompareCsvRowsHoldPlainNumbers) {
         const ToolRun run = onFixture("compare", caseArguments(c, "csv"));
         ASSERT_EQ(run.status, 0) << run.err;
         const auto records = parseCsv(run.out);
-        ASSERT_EQ(records.size(), 7u);
-        EXPECT_EQ(records[0], (std::vector<std::string>{"band", "label", "a", "b", "difference"}));
+        // The six bands, then all of them together (tests/analysis holds that row to the tables).
+        ASSERT_EQ(records.size(), 8u);
+        EXPECT_EQ(records[0], (std::vector<std::string>{"band", "label", "a", "b", "difference", "pct_difference",
+                                                        "year_a", "year_b", "dollars_of"}));
+        EXPECT_EQ(records[7][0], "");
         for (int band = 1; band <= 6; ++band) {
             const std::vector<std::string>& row = records[std::size_t(band)];
-            ASSERT_EQ(row.size(), 5u);
+            ASSERT_EQ(row.size(), 9u);
+            EXPECT_EQ(row[6], std::to_string(c.year));
+            EXPECT_EQ(row[7], std::to_string(c.year));
             EXPECT_EQ(row[0], std::to_string(band));
             EXPECT_EQ(row[1], bandLabels[band - 1]);
             const ExpectedRow expected = expectedRow(c, band);
