@@ -26,7 +26,7 @@
 #include "data/tax_years.h"
 #include "fuzz_input.h"
 #include "synth.h"
-#include "ui/app_state.h"
+#include "locale/language.h"
 
 int runSynth(int, const char*) { return 1; }
 
@@ -105,7 +105,7 @@ void setUp() {
     tableFolder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     startFolder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (tableFolder < 0 || startFolder < 0) fuzzFailed("cannot open the folders");
-    std::memcpy(appState.formattingLocale, u"en-US", sizeof u"en-US");
+    useNeutralFormatting();
     // Unless the run already keeps its own copy of the error stream for the
     // sanitizers' reports, keep one before the stream is captured.
     if (!isDevNull(STDERR_FILENO)) __sanitizer_set_report_fd(reinterpret_cast<void*>(std::intptr_t(dup(STDERR_FILENO))));

@@ -646,6 +646,7 @@ TEST_F(SoiTableVerbs, EachUsageErrorNamesItsWordAndExitsTwo) {
         {"unknown option", "compare", {"--colour", "CA", "TX"}, "unknown option \"--colour\""},
         {"unknown option with a value", "compare", {"CA", "--colour=red", "TX"}, "unknown option \"--colour\""},
         {"a switch with a value", "compare", {"--spanish=yes", "CA", "TX"}, "--spanish takes no value"},
+        {"help with a value", "compare", {"--help=all", "CA", "TX"}, "--help takes no value"},
         {"unknown state", "compare", {"CA", "XX:75001"}, "place B: unknown state \"XX\""},
         {"unknown state, lower case", "compare", {"xx", "TX"}, "place A: unknown state \"xx\""},
         {"no state", "compare", {":75001", "TX"}, "place A: no state in \":75001\""},

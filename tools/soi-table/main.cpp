@@ -1,10 +1,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstring>
-
 #include "command_line.h"
-#include "ui/app_state.h"
+#include "locale/language.h"
 
 // A closed standard output or error would hand its descriptor to the next
 // file the tool opens, and a result or a message would land in that file.
@@ -23,8 +21,6 @@ static void holdClosedStandardStreams() {
 
 int main(int argc, char** argv) {
     holdClosedStandardStreams();
-    // Numbers in scripts take one form whatever the machine's region: the
-    // neutral en-US one (the locale services here answer for it alone).
-    std::memcpy(appState.formattingLocale, u"en-US", sizeof u"en-US");
+    useNeutralFormatting();
     return runCommandLine(argc, argv);
 }

@@ -218,6 +218,10 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
         const std::size_t equals = word.find('=');
         const std::string name(word.substr(0, equals));
         const OptionRule* rule = findOption(name);
+        if (rule == nullptr && (isHelpOption(name.c_str()) || isVersionOption(name.c_str()))) {
+            fail(name + " takes no value");
+            continue;
+        }
         if (rule == nullptr) {
             fail("unknown option " + quotedWord(name));
             continue;
