@@ -136,18 +136,24 @@ class FuzzLong(unittest.TestCase):
 
 
 class CommandLine(unittest.TestCase):
-    """Every example of "From the command line" prints what the README shows
-    under it: to the character on the synthetic stand-in tables the README's
-    figures come from, line for line on published ones."""
+    """Every example of "From the command line" and of "Questions of the
+    data" prints what the README shows under it: to the character on the
+    synthetic stand-in tables the README's figures come from, line for line
+    on published ones."""
+
+    SECTIONS = {"## From the command line": 4, "## Questions of the data": 6}
 
     def examples(self):
         """(commands, the lines shown after them) of each example block."""
         with open(os.path.join(config["source"], "README.md"), encoding="utf-8") as readme:
             text = readme.read()
-        start = text.index("## From the command line")
-        section = text[start:text.index("\n## ", start + 1)]
-        blocks = re.findall(r"^```\n(.*?)^```$", section, re.S | re.M)
-        self.assertGreaterEqual(len(blocks), 4, "the section shows its examples")
+        blocks = []
+        for heading, least in self.SECTIONS.items():
+            start = text.index(heading)
+            section = text[start:text.index("\n## ", start + 1)]
+            found = re.findall(r"^```\n(.*?)^```$", section, re.S | re.M)
+            self.assertGreaterEqual(len(found), least, f"{heading} shows its examples")
+            blocks += found
         for block in blocks:
             lines = block.rstrip("\n").split("\n")
             yield [line[2:] for line in lines if line.startswith("$ ")], \
