@@ -9,7 +9,8 @@
 static constexpr double percent = 100.0;
 
 struct PlaceValue {
-    const PlaceBands* place;
+    const char16_t* abbreviation;
+    std::int32_t zip;
     double value;
     double count;
     double total;
@@ -22,11 +23,11 @@ static bool rankedValue(const TaxYearTable& table, const RankRequest& request, c
                                    ? allBandsValue(table, request.measure, place.bands, 1.0)
                                    : analysisValue(table, request.measure, place.bands[request.band - 1], 1.0);
     if (!value.available) return false;
-    out = {&place, value.value, 0, 0};
+    out = {place.abbreviation, place.zip, value.value, 0, 0};
     if (!request.share) return true;
     const MeasureValue total = allBandsValue(table, request.measure, place.bands, 1.0);
     if (!total.available || total.value <= 0) return false;
-    out = {&place, value.value / total.value * percent, value.value, total.value};
+    out = {place.abbreviation, place.zip, value.value / total.value * percent, value.value, total.value};
     return true;
 }
 
@@ -40,43 +41,52 @@ static std::u16string placeLabel(const char16_t* abbreviation, std::int32_t zip)
 }
 
 Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request) {
-    const std::vector<PlaceBands> places = request.scope == RankScope::states
-                                               ? stateTotals(table)
-                                               : zipPlaces(table, request.scope == RankScope::state ? request.state
-                                                                                                    : nullptr);
     Ranking ranking;
     std::vector<PlaceValue> values;
-    values.reserve(places.size());
-    for (const PlaceBands& place : places) {
+    const auto rank = [&](const PlaceBands& place) {
         PlaceValue value{};
         if (rankedValue(table, request, place, value))
             values.push_back(value);
         else
             ++ranking.unavailable;
+    };
+    if (request.scope == RankScope::states) {
+        for (const PlaceBands& total : stateTotals(table)) rank(total);
+    } else {
+        forEachZipPlace(table, request.scope == RankScope::state ? request.state : nullptr, rank);
     }
     ranking.ranked = values.size();
 
-    // The places come in key order, which a stable sort keeps among equal values.
-    std::stable_sort(values.begin(), values.end(), [&](const PlaceValue& a, const PlaceValue& b) {
-        return request.fromBottom ? a.value < b.value : a.value > b.value;
-    });
+    // The places came in key order; among equal values that order stays.
+    const auto shownFirst = [&](const PlaceValue& a, const PlaceValue& b) {
+        if (a.value != b.value) return request.fromBottom ? a.value < b.value : a.value > b.value;
+        return &a < &b;
+    };
     const std::size_t shown = std::min(request.limit, values.size());
-    for (std::size_t i = 0; i < shown; ++i) {
-        const PlaceValue& value = values[i];
-        // Equal values share a rank: one more than the places above them.
-        std::size_t above = 0;
+    std::vector<const PlaceValue*> order(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) order[i] = &values[i];
+    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(shown), order.end(),
+                      [&](const PlaceValue* a, const PlaceValue* b) { return shownFirst(*a, *b); });
+
+    // Equal values share a rank: one more than the places ranked above them.
+    // From the top, those are all before the first equal one shown; from the
+    // bottom, all but the places at or below the value, of which only the
+    // highest value shown may have some not shown.
+    std::size_t equalToLastNotShown = 0;
+    if (request.fromBottom && shown > 0)
+        for (std::size_t i = shown; i < order.size(); ++i) equalToLastNotShown += order[i]->value == order[shown - 1]->value;
+    for (std::size_t i = 0, firstEqual = 0; i < shown; ++i) {
+        const PlaceValue& value = *order[i];
+        if (order[firstEqual]->value != value.value) firstEqual = i;
+        std::size_t above = firstEqual;
         if (request.fromBottom) {
-            const auto notAbove = std::upper_bound(values.begin(), values.end(), value.value,
-                                                   [](double v, const PlaceValue& p) { return v < p.value; });
-            above = std::size_t(values.end() - notAbove);
-        } else {
-            above = std::size_t(std::lower_bound(values.begin(), values.end(), value.value,
-                                                 [](const PlaceValue& p, double v) { return p.value > v; }) -
-                                values.begin());
+            std::size_t lastEqual = i;
+            while (lastEqual + 1 < shown && order[lastEqual + 1]->value == value.value) ++lastEqual;
+            const std::size_t atOrBelow = lastEqual + 1 + (lastEqual + 1 == shown ? equalToLastNotShown : 0);
+            above = values.size() - atOrBelow;
         }
-        ranking.places.push_back({above + 1, value.place->abbreviation, value.place->zip,
-                                  placeLabel(value.place->abbreviation, value.place->zip), value.value, value.count,
-                                  value.total});
+        ranking.places.push_back({above + 1, value.abbreviation, value.zip, placeLabel(value.abbreviation, value.zip),
+                                  value.value, value.count, value.total});
     }
     return ranking;
 }

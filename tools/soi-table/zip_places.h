@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "data/tax_year_table.h"
@@ -17,8 +18,10 @@ struct PlaceBands {
 };
 
 // The ZIP places of one state (abbreviation) or of every state (null), in
-// key order; the state totals and the remainders are no ZIP places.
-std::vector<PlaceBands> zipPlaces(const TaxYearTable& table, const char16_t* abbreviation);
+// key order, each visited as soon as its records are read, while they are
+// still in the cache; the state totals and the remainders are no ZIP places.
+void forEachZipPlace(const TaxYearTable& table, const char16_t* abbreviation,
+                     const std::function<void(const PlaceBands&)>& visit);
 
 // The state total of every state, in key order.
 std::vector<PlaceBands> stateTotals(const TaxYearTable& table);
