@@ -390,7 +390,7 @@ def main():
     os.makedirs(args.work, exist_ok=True)
 
     with open(os.path.join(args.tables, "table-source.txt")) as source:
-        table_source = source.read().strip()
+        table_source = source.readline().strip()
     heading = (f"Fernwhistle benchmarks · {time.strftime('%Y-%m-%d', time.gmtime())} · {os.cpu_count()} cores · "
                f"tables: {table_source}" + (" · quick mode: these figures mean nothing" if args.quick else ""))
     table = Table()

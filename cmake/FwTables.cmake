@@ -1,29 +1,56 @@
-# What the native table step (tools/soi-table/make-tables.cmake) left in
-# FW_TABLE_DIR, for the builds that embed or describe its tables:
-#   FW_TABLE_SOURCE   "published" or "synthetic"; empty before the first table build
-#   FW_TAX_YEARS      the years the tables were made for, oldest first, as the
-#                     table tool lists them from the application's years table
-#   FW_TAX_YEAR_<year>_RESOURCE, FW_TAX_YEAR_<year>_MEASURES
-#                     the resource id and the measure count of each year
-#                     (see FwTaxYearLines.cmake)
-# Each table of year Y is FW_TABLE_DIR/soiY.bin.
+# What the native table step (tools/soi-table/make-tables.cmake) made in
+# FW_TABLE_DIR, for the Windows build, which embeds its tables:
+#   FW_TABLES_STAND_IN   1 for synthetic stand-ins, 0 for tables converted
+#                        from the published files; empty before the first
+#                        table build
+#   FW_TABLES_COMMENTS   the version block's Comments text: where the tables
+#                        come from, with each published file's size and SHA-256
+#   FW_TAX_YEARS         the years the tables were made for, oldest first, as
+#                        the table tool lists them from the application's years table
+#   FW_TAX_YEAR_<year>_RESOURCE, _MEASURES, _TABLE
+#                        each year's resource id, measure count and table file
+#                        (see FwTaxYearLines.cmake)
+# The native tool knows the record's form, so the build asks it. The native
+# build reads none of this: it makes the tables while it builds, and a
+# configure step that depended on them would run again, and the table step
+# with it, on every build.
 include(FwTaxYearLines)
 
-set(FW_TABLE_SOURCE "")
+set(FW_TABLES_STAND_IN "")
+set(FW_TABLES_COMMENTS "")
 set(FW_TAX_YEARS "")
-foreach(name table-source.txt tax-years.txt)
-  if(EXISTS "${FW_TABLE_DIR}/${name}")
+set(FW_SOI_TABLE "${CMAKE_SOURCE_DIR}/build/native/soi-table" CACHE FILEPATH
+    "The native table tool, which says what the built tables are")
+if(WIN32 AND EXISTS "${FW_SOI_TABLE}")
+  execute_process(COMMAND "${FW_SOI_TABLE}" source --tables "${FW_TABLE_DIR}"
+    RESULT_VARIABLE fw_status OUTPUT_VARIABLE fw_facts ERROR_QUIET)
+  string(REGEX REPLACE "\n$" "" fw_facts "${fw_facts}")
+  string(REPLACE "\n" ";" fw_facts "${fw_facts}")
+  foreach(fw_line IN LISTS fw_facts)
+    if(fw_status EQUAL 0 AND fw_line MATCHES "^([a-z-]+)\t(.*)$")
+      set(fw_fact_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+  if(DEFINED fw_fact_record)
+    set(FW_TABLES_STAND_IN "${fw_fact_stand-in}")
+    set(FW_TABLES_COMMENTS "${fw_fact_comments}")
     # Rewritten by a table build that changes it; whatever follows it is redone.
-    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${FW_TABLE_DIR}/${name}")
+    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${fw_fact_record}")
   endif()
-endforeach()
-if(EXISTS "${FW_TABLE_DIR}/table-source.txt")
-  file(STRINGS "${FW_TABLE_DIR}/table-source.txt" FW_TABLE_SOURCE LIMIT_COUNT 1)
-  string(STRIP "${FW_TABLE_SOURCE}" FW_TABLE_SOURCE)
+  if(EXISTS "${FW_TABLE_DIR}/tax-years.txt")
+    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${FW_TABLE_DIR}/tax-years.txt")
+    file(READ "${FW_TABLE_DIR}/tax-years.txt" fw_year_lines)
+    fw_read_tax_year_lines("${fw_year_lines}")
+  endif()
 endif()
-if(EXISTS "${FW_TABLE_DIR}/tax-years.txt")
-  file(READ "${FW_TABLE_DIR}/tax-years.txt" fw_year_lines)
-  fw_read_tax_year_lines("${fw_year_lines}")
+
+# The record's hashes (tools/soi-table/file_digest.cpp): SHA-256 from
+# nettle, the block hashes from xxHash, both as static archives so that the
+# tool stays one file to copy. Only native builds run the tool.
+if(NOT WIN32)
+  find_library(FW_NETTLE_LIBRARY NAMES libnettle.a nettle REQUIRED)
+  find_library(FW_XXHASH_LIBRARY NAMES libxxhash.a xxhash REQUIRED)
+  set(FW_TABLE_DIGEST_LIBRARIES ${FW_NETTLE_LIBRARY} ${FW_XXHASH_LIBRARY})
 endif()
 
 # fw_table_resources(LINES FILES ID PATH [ID PATH ...]): in LINES the resource
@@ -55,7 +82,7 @@ endfunction()
 function(fw_built_table_pairs out)
   set(pairs "")
   foreach(year IN LISTS FW_TAX_YEARS)
-    list(APPEND pairs ${FW_TAX_YEAR_${year}_RESOURCE} "${FW_TABLE_DIR}/soi${year}.bin")
+    list(APPEND pairs ${FW_TAX_YEAR_${year}_RESOURCE} "${FW_TABLE_DIR}/${FW_TAX_YEAR_${year}_TABLE}")
   endforeach()
   set(${out} "${pairs}" PARENT_SCOPE)
 endfunction()
@@ -92,8 +119,9 @@ endfunction()
 # fw_add_application_variant(NAME TABLES ID PATH ... [SOURCES ...]): the
 # application built as NAME from its own objects and libraries, with the
 # given tables embedded in place of the built ones and any extra sources.
-# The version block takes FW_FILE_FLAGS and FW_SPECIAL_BUILD from the caller.
-# Fernwhistle's property FW_VARIANTS lists every variant.
+# The version block takes FW_FILE_FLAGS and FW_SPECIAL_BUILD from the caller
+# and FW_TABLES_COMMENTS from above. Fernwhistle's property FW_VARIANTS lists
+# every variant.
 function(fw_add_application_variant name)
   cmake_parse_arguments(ARG "" "" "TABLES;SOURCES" ${ARGN})
   set(rc "${CMAKE_CURRENT_BINARY_DIR}/${name}.rc")

@@ -11,6 +11,7 @@ packages=(
   wine wine64
   xvfb xdotool xclip imagemagick x11-utils
   librsvg2-bin
+  nettle-dev libxxhash-dev
   python3 curl time
   fonts-crosextra-carlito fonts-sil-charis
   locales

@@ -17,7 +17,7 @@ source tools/wine-env.sh
 fw_ensure_wine_prefix
 
 # The figures a user reads must never pass for published ones when they are not.
-if [ "$(cat build/tables/table-source.txt 2>/dev/null)" != "published" ]; then
+if ! build/native/soi-table source --tables build/tables 2>/dev/null | grep -qx $'stand-in\t0'; then
   echo "Note: this build embeds synthetic stand-in tables (no published IRS files in data/soi): its figures are not IRS statistics." >&2
 fi
 

@@ -21,6 +21,7 @@ void locateTableBytes(const TaxYear& year, const unsigned char*& data, std::uint
         const auto named = pathsByYear.find(year.year);
         if (named != pathsByYear.end()) path = named->second;
     }
-    data = path.empty() ? nullptr : mapTableFile(path.c_str(), size);
-    if (data == nullptr) size = 0;
+    const MappedTableFile mapped = path.empty() ? MappedTableFile{} : mapTableFile(path.c_str());
+    data = mapped.bytes;
+    size = mapped.size;
 }

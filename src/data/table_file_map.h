@@ -2,6 +2,17 @@
 
 #include <cstdint>
 
-// Maps a whole file read-only for the life of the process. Returns null and
-// size 0 when it cannot be opened or mapped, and for an empty file.
-const unsigned char* mapTableFile(const char* path, std::uint64_t& size);
+// Why a table file could not be mapped, as far as the file system tells:
+// whether its folder is there, whether it is a file, whether it has bytes.
+enum class TableFileProblem { none, noFolder, notAFolder, noFile, notRegularFile, empty, unreadable };
+
+struct MappedTableFile {
+    const unsigned char* bytes = nullptr;   // null unless problem is none
+    std::uint64_t size = 0;
+    TableFileProblem problem = TableFileProblem::unreadable;
+    int error = 0;                          // errno of an unreadable file
+};
+
+// Maps a whole file read-only for the life of the process; the one way every
+// reader of a table file opens it.
+MappedTableFile mapTableFile(const char* path);

@@ -8,10 +8,14 @@
 static constexpr TableOrigin builtOrigin = FW_STAND_IN_TABLES ? TableOrigin::standIn : TableOrigin::published;
 
 // A new year is one more row here (and its catalogue); the build, the
-// resources, the year list and the table tool all follow this table.
+// resources, the year list and the table tool all follow this table. Each
+// row: year, resource id, catalogue, measure count, published file, origin,
+// consumer price index, and the published file's size, SHA-256 and data rows.
 static const TaxYear knownYears[] = {
-    {2022, 2022, catalogue2022, measureCount2022, "22zpallagi.csv", builtOrigin, 292.655},
-    {2023, 2023, catalogue2023, measureCount2023, "23zpallagi.csv", builtOrigin, 304.702},
+    {2022, 2022, catalogue2022, measureCount2022, "22zpallagi.csv", builtOrigin, 292.655,
+     {216173999, "1402895408f6648e3ea8c8490afec5d1a797368550c957f64a6aa4093de4b2a6", 166131}},
+    {2023, 2023, catalogue2023, measureCount2023, "23zpallagi.csv", builtOrigin, 304.702,
+     {0, "e312d7b865f0761527697611a35bfff036c20b27e173bd4253821f99b24ad8d7", 166732}},
 };
 
 std::span<const TaxYear> builtInTaxYears() { return knownYears; }

@@ -11,6 +11,14 @@
 // the published file was there).
 enum class TableOrigin { published, standIn };
 
+// The IRS's own file of a year, by which the build knows it from a
+// look-alike before converting it.
+struct PublishedFile {
+    std::uint64_t size;       // in bytes; 0 where not yet known, and then the file that matches tells it
+    const char* sha256;       // lower-case hexadecimal
+    std::uint64_t dataRows;   // rows after the header, one record each
+};
+
 // One tax year the build knows: everything that differs from one year to the
 // next apart from the table's bytes.
 struct TaxYear {
@@ -24,6 +32,7 @@ struct TaxYear {
     // the Bureau of Labor Statistics: what turns one year's dollars into
     // another's. 0 where it is not known, and then nothing is converted.
     double consumerPriceIndex = 0.0;
+    PublishedFile published = {0, nullptr, 0};
 };
 
 // Every year the build knows, oldest first; the year list shows them in this
@@ -47,5 +56,5 @@ const TaxYear& taxYearAt(std::int64_t position);
 std::u16string yearText(const TaxYear& year);
 
 // "soi2023.bin": the name of the year's table file, as the build makes it
-// and the native tools find it.
+// and the native tools find it (the build asks `soi-table years`).
 std::string tableFileName(const TaxYear& year);

@@ -217,7 +217,7 @@ class Compare(unittest.TestCase):
     def test_the_builds_tables_for_each_kind_of_measure(self):
         tables = config["tables"]
         with open(os.path.join(tables, "table-source.txt")) as f:
-            stand_in = f.read().strip() != "published"
+            stand_in = f.readline().strip() not in ("published", "published, unverified")
         cases = [
             (("CA", "TX"), None, ["California", "Texas"], "Average wages per wage return (USD)"),
             (("CA:90210", "TX:75001"), "A00200", ["CA 90210", "TX 75001"], "Salaries and wages amount  [A00200]"),

@@ -362,7 +362,6 @@ const std::string englishInvalid =
 const std::string spanishInvalid =
     "Escriba cinco cifras de ZIP o deje el campo vac\u00EDo para el total estatal. 00000 y 99999 est\u00E1n "
     "reservados.";
-const std::string englishUnavailable = "The selected data table is unavailable.";
 // Beside every result whose own bytes do not say so: the fixture tables have
 // no table-source.txt, so they count as stand-ins.
 const std::string standInLine = "soi-table: synthetic stand-in tables, not IRS figures\n";
@@ -606,17 +605,21 @@ TEST_F(SoiTableVerbs, WhereTheDataSaysNoTheStatusIsOneLineAndOne) {
     fs::create_directories(empty);
     const fs::path cut = dir / "cut";
     fs::create_directories(cut);
-    std::ofstream(cut / "soi2023.bin", std::ios::binary) << slurp(tables / "soi2023.bin").substr(1);
+    const std::string whole = slurp(tables / "soi2023.bin");
+    std::ofstream(cut / "soi2023.bin", std::ios::binary) << whole.substr(1);
+    const std::string noFile = "soi-table: " + (empty / "soi2023.bin").string() + ": no such file";
+    const std::string cutShort = "soi-table: " + (cut / "soi2023.bin").string() + ": size " +
+                                 std::to_string(whole.size() - 1) + " is not a whole number of 660-byte records";
     const RefusedCase cases[] = {
         {"no records for A", "compare", {"TX:90210", "CA"}, "No published rows for A. Check the ZIP and its state."},
         {"no records for B, Spanish", "compare", {"--spanish", "CA", "TX:90210"},
          "Sin filas publicadas para B. Compruebe el ZIP y su estado."},
         {"no records for either", "compare", {"TX:90210", "NY:10001"},
          "No published rows for A + B. Check the ZIP and its state."},
-        {"no table files", "compare", {"--tables", empty.string(), "CA", "TX"}, englishUnavailable},
-        {"a table cut short", "compare", {"--tables", cut.string(), "CA", "TX"}, englishUnavailable},
+        {"no table files", "compare", {"--tables", empty.string(), "CA", "TX"}, noFile},
+        {"a table cut short", "compare", {"--tables", cut.string(), "CA", "TX"}, cutShort},
         {"export: no records", "export", {"TX:90210"}, "No published rows for A. Check the ZIP and its state."},
-        {"export: no table files", "export", {"--tables", empty.string(), "CA"}, englishUnavailable},
+        {"export: no table files", "export", {"--tables", empty.string(), "CA"}, noFile},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -636,7 +639,7 @@ TEST_F(SoiTableVerbs, WhereTheDataSaysNoTheStatusIsOneLineAndOne) {
 TEST_F(SoiTableVerbs, EachUsageErrorNamesItsWordAndExitsTwo) {
     const std::string longWord(100000, 'x');
     const std::string shownLong = std::string(79, 'x') + "\u2026";
-    const std::string verbs = " (compare, export, measures, zips, rank, convert, check, show, synth, years)";
+    const std::string verbs = " (compare, export, measures, zips, rank, convert, check, show, synth, years, verify, record, source)";
     const RefusedCase cases[] = {
         {"no verb", "", {}, "soi-table: no verb" + verbs},
         {"unknown verb", "frobnicate", {"CA"}, "soi-table: unknown verb \"frobnicate\"" + verbs},

@@ -315,7 +315,8 @@ TEST(SoiTableCheck, PrintsTheFiguresOfAWellFormedTable) {
               "last key: 8980799998\n"
               "negative value columns: A00300\n"
               "records without wage returns: 2\n"
-              "lacking: MA 01003 4,5\n");
+              "lacking: MA 01003 4,5\n"
+              "checksum: no record beside the file to hold it to (table-source.txt)\n");
 }
 
 struct BrokenTable {
@@ -345,7 +346,7 @@ void insertRecord(std::string& bytes, std::size_t from, RecordKey key) {
 }
 
 const BrokenTable brokenTables[] = {
-    {"empty", 2022, [](std::string& b) { b.clear(); }, "table.bin: cannot read, or empty\n"},
+    {"empty", 2022, [](std::string& b) { b.clear(); }, "table.bin: empty\n"},
     {"size", 2022, [](std::string& b) { b.pop_back(); },
      "table.bin: size 405543 is not a whole number of 652-byte records\n"},
     {"other year's record size", 2023, [](std::string&) {},
@@ -494,7 +495,11 @@ TEST(SoiTableYears, ListsTheYearsTableAndOnlyItsYearsAreTaken) {
     Scratch scratch;
     const ToolRun years = soiTable(scratch, "years");
     EXPECT_EQ(years.status, 0);
-    EXPECT_EQ(years.out, "2022\t2022\t161\t22zpallagi.csv\n2023\t2023\t163\t23zpallagi.csv\n");
+    EXPECT_EQ(years.out,
+              "2022\t2022\t161\t22zpallagi.csv\tsoi2022.bin\t216173999\t"
+              "1402895408f6648e3ea8c8490afec5d1a797368550c957f64a6aa4093de4b2a6\t166131\n"
+              "2023\t2023\t163\t23zpallagi.csv\tsoi2023.bin\t0\t"
+              "e312d7b865f0761527697611a35bfff036c20b27e173bd4253821f99b24ad8d7\t166732\n");
     for (const char* year : {"2021", "2024", "20230", "2023x", "+2023", " 2023"}) {
         const ToolRun refused = soiTable(scratch, std::string("check --year '") + year + "' none.bin");
         EXPECT_EQ(refused.status, 2) << year;

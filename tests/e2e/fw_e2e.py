@@ -336,8 +336,10 @@ def stand_in(year):
     step made stand-ins."""
     if year == config.get("test_year"):
         return True
+    # The record's first line says where the tables come from; a published
+    # file that is not the IRS's own reads in the window as published.
     with open(os.path.join(config["tables"], "table-source.txt")) as source:
-        return source.read().strip() != "published"
+        return source.readline().strip() not in ("published", "published, unverified")
 
 
 def catalogue(year):

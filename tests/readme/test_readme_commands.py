@@ -47,7 +47,7 @@ def stand_in_tables():
     """Whether the build's tables are the synthetic stand-ins that the
     README's figures come from."""
     with open(os.path.join(config["source"], "build", "tables", "table-source.txt")) as source:
-        return source.read().strip() == "synthetic"
+        return source.readline().strip() == "synthetic"
 
 
 def printed_table(output):

@@ -7,26 +7,32 @@
 #include "locale/ui_text.h"
 #include "utf8_text.h"
 
-static int tableUnavailable() { return dataSaysNoWith(inLanguage(texts::tableUnavailableStatus, false)); }
+// A scan reads every block, so it verifies them all first (a few
+// milliseconds for a full-size table).
+static TableOpening scannedTable(const VerbArguments& arguments) {
+    TableOpening chosen = chosenTable(arguments);
+    if (chosen.table != nullptr && !wholeTableIntact(*chosen.table)) chosen = {nullptr, tableDamage(*chosen.table)};
+    return chosen;
+}
 
 int runZips(const VerbArguments& arguments) {
-    const ChosenTable chosen = chosenTable(arguments);
-    const TaxYearTable& table = chosen.table;
-    if (table.recordCount == 0) return tableUnavailable();
+    const TableOpening scanned = scannedTable(arguments);
+    if (scanned.table == nullptr) return tableSaysNo(scanned.problem);
+    const TaxYearTable& table = *scanned.table;
     const PlaceSelection& state = arguments.operands[0].place;
     const std::vector<ZipSummary> zips = stateZips(table, state.abbreviation);
     if (zips.empty())
         return dataSaysNoWith(u"No ZIP codes of " + state.label + u" in " + yearText(table.year) + u".");
     if (arguments.format == OutputFormat::json)
-        return written(zipsJson(zips, table, state.abbreviation, sourceJson(chosen)));
+        return written(zipsJson(zips, table, state.abbreviation, sourceJson(table)));
     markStandIn(table);
     return written(arguments.format == OutputFormat::csv ? zipsCsv(zips) : zipsText(zips));
 }
 
 int runRank(const VerbArguments& arguments) {
-    const ChosenTable chosen = chosenTable(arguments);
-    const TaxYearTable& table = chosen.table;
-    if (table.recordCount == 0) return tableUnavailable();
+    const TableOpening scanned = scannedTable(arguments);
+    if (scanned.table == nullptr) return tableSaysNo(scanned.problem);
+    const TaxYearTable& table = *scanned.table;
     const Operand& scope = arguments.operands[0];
     RankRequest request;
     request.scope = scope.scope;
@@ -42,7 +48,7 @@ int runRank(const VerbArguments& arguments) {
     if (!leftOut.empty()) std::fprintf(stderr, "%s\n", leftOut.c_str());
 
     const RankedQuestion question{&table, &request, analysisMeasureTitle(false, table, request.measure),
-                                  sourceJson(chosen)};
+                                  sourceJson(table)};
     if (arguments.format == OutputFormat::json) return written(rankJson(ranking, question));
     markStandIn(table);
     return written(arguments.format == OutputFormat::csv ? rankCsv(ranking, question) : rankText(ranking, question));

@@ -5,18 +5,21 @@
 
 #include "check_figures.h"
 #include "check_rules.h"
-#include "data/table_file_map.h"
 #include "data/table_format.h"
+#include "table_files.h"
 #include "table_layout.h"
+#include "table_record_check.h"
 
 int runCheck(int year, const char* tablePath) {
-    std::uint64_t size = 0;
-    const unsigned char* bytes = mapTableFile(tablePath, size);
-    if (bytes == nullptr) {
-        std::fprintf(stderr, "%s: cannot read, or empty\n", tablePath);
+    const TableOpening opening = openTableFile(*findTaxYear(year), tablePath);
+    if (opening.table == nullptr) {
+        std::fprintf(stderr, "%s\n", opening.problem.c_str());
         return 1;
     }
-    return checkTableBytes(year, tablePath, bytes, size);
+    const TaxYearTable& table = *opening.table;
+    const int rules = checkTableBytes(year, tablePath, table.records, table.recordCount * table.recordSize);
+    const int record = checkTableRecord(table);
+    return rules != 0 ? rules : record;
 }
 
 int checkTableBytes(int year, const char* tablePath, const unsigned char* bytes, std::uint64_t size) {

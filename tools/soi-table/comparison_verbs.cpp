@@ -1,7 +1,6 @@
 #include "comparison_verbs.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "compare/comparison_builder.h"
@@ -132,15 +131,19 @@ static std::string comparisonJson(const AnalysisComparison& comparison, const Co
     return out;
 }
 
-ChosenTable chosenTable(const VerbArguments& arguments, const TaxYear* year) {
-    if (year == nullptr) year = arguments.year;
-    const std::string folder = arguments.tables.empty() ? defaultTableFolder() : arguments.tables;
-    const TaxYearTable& table = openYearTable(*year, folder);
-    return {table, std::filesystem::path(folder + "/" + tableFileName(*year)).lexically_normal().string()};
+TableOpening chosenTable(const VerbArguments& arguments, const TaxYear* year) {
+    return openYearTable(year != nullptr ? *year : *arguments.year, arguments.tables);
 }
 
-std::string sourceJson(const ChosenTable& chosen) {
-    return tableSourceJson(chosen.table.year.origin, chosen.file, "");
+std::string sourceJson(const TaxYearTable& table) { return tableSourceJson(tableSource(table)); }
+
+int tableSaysNo(const std::string& problem) {
+    std::fprintf(stderr, "soi-table: %s\n", problem.c_str());
+    return dataSaysNo;
+}
+
+bool placeIntact(const TaxYearTable& table, const PlaceSelection& place) {
+    return !place.valid || placeLookupsIntact(table, place.abbreviation, place.zip);
 }
 
 // The window's comparison takes the measure as the item of its list, the
@@ -178,31 +181,38 @@ static ComparisonChartFacts chartFacts(const ComparisonRequest& request) {
 }
 
 int runCompare(const VerbArguments& arguments) {
-    const ChosenTable chosenA = chosenTable(arguments, arguments.operands[0].year);
-    const ChosenTable chosenB = chosenTable(arguments, arguments.operands[1].year);
+    const TableOpening chosenA = chosenTable(arguments, arguments.operands[0].year);
+    if (chosenA.table == nullptr) return tableSaysNo(chosenA.problem);
+    const TableOpening chosenB = chosenTable(arguments, arguments.operands[1].year);
+    if (chosenB.table == nullptr) return tableSaysNo(chosenB.problem);
     ComparisonRequest request;
     request.spanishUi = arguments.spanish;
     request.dollarsOf = arguments.dollarsOf;
-    request.a = {arguments.operands[0].place, &chosenA.table, arguments.operands[0].measure};
-    request.b = {arguments.operands[1].place, &chosenB.table, arguments.operands[1].measure};
+    request.a = {arguments.operands[0].place, chosenA.table, arguments.operands[0].measure};
+    request.b = {arguments.operands[1].place, chosenB.table, arguments.operands[1].measure};
     for (int side = 0; side < 2; ++side) {
         const Operand& operand = arguments.operands[std::size_t(side)];
         ComparisonSide& compared = side == 0 ? request.a : request.b;
         if (!operand.bareZip) continue;
-        if (compared.table->recordCount == 0)
-            return dataSaysNoWith(inLanguage(texts::tableUnavailableStatus, arguments.spanish));
+        // Finding a bare ZIP's state searches every state's records.
+        if (!wholeTableIntact(*compared.table)) return tableSaysNo(tableDamage(*compared.table));
         if (!placeOfBareZip(operand, *compared.table, compared.place)) return dataSaysNo;
     }
+    // The comparison reads the tables through the window's own lookup; the
+    // same searches, verified first, make sure that it reads intact bytes.
+    for (const ComparisonSide* side : {&request.a, &request.b})
+        if (!placeIntact(*side->table, side->place)) return tableSaysNo(tableDamage(*side->table));
     const AnalysisComparison comparison = buildAnalysisComparison(request);
     const ComparisonView& view = comparison.view;
+
     if (!view.copyEnabled) return dataSaysNoWith(view.status);
-    const TaxYearTable& table = chosenA.table;
+    const TaxYearTable& table = *chosenA.table;
     if (arguments.format != OutputFormat::json) markStandIn(table);
     switch (arguments.format) {
     case OutputFormat::text: return written(lineFeedsOnly(utf8FromUtf16(view.comparisonText)));
     case OutputFormat::tsv: return written(utf8FromUtf16(view.comparisonText));
     case OutputFormat::csv: return written(comparisonCsv(comparison, request));
-    case OutputFormat::json: return written(comparisonJson(comparison, request, sourceJson(chosenA)));
+    case OutputFormat::json: return written(comparisonJson(comparison, request, sourceJson(table)));
     case OutputFormat::svg:
         return written(comparisonChartSvg(arguments.spanish, view, chartFacts(request)));
     }
@@ -256,8 +266,10 @@ static std::string exportJson(const ComparisonView& verdict, const PlaceSelectio
 
 int runExport(const VerbArguments& arguments) {
     const PlaceSelection& place = arguments.operands[0].place;
-    const ChosenTable chosen = chosenTable(arguments);
-    const TaxYearTable& table = chosen.table;
+    const TableOpening opening = chosenTable(arguments);
+    if (opening.table == nullptr) return tableSaysNo(opening.problem);
+    const TaxYearTable& table = *opening.table;
+    if (!placeIntact(table, place)) return tableSaysNo(tableDamage(table));
 
     // The window's verdict on the place compared with itself: its status for
     // an unavailable table, and its band labels.
@@ -271,7 +283,7 @@ int runExport(const VerbArguments& arguments) {
     }
     // Named as place A, the one place of an export.
     if (!found) return dataSaysNoWith(comparisonOutcomeStatus(false, false, true));
-    if (arguments.format == OutputFormat::json) return written(exportJson(verdict, place, table, sourceJson(chosen), records));
+    if (arguments.format == OutputFormat::json) return written(exportJson(verdict, place, table, sourceJson(table), records));
     markStandIn(table);
     return written(exportCsv(verdict, table, records));
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/tax_year_table.h"
+#include "table_files.h"
 #include "verb_options.h"
 
 // The comparison from the command line, through the window's own pure code.
@@ -26,13 +27,17 @@ int written(const std::string& output);
 // that carry no word of their origin.
 void markStandIn(const TaxYearTable& table);
 
-// The table of a year (null: the verb's), and the file it was read from.
-struct ChosenTable {
-    const TaxYearTable& table;
-    std::string file;
-};
+// The table of a year (null: the verb's) in the folder of --tables, or why
+// it cannot be used (table_files.h).
+TableOpening chosenTable(const VerbArguments& arguments, const TaxYear* year = nullptr);
 
-ChosenTable chosenTable(const VerbArguments& arguments, const TaxYear* year = nullptr);
+// A table that cannot be used, or that turns out damaged, is the files
+// saying no: "soi-table: " and the problem, naming the file; exit status 1.
+int tableSaysNo(const std::string& problem);
+
+// The six lookups of a valid place, verified before the window's own lookup
+// reads them (true for an invalid place, which reads none).
+bool placeIntact(const TaxYearTable& table, const PlaceSelection& place);
 
 // json's "source" of the table.
-std::string sourceJson(const ChosenTable& chosen);
+std::string sourceJson(const TaxYearTable& table);

@@ -1,18 +1,40 @@
 # Makes a table file for every year of the application's years table in
-# TABLE_DIR and checks them; run by the build on every pass. Work is redone
-# only when the tool or an input is newer than what it made, or when the
-# source of the tables changed.
+# TABLE_DIR, writes their record and checks them against it; run by the build
+# on every pass. Work is redone only when the tool or an input is newer than
+# what it made, or when the kind of the tables' source changed. The tool
+# holds every fact of the tables and of their record; this script only asks.
 #   TOOL        the soi-table executable
-#   DATA_DIR    where the published CSV files would be
+#   DATA_DIR    where the published CSV files would be; when every year's is
+#               there, each is verified against the years table before it is
+#               converted, and a file that is not the published one stops the
+#               build unless FW_ACCEPT_UNVERIFIED=1 is in the environment
 #   WORK_DIR    where the stand-in CSV files go
-#   TABLE_DIR   where soiYEAR.bin for each year, table-source.txt and
-#               tax-years.txt (the tool's list of years) go
+#   TABLE_DIR   where the tables, their record and tax-years.txt (the tool's
+#               list of years) go
 
 function(run_tool)
   execute_process(COMMAND "${TOOL}" ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(status ${status} PARENT_SCOPE)
   set(out "${out}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+# Sets FACT_<name> in the caller's scope for each line of `soi-table source`,
+# or nothing when TABLE_DIR has no record yet.
+function(read_record_facts)
+  run_tool(source --tables "${TABLE_DIR}")
+  if(NOT status EQUAL 0)
+    return()
+  endif()
+  string(REGEX REPLACE "\n$" "" lines "${out}")
+  string(REPLACE "\n" ";" lines "${lines}")
+  foreach(line IN LISTS lines)
+    string(FIND "${line}" "\t" tab)
+    string(SUBSTRING "${line}" 0 ${tab} name)
+    math(EXPR start "${tab} + 1")
+    string(SUBSTRING "${line}" ${start} -1 value)
+    set(FACT_${name} "${value}" PARENT_SCOPE)
+  endforeach()
 endfunction()
 
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/FwTaxYearLines.cmake")
@@ -22,23 +44,30 @@ if(NOT status EQUAL 0)
 endif()
 set(year_list "${out}")
 fw_read_tax_year_lines("${out}")
-set(source published)
+set(stand_in 0)
 foreach(year IN LISTS FW_TAX_YEARS)
   set(csv_${year} "${DATA_DIR}/${FW_TAX_YEAR_${year}_PUBLISHED}")
   if(NOT EXISTS "${csv_${year}}")
-    set(source synthetic)
+    set(stand_in 1)
   endif()
 endforeach()
 
 file(MAKE_DIRECTORY "${TABLE_DIR}" "${WORK_DIR}")
-set(source_file "${TABLE_DIR}/table-source.txt")
-set(previous_source "")
-if(EXISTS "${source_file}")
-  file(STRINGS "${source_file}" previous_source LIMIT_COUNT 1)
+read_record_facts()
+# Tables of no record, or of the other kind of source, are made anew.
+set(remake_all FALSE)
+if(NOT DEFINED FACT_stand-in OR NOT FACT_stand-in STREQUAL stand_in)
+  set(remake_all TRUE)
 endif()
+set(record_again ${remake_all})
+foreach(year IN LISTS FW_TAX_YEARS)
+  if(NOT " ${FACT_tables} " MATCHES " ${FW_TAX_YEAR_${year}_TABLE} ")
+    set(record_again TRUE)
+  endif()
+endforeach()
 
 foreach(year IN LISTS FW_TAX_YEARS)
-  if(source STREQUAL "synthetic")
+  if(stand_in)
     set(csv_${year} "${WORK_DIR}/${FW_TAX_YEAR_${year}_PUBLISHED}")
     if(NOT EXISTS "${csv_${year}}" OR "${TOOL}" IS_NEWER_THAN "${csv_${year}}")
       run_tool(synth --year ${year} "${csv_${year}}")
@@ -49,27 +78,49 @@ foreach(year IN LISTS FW_TAX_YEARS)
     endif()
   endif()
 
-  set(table "${TABLE_DIR}/soi${year}.bin")
-  if(NOT EXISTS "${table}" OR NOT previous_source STREQUAL source
+  set(table "${TABLE_DIR}/${FW_TAX_YEAR_${year}_TABLE}")
+  if(NOT EXISTS "${table}" OR remake_all
      OR "${TOOL}" IS_NEWER_THAN "${table}" OR "${csv_${year}}" IS_NEWER_THAN "${table}")
+    if(NOT stand_in)
+      run_tool(verify --year ${year} "${csv_${year}}")
+      if(NOT status EQUAL 0)
+        if(NOT "$ENV{FW_ACCEPT_UNVERIFIED}" STREQUAL "1")
+          message(FATAL_ERROR "${err}")
+        endif()
+        message(WARNING "FW_ACCEPT_UNVERIFIED=1: converting it all the same, as published, unverified.\n${err}")
+      endif()
+    endif()
     run_tool(convert --year ${year} "${csv_${year}}" "${table}")
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "soi-table convert --year ${year} failed:\n${err}")
     endif()
+    set(record_again TRUE)
   endif()
+endforeach()
 
+if(record_again)
+  if(stand_in)
+    run_tool(record --tables "${TABLE_DIR}")
+  else()
+    run_tool(record --tables "${TABLE_DIR}" "${DATA_DIR}")
+  endif()
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "soi-table record failed:\n${err}")
+  endif()
+endif()
+
+foreach(year IN LISTS FW_TAX_YEARS)
+  set(table "${TABLE_DIR}/${FW_TAX_YEAR_${year}_TABLE}")
   run_tool(check --year ${year} "${table}")
   file(WRITE "${WORK_DIR}/soi${year}-check.txt" "${out}")
   if(NOT status EQUAL 0)
-    # A table that breaks a rule must not be embedded by the next build.
+    # A table that breaks a rule, or no longer matches its record, must not
+    # be embedded by the next build, which makes it again.
     file(REMOVE "${table}")
     message(FATAL_ERROR "soi-table check --year ${year} failed for ${table}:\n${err}")
   endif()
 endforeach()
 
-if(NOT previous_source STREQUAL source)
-  file(WRITE "${source_file}" "${source}\n")
-endif()
 # Written only when it changes: the Windows build reconfigures when it does.
 set(years_file "${TABLE_DIR}/tax-years.txt")
 set(previous_years "")
@@ -79,8 +130,9 @@ endif()
 if(NOT previous_years STREQUAL year_list)
   file(WRITE "${years_file}" "${year_list}")
 endif()
-if(source STREQUAL "published")
-  message("Tables: published IRS SOI files from ${DATA_DIR}, checked")
-else()
+read_record_facts()
+if(stand_in)
   message("Tables: synthetic stand-ins (no published files in ${DATA_DIR}), checked")
+else()
+  message("Tables: ${FACT_origin} files from ${DATA_DIR}, checked")
 endif()

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "data/table_file_map.h"
 #include "data/table_format.h"
+#include "table_files.h"
 #include "table_layout.h"
 #include "utf8_text.h"
 
@@ -12,19 +12,21 @@ enum ShowOperand : std::size_t { tableFile, state, zip, band, code };
 
 int runShow(const VerbArguments& arguments) {
     const char* tablePath = arguments.operands[tableFile].text.c_str();
-    const int year = arguments.year->year;
-    TaxYearTable table = tableLayout(year);
-    std::uint64_t size = 0;
-    const unsigned char* bytes = mapTableFile(tablePath, size);
-    describeTableBytes(table, bytes, size);
-    if (table.recordCount == 0) {
-        std::fprintf(stderr, "%s: not a readable table of %d\n", tablePath, year);
+    const TableOpening opening = openTableFile(*arguments.year, tablePath);
+    if (opening.table == nullptr) {
+        std::fprintf(stderr, "soi-table: %s\n", opening.problem.c_str());
         return 1;
     }
+    const TaxYearTable& table = *opening.table;
     const char16_t* abbreviation = arguments.operands[state].place.abbreviation;
     const std::int32_t zipNumber = arguments.operands[zip].number;
     const std::int32_t bandNumber = arguments.operands[band].number;
-    RecordValues values = findRecord(table, abbreviation, zipNumber, bandNumber);
+    bool intact = true;
+    RecordValues values = findIntactRecord(table, abbreviation, zipNumber, bandNumber, intact);
+    if (!intact) {
+        std::fprintf(stderr, "soi-table: %s\n", tableDamage(table).c_str());
+        return 1;
+    }
     if (values == nullptr) {
         std::fprintf(stderr, "%s: no record for %s %05d band %d\n", tablePath, utf8FromUtf16(abbreviation).c_str(),
                      int(zipNumber), int(bandNumber));

@@ -1,7 +1,9 @@
 # The verbs that make and check a table file, which need the data library
-# alone; the converter's fuzz targets build just these.
+# and the record's hashes (FW_TABLE_DIGEST_LIBRARIES) alone; the converter's
+# fuzz targets build just these.
 set(SOI_TABLE_FILE_SOURCES
-  convert.cpp check.cpp check_rules.cpp check_figures.cpp table_rules.cpp table_layout.cpp whole_file.cpp ascii_text.cpp)
+  convert.cpp check.cpp check_rules.cpp check_figures.cpp table_rules.cpp table_layout.cpp whole_file.cpp ascii_text.cpp
+  table_files.cpp table_record.cpp table_record_check.cpp file_digest.cpp)
 list(TRANSFORM SOI_TABLE_FILE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 
 # The questions of the data beyond the window's one comparison (the ZIP codes
@@ -16,11 +18,12 @@ set(SOI_TABLE_SOURCES
   command_line.cpp verb_table.cpp verb_options.cpp verb_usage.cpp year_argument.cpp place_argument.cpp
   comparison_verbs.cpp analysis_verbs.cpp analysis_output.cpp table_source.cpp show.cpp
   synth.cpp synth_year_facts.cpp synth_geography.cpp synth_columns.cpp synth_value_model.cpp synth_state.cpp synth_csv.cpp
-  table_files.cpp plain_output.cpp utf8_text.cpp standard_output.cpp
+  table_record_verbs.cpp
+  plain_output.cpp utf8_text.cpp standard_output.cpp
   comparison_chart.cpp)
 list(TRANSFORM SOI_TABLE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 list(APPEND SOI_TABLE_SOURCES ${SOI_TABLE_FILE_SOURCES} ${SOI_TABLE_ANALYSIS_SOURCES})
-set(SOI_TABLE_LIBRARIES fw_compare fw_ui_logic fw_locale_neutral soi_table_chart)
+set(SOI_TABLE_LIBRARIES fw_compare fw_ui_logic fw_locale_neutral soi_table_chart ${FW_TABLE_DIGEST_LIBRARIES})
 
 # The charts of `--format svg`, a library of their own so that their geometry
 # is tested without the tool around them; made once, whoever includes this.

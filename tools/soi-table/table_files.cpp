@@ -1,43 +1,313 @@
 #include "table_files.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <fcntl.h>
 
+#include <cerrno>
+#include <cinttypes>
 #include <climits>
-#include <deque>
-#include <fstream>
-#include <optional>
+#include <cstring>
+#include <filesystem>
+#include <list>
+#include <vector>
 
+#include "data/record_search.h"
 #include "data/table_file_map.h"
+#include "file_digest.h"
 
-static constexpr char tableSourceFile[] = "/table-source.txt";
-static constexpr char publishedSource[] = "published";
+namespace {
 
-static TableOrigin originOf(const std::string& folder) {
-    std::ifstream source(folder + tableSourceFile);
-    std::string firstLine;
-    std::getline(source, firstLine);
-    return firstLine == publishedSource ? TableOrigin::published : TableOrigin::standIn;
+enum class BlockState : unsigned char { unknown, intact, damaged };
+
+// One mapped table file and what is known of its bytes. The descriptor
+// refers to the year beside it, so both live here, in a list whose
+// elements never move, for the run.
+struct OpenedTable {
+    explicit OpenedTable(const TaxYear& known) : year(known), table(unloadedTable(year)) {}
+    TaxYear year;
+    TaxYearTable table;
+    std::string path;
+    TableRecord record;
+    const RecordedTable* entry = nullptr;   // into record; null when unrecorded
+    int blockFile = -1;
+    std::vector<BlockState> blocks;
+    std::string damage;
+};
+
+std::list<OpenedTable> openedTables;
+
+OpenedTable* openedFor(const TaxYearTable& table) {
+    for (OpenedTable& opened : openedTables)
+        if (&opened.table == &table) return &opened;
+    return nullptr;
 }
 
-// The descriptor refers to its year, so both stay here for the run; a
-// deque, so that a year opened later moves none opened before.
-struct OpenedTable {
-    TaxYear year;
-    std::optional<TaxYearTable> table;
-};
-static std::deque<OpenedTable> openedTables;
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
-const TaxYearTable& openYearTable(const TaxYear& year, const std::string& folder) {
-    for (const OpenedTable& opened : openedTables)
-        if (opened.year.year == year.year) return *opened.table;
-    OpenedTable& opened = openedTables.emplace_back(OpenedTable{year, std::nullopt});
-    opened.year.origin = originOf(folder);
-    opened.table.emplace(unloadedTable(opened.year));
-    const std::string path = folder + "/" + tableFileName(year);
-    std::uint64_t size = 0;
-    const unsigned char* bytes = mapTableFile(path.c_str(), size);
-    describeTableBytes(*opened.table, bytes, size);
-    return *opened.table;
+std::string nameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool sameIgnoringCase(const std::string& a, const char* b) {
+    if (a.size() != std::strlen(b)) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// A file of the right name in another case (soi2023.BIN) is the likely
+// mistake behind a missing one, and file names here are case-sensitive.
+std::string otherCaseHint(const std::string& path) {
+    DIR* folder = opendir(folderOf(path).c_str());
+    if (folder == nullptr) return {};
+    const std::string wanted = nameOf(path);
+    std::string hint;
+    while (const dirent* entry = readdir(folder))
+        if (sameIgnoringCase(wanted, entry->d_name) && wanted != entry->d_name) {
+            hint = std::string(" (there is ") + entry->d_name + "; the name is " + wanted + ")";
+            break;
+        }
+    closedir(folder);
+    return hint;
+}
+
+std::string mapProblem(const MappedTableFile& mapped, const std::string& path) {
+    switch (mapped.problem) {
+    case TableFileProblem::noFolder: return folderOf(path) + ": no such folder";
+    case TableFileProblem::notAFolder: return folderOf(path) + ": not a folder";
+    case TableFileProblem::noFile: return path + ": no such file" + otherCaseHint(path);
+    case TableFileProblem::notRegularFile: return path + ": not a regular file";
+    case TableFileProblem::empty: return path + ": empty";
+    case TableFileProblem::unreadable: return path + ": cannot read: " + std::strerror(mapped.error);
+    case TableFileProblem::none: break;
+    }
+    return {};
+}
+
+// What stands between a mapped file and its use: the record's size, its
+// kind of block hashes and their file.
+std::string recordProblem(OpenedTable& opened, const std::string& folder) {
+    const RecordedTable& entry = *opened.entry;
+    const std::uint64_t size = opened.table.recordCount * opened.table.recordSize;
+    if (size != entry.table.size)
+        return opened.path + ": size " + std::to_string(size) + ", but the build wrote " +
+               std::to_string(entry.table.size) + " bytes (" + tableRecordFileName + ")";
+    if (entry.blockScheme != blockScheme())
+        return opened.path + ": " + tableRecordFileName + " holds block hashes of a kind this soi-table does not read (" +
+               entry.blockScheme + ")";
+    const std::string blockPath = folder + "/" + entry.blockFile;
+    opened.blockFile = open(blockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::uint64_t blockCount = (size + tableBlockSize - 1) / tableBlockSize;
+    struct stat info {};
+    if (opened.blockFile < 0 || fstat(opened.blockFile, &info) != 0 ||
+        std::uint64_t(info.st_size) != blockCount * blockHashSize)
+        return opened.path + ": damaged: its block hashes " + blockPath + " are missing or of another size";
+    opened.blocks.assign(blockCount, BlockState::unknown);
+    return {};
+}
+
+TableOpening openTable(const TaxYear& year, const std::string& path, const std::string& folder) {
+    for (OpenedTable& opened : openedTables)
+        if (opened.path == path && opened.year.year == year.year) return {&opened.table, {}};
+    const MappedTableFile mapped = mapTableFile(path.c_str());
+    if (mapped.bytes == nullptr) return {nullptr, mapProblem(mapped, path)};
+
+    OpenedTable& opened = openedTables.emplace_back(year);
+    opened.path = path;
+    describeTableBytes(opened.table, mapped.bytes, mapped.size);
+    TableOpening opening{&opened.table, {}};
+    if (opened.table.recordCount == 0) {
+        opening.problem = path + ": size " + std::to_string(mapped.size) + " is not a whole number of " +
+                          std::to_string(opened.table.recordSize) + "-byte records";
+    } else {
+        opened.record = readTableRecord(folder);
+        opened.year.origin = opened.record.present ? tableOrigin(opened.record.origin) : TableOrigin::standIn;
+        opened.entry = recordedTable(opened.record, nameOf(path));
+        if (opened.entry != nullptr && opened.entry->year != year.year) opened.entry = nullptr;
+        if (opened.entry != nullptr) opening.problem = recordProblem(opened, folder);
+    }
+    if (!opening.problem.empty()) {
+        openedTables.pop_back();
+        opening.table = nullptr;
+    }
+    return opening;
+}
+
+// Settles one block against its stored hash; the first damage found is the
+// one the message names.
+bool blockMatches(OpenedTable& opened, std::uint64_t block, bool haveStored, std::uint64_t stored) {
+    const std::uint64_t size = opened.table.recordCount * opened.table.recordSize;
+    const std::uint64_t start = block * tableBlockSize;
+    const std::uint64_t length = std::min(tableBlockSize, size - start);
+    const bool intact = haveStored && stored == blockHash(opened.table.records + start, length);
+    opened.blocks[block] = intact ? BlockState::intact : BlockState::damaged;
+    if (!intact && opened.damage.empty())
+        opened.damage = opened.path + ": damaged: bytes " + std::to_string(start) + " to " +
+                        std::to_string(start + length - 1) + " do not match " + tableRecordFileName;
+    return intact;
+}
+
+bool blockIntact(OpenedTable& opened, std::uint64_t block) {
+    if (opened.blocks[block] != BlockState::unknown) return opened.blocks[block] == BlockState::intact;
+    unsigned char stored[blockHashSize];
+    const bool read =
+        pread(opened.blockFile, stored, sizeof stored, off_t(block * blockHashSize)) == ssize_t(sizeof stored);
+    return blockMatches(opened, block, read, read ? readUint64LE(stored) : 0);
+}
+
+bool bytesIntact(OpenedTable& opened, std::uint64_t offset, std::uint64_t size) {
+    if (opened.entry == nullptr || size == 0) return true;
+    const std::uint64_t tableSize = opened.table.recordCount * opened.table.recordSize;
+    if (offset > tableSize || size > tableSize - offset) return false;
+    for (std::uint64_t block = offset / tableBlockSize; block <= (offset + size - 1) / tableBlockSize; ++block)
+        if (!blockIntact(opened, block)) return false;
+    return true;
+}
+
+}  // namespace
+
+TableOpening openYearTable(const TaxYear& year, const std::string& folder) {
+    const auto pathIn = [&](const std::string& in) {
+        return (std::filesystem::path(in) / tableFileName(year)).lexically_normal().string();
+    };
+    if (!folder.empty()) return openTable(year, pathIn(folder), folder);
+    const std::string builtFolder = std::filesystem::path(defaultTableFolder()).lexically_normal().string();
+    TableOpening opening = openTable(year, pathIn(builtFolder), builtFolder);
+    if (opening.table == nullptr && opening.problem.rfind(builtFolder + ":", 0) == 0)
+        opening.problem = "no tables in " + builtFolder + ", the build's folder beside this soi-table (" +
+                          opening.problem.substr(builtFolder.size() + 2) + "); name their folder with --tables";
+    return opening;
+}
+
+TableOpening openTableFile(const TaxYear& year, const std::string& path) { return openTable(year, path, folderOf(path)); }
+
+bool tableBytesIntact(const TaxYearTable& table, std::uint64_t offset, std::uint64_t size) {
+    OpenedTable* opened = openedFor(table);
+    return opened == nullptr || bytesIntact(*opened, offset, size);
+}
+
+bool wholeTableIntact(const TaxYearTable& table) {
+    OpenedTable* opened = openedFor(table);
+    if (opened == nullptr || opened->entry == nullptr) return true;
+    // One read of all the stored hashes rather than one per block.
+    std::vector<unsigned char> stored(opened->blocks.size() * blockHashSize);
+    std::size_t got = 0;
+    while (got < stored.size()) {
+        const ssize_t n = pread(opened->blockFile, stored.data() + got, stored.size() - got, off_t(got));
+        if (n <= 0) break;
+        got += std::size_t(n);
+    }
+    for (std::uint64_t block = 0; block < opened->blocks.size(); ++block) {
+        if (opened->blocks[block] == BlockState::damaged) return false;
+        if (opened->blocks[block] == BlockState::intact) continue;
+        if (!blockMatches(*opened, block, got == stored.size(), readUint64LE(&stored[block * blockHashSize])))
+            return false;
+    }
+    return true;
+}
+
+RecordValues findIntactRecord(const TaxYearTable& table, const char16_t* abbreviation, std::int32_t zip,
+                              std::int32_t band, bool& intact) {
+    intact = true;
+    if (table.recordCount == 0) return nullptr;
+    OpenedTable* opened = openedFor(table);
+    const RecordKey target = makeRecordKey(abbreviation[0], abbreviation[1], zip, band);
+    const std::uint64_t recordSize = table.recordSize;
+    const auto verifiedKey = [&](std::uint64_t i, RecordKey& key) {
+        if (opened != nullptr && !bytesIntact(*opened, i * recordSize + recordKeyField.offset, recordKeyField.size))
+            return false;
+        key = readRecordKey(table.records + i * recordSize);
+        return true;
+    };
+    // In a sorted table every key lies between the first and the last, and
+    // every probe between the nearest ones below and above the target so
+    // far; a key that does not is out of order, such as a stretch of
+    // foreign bytes would give.
+    const std::uint64_t last = table.recordCount - 1;
+    RecordKey below = 0, above = 0;
+    if (!verifiedKey(0, below) || !verifiedKey(last, above)) {
+        intact = false;
+        return nullptr;
+    }
+    bool haveBelow = false, haveAbove = false;
+    std::uint64_t brokenAt = 0;
+    const RecordKey first = below, final = above;
+    const std::uint64_t found = searchRecordKeys(table.recordCount, target, [&](std::uint64_t i) -> RecordKey {
+        RecordKey key = 0;
+        if (!intact) return target;
+        if (!verifiedKey(i, key)) {
+            intact = false;
+            return target;
+        }
+        const bool ordered = (i == 0 || key > first) && (i == last || key < final) &&
+                             (!haveBelow || key > below) && (!haveAbove || key < above);
+        if (!ordered) {
+            intact = false;
+            brokenAt = i;
+            return target;
+        }
+        if (key < target) {
+            haveBelow = true;
+            below = key;
+        } else if (key > target) {
+            haveAbove = true;
+            above = key;
+        }
+        return key;
+    });
+    if (!intact) {
+        if (opened != nullptr && opened->damage.empty())
+            opened->damage = opened->path + ": damaged: its keys are out of order at record " + std::to_string(brokenAt);
+        return nullptr;
+    }
+    if (found == table.recordCount) return nullptr;
+    if (opened != nullptr && !bytesIntact(*opened, found * recordSize, recordSize)) {
+        intact = false;
+        return nullptr;
+    }
+    return recordValuesOf(table.records + found * recordSize);
+}
+
+bool placeLookupsIntact(const TaxYearTable& table, const char16_t* abbreviation, std::int32_t zip) {
+    for (std::int32_t band = 1; band <= bandCount; ++band) {
+        bool intact = true;
+        findIntactRecord(table, abbreviation, zip, band, intact);
+        if (!intact) return false;
+    }
+    return true;
+}
+
+std::string tableDamage(const TaxYearTable& table) {
+    const OpenedTable* opened = openedFor(table);
+    if (opened == nullptr) return {};
+    return opened->damage.empty() ? opened->path + ": damaged" : opened->damage;
+}
+
+const RecordedTable* tableRecordEntry(const TaxYearTable& table) {
+    const OpenedTable* opened = openedFor(table);
+    return opened != nullptr ? opened->entry : nullptr;
+}
+
+const std::string& tablePath(const TaxYearTable& table) {
+    static const std::string none;
+    const OpenedTable* opened = openedFor(table);
+    return opened != nullptr ? opened->path : none;
+}
+
+TableSource tableSource(const TaxYearTable& table) {
+    const OpenedTable* opened = openedFor(table);
+    if (opened == nullptr) return {sourceFlag(RecordedOrigin::synthetic), {}, {}};
+    const RecordedOrigin origin = opened->record.present ? opened->record.origin : RecordedOrigin::synthetic;
+    return {sourceFlag(origin), opened->path, opened->entry != nullptr ? opened->entry->table.sha256 : ""};
 }
 
 std::string defaultTableFolder() {

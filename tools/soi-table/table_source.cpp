@@ -2,8 +2,7 @@
 
 #include "plain_output.h"
 
-std::string tableSourceJson(TableOrigin origin, const std::string& file, const std::string& sha256) {
-    return std::string("{\"origin\": \"") + (origin == TableOrigin::published ? "published" : "stand-in") +
-           "\", \"file\": " + jsonString(file) + ", \"sha256\": " + (sha256.empty() ? "null" : jsonString(sha256)) +
-           "}";
+std::string tableSourceJson(const TableSource& source) {
+    return "{\"origin\": " + jsonString(source.origin) + ", \"file\": " + jsonString(source.file) +
+           ", \"sha256\": " + (source.sha256.empty() ? "null" : jsonString(source.sha256)) + "}";
 }

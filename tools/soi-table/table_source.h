@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "data/tax_years.h"
+#include "table_files.h"
 
 // Where a result's figures come from, for the json formats: {"origin":
-// "published" or "stand-in", "file": the table file, "sha256": its checksum
-// as the build recorded it, or null without a record}.
-std::string tableSourceJson(TableOrigin origin, const std::string& file, const std::string& sha256);
+// "published", "published, unverified" or "stand-in", "file": the table
+// file, "sha256": its checksum as the build recorded it, or null without a
+// record}.
+std::string tableSourceJson(const TableSource& source);

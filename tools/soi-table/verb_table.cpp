@@ -9,13 +9,19 @@
 #include "convert.h"
 #include "show.h"
 #include "synth.h"
+#include "table_record_verbs.h"
 
-// The years table, one year a line: year, resource id, measure count and
-// published file, tab-separated. The build makes a table for each line.
+// The years table, one year a line, tab-separated: year, resource id,
+// measure count, published file, table file, and the published file's size
+// (0: not known), SHA-256 and data rows. The build makes a table for each
+// line.
 static int runYears(const VerbArguments&) {
     for (const TaxYear& known : taxYears())
-        std::printf("%d\t%d\t%llu\t%s\n", known.year, known.resourceId,
-                    static_cast<unsigned long long>(known.measureCount), known.publishedFile);
+        std::printf("%d\t%d\t%llu\t%s\t%s\t%llu\t%s\t%llu\n", known.year, known.resourceId,
+                    static_cast<unsigned long long>(known.measureCount), known.publishedFile,
+                    tableFileName(known).c_str(), static_cast<unsigned long long>(known.published.size),
+                    known.published.sha256 != nullptr ? known.published.sha256 : "",
+                    static_cast<unsigned long long>(known.published.dataRows));
     return 0;
 }
 
@@ -68,6 +74,13 @@ static constexpr OperandRule showOperands[] = {
     {"CODE", "", OperandKind::storedCode, true,
      "a code that soi-table measures lists for the year, in either case; without it every code\n"
      "of the record, one \"CODE value\" a line"},
+};
+static constexpr OperandRule verifyOperands[] = {
+    {"FILE.csv", "", OperandKind::path, false, "a file that should be the year's published CSV"},
+};
+static constexpr OperandRule recordOperands[] = {
+    {"PUBLISHED_DIR", "", OperandKind::path, true,
+     "the folder of the published files the tables were converted from; without it they are stand-ins"},
 };
 static constexpr OperandRule synthOperands[] = {
     {"OUT.csv", "", OperandKind::path, false, "the file to write, in the published layout"},
@@ -131,8 +144,21 @@ static constexpr VerbRule verbs[] = {
      runShow},
     {"synth", "Writes a synthetic stand-in for the year's published CSV.", optionYear, optionYear, {}, "",
      synthOperands, "", "synth --year 2023 23zpallagi.csv", runSynthVerb},
-    {"years", "The years table, one year a line: year, resource id, measure count and published file.", 0, 0, {},
-     "", {}, "", "years", runYears},
+    {"years",
+     "The years table, one year a line: year, resource id, measure count, published file, table\n"
+     "file, and the published file's size (0: not yet known), SHA-256 and data rows.",
+     0, 0, {}, "", {}, "", "years", runYears},
+    {"verify", "Whether a file is the IRS's published CSV of the year, by its SHA-256 and size.", optionYear,
+     optionYear, {}, "", verifyOperands, "", "verify --year 2022 data/soi/22zpallagi.csv", runVerifyVerb},
+    {"record",
+     "Writes the record of the tables in the folder: table-source.txt, with each table's size and\n"
+     "SHA-256 and the published files it was converted from, and each table's block hashes.",
+     optionTables, 0, {}, "", recordOperands, "", "record --tables build/tables data/soi", runRecordVerb},
+    {"source",
+     "Where the tables come from, as their record says, one tab-separated fact a line: origin,\n"
+     "stand-in (1 or 0), comments (as the version block carries them), the table files it\n"
+     "records and the record file.",
+     optionTables, 0, {}, "", {}, "", "source --tables build/tables", runSourceVerb},
 };
 
 std::span<const VerbRule> verbRules() { return verbs; }

@@ -1,0 +1,73 @@
+#pragma once
+
+// The record the table build keeps beside its tables, and the one place that
+// knows its form: table-source.txt names where the tables come from and, for
+// each table file, its size, its SHA-256 and the file of its block hashes;
+// for tables converted from the published files, each file's name, size and
+// SHA-256 as well. A table file has no room for a checksum of its own, so the
+// block hashes (one 64-bit XXH3 per 4096 bytes, little-endian, in file order)
+// let a reader verify just the bytes it reads.
+//
+//   published                       (or "published, unverified", or "synthetic")
+//   table <TAB> 2023 <TAB> soi2023.bin <TAB> SIZE <TAB> SHA256 <TAB> soi2023.blocks <TAB> xxh3-64/4096
+//   source <TAB> 2023 <TAB> 23zpallagi.csv <TAB> SIZE <TAB> SHA256
+//
+// A record of the first line alone, as earlier builds wrote it, still says
+// where the tables come from; its tables are then unrecorded.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/tax_years.h"
+
+inline constexpr char tableRecordFileName[] = "table-source.txt";
+inline constexpr std::uint64_t tableBlockSize = 4096;
+inline constexpr std::uint64_t blockHashSize = 8;
+
+enum class RecordedOrigin { published, publishedUnverified, synthetic };
+
+struct RecordedFile {
+    std::string name;
+    std::uint64_t size = 0;
+    std::string sha256;       // lower-case hexadecimal
+};
+
+struct RecordedTable {
+    int year = 0;
+    RecordedFile table;
+    std::string blockFile;
+    std::string blockScheme;  // what the block hashes are, as the writer named it
+    bool hasSource = false;
+    RecordedFile source;      // the published file it was converted from
+};
+
+struct TableRecord {
+    bool present = false;     // a record file was there to read
+    RecordedOrigin origin = RecordedOrigin::synthetic;
+    std::vector<RecordedTable> tables;
+};
+
+TableRecord readTableRecord(const std::string& folder);
+
+// Writes the record into folder, leaving the file untouched when it already
+// says the same, so the builds that read it are redone only for a change.
+// Reports on stderr and returns false when it cannot.
+bool writeTableRecord(const std::string& folder, const TableRecord& record);
+
+// The entry of a table file by its name, or null.
+const RecordedTable* recordedTable(const TableRecord& record, const std::string& fileName);
+
+// "soi2023.blocks" for "soi2023.bin".
+std::string blockFileName(const std::string& tableFileName);
+// The scheme this tool writes and verifies.
+const char* blockScheme();
+
+// "published", "published, unverified", "synthetic".
+const char* originWord(RecordedOrigin origin);
+// The tool's source flag: "published", "published, unverified" or
+// "stand-in".
+const char* sourceFlag(RecordedOrigin origin);
+// What the window and the texts make of it: an unverified published file
+// still reads as published; only the record and the source flag say more.
+TableOrigin tableOrigin(RecordedOrigin origin);

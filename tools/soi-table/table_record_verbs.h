@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "data/tax_years.h"
+
+// The verbs of the tables' record, which the table build and
+// tools/fetch-published.sh run; their arguments already read.
+
+// Whether the file at path is the year's published file, by its SHA-256 (and
+// its size, where the years table knows it). 0 after a line on standard
+// output; 1 after one message on standard error saying what was found, what
+// was expected and what to do.
+int runVerifyPublished(const TaxYear& year, const char* path);
+
+// Writes the record of the tables in folder (table-source.txt and each
+// table's block hashes). With publishedFolder, the tables were converted
+// from the files there: each is recorded with its size and SHA-256, and the
+// tables are "published" when every file is the years table's own,
+// "published, unverified" otherwise. Without it they are stand-ins.
+int runRecordTables(const std::string& folder, const char* publishedFolder);
+
+// The record of the tables in folder as the builds read it, one fact a line,
+// tab-separated: "origin" (published, "published, unverified" or
+// stand-in), "stand-in" (1 or 0), "comments" (the version block's Comments
+// text), "tables" (the table files it records, space-separated) and
+// "record" (the file read, for a build to depend on). Exit 1 with
+// a message when the folder has no record.
+int runTableSource(const std::string& folder);
+
+// Their rows of the verb table.
+struct VerbArguments;
+int runVerifyVerb(const VerbArguments& arguments);
+int runRecordVerb(const VerbArguments& arguments);
+int runSourceVerb(const VerbArguments& arguments);
