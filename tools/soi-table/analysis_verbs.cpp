@@ -4,7 +4,6 @@
 
 #include "analysis_output.h"
 #include "comparison_verbs.h"
-#include "locale/ui_text.h"
 #include "utf8_text.h"
 
 // A scan reads every block, so it verifies them all first (a few
