@@ -40,6 +40,12 @@ std::vector<Element> elements(const std::string& svg, const std::string& tag, co
     return found;
 }
 
+// The height of the chart's viewBox, 800 wide; 0 when it has none.
+double viewBoxHeight(const std::string& svg) {
+    std::smatch size;
+    return std::regex_search(svg, size, std::regex("viewBox=\"0 0 800 ([0-9.]+)\"")) ? std::stod(size[1]) : 0;
+}
+
 // A "$1,234.50" or "−$5" label as the number it stands for.
 double labelNumber(std::string text) {
     const bool negative = text.rfind("\u2212", 0) == 0 || text.rfind("-", 0) == 0;
@@ -209,7 +215,7 @@ TEST(GroupedBarsSvg, SaysEverythingInTextAndEscapesIt) {
     chart.categories = {"1 \u2013 24,999", "<script>"};
     const std::string svg = groupedBarsSvg(chart);
     EXPECT_EQ(svg.find("<script"), std::string::npos);
-    EXPECT_NE(svg.find("viewBox=\"0 0 800 450\""), std::string::npos);
+    EXPECT_EQ(viewBoxHeight(svg), 450);
     EXPECT_NE(svg.find("<title>Average wages &lt;per&gt; return</title>"), std::string::npos);
     EXPECT_NE(svg.find("<desc>A bar chart. 1 \u2013 24,999: California $1.00, Texas &amp; Co $2.00. "
                        "&lt;script&gt;: California \u2014, Texas &amp; Co $3.00.</desc>"),
@@ -249,7 +255,9 @@ TEST(RankedBarsSvg, DrawsTheBarsTopDownInTheOrderGiven) {
         }
         EXPECT_LE(bars[i].number("x") + bars[i].number("width"), 800);
     }
-    EXPECT_NE(svg.find("viewBox=\"0 0 800 450\""), std::string::npos);
+    // Five places make a chart shorter than ten, which fill about a compare's.
+    EXPECT_LT(viewBoxHeight(svg), viewBoxHeight(rankedBarsSvg(ranking(std::vector<double>(10, 5.0)))));
+    EXPECT_NEAR(viewBoxHeight(rankedBarsSvg(ranking(std::vector<double>(10, 5.0)))), 450, 30);
 }
 
 TEST(RankedBarsSvg, ALongRankingMakesATallerChartNotThinnerBars) {
@@ -257,13 +265,7 @@ TEST(RankedBarsSvg, ALongRankingMakesATallerChartNotThinnerBars) {
     const std::vector<Element> bars = elements(svg, "rect", "bar");
     ASSERT_EQ(bars.size(), 40u);
     EXPECT_GE(bars[1].number("y") - bars[0].number("y"), 20);
-    const std::smatch size = [&] {
-        std::smatch m;
-        std::regex_search(svg, m, std::regex("viewBox=\"0 0 800 ([0-9.]+)\""));
-        return m;
-    }();
-    ASSERT_FALSE(size.empty());
-    EXPECT_GE(std::stod(size[1]), bars.back().number("y") + bars.back().number("height"));
+    EXPECT_GE(viewBoxHeight(svg), bars.back().number("y") + bars.back().number("height"));
 }
 
 }  // namespace

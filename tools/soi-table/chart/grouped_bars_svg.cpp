@@ -19,8 +19,6 @@ static constexpr double barsShare = 0.72;
 // baseline, are centred on the bar.
 static constexpr double halfGlyphHeight = 0.35 * valueSize;
 
-static std::string fontSize(double size) { return "font-size=\"" + svgNumber(size) + "\""; }
-
 static std::string legend(const GroupedBars& chart, double x, double top) {
     std::string out;
     for (std::size_t s = 0; s < chart.series.size(); ++s) {

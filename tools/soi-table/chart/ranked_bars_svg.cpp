@@ -1,21 +1,21 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "chart/svg_chart.h"
 #include "chart/svg_markup.h"
 #include "chart/value_axis.h"
 
-static constexpr double shortestHeight = 450;
-static constexpr double widestPitch = 32;
-static constexpr double narrowestPitch = 20;
+// The height of a compare's chart, which a ranking of about ten places fills.
+static constexpr double usualHeight = 450;
+static constexpr double widestPitch = 40;
+static constexpr double narrowestPitch = 22;
 static constexpr double barShare = 0.7;   // of a row's height
 static constexpr double axisFooter = 36;
 static constexpr double labelGap = 4;
 // A longer place label runs off the left edge rather than leave the bars no
 // room.
 static constexpr double widestLabelShare = 0.4;
-
-static std::string fontSize(double size) { return "font-size=\"" + svgNumber(size) + "\""; }
 
 static std::string description(const RankedBars& chart) {
     std::string out = chart.texts.description;
@@ -26,11 +26,12 @@ static std::string description(const RankedBars& chart) {
 std::string rankedBarsSvg(const RankedBars& chart) {
     const double plotTop = belowTitles(chart.texts) + 8;
     const double rows = double(std::max<std::size_t>(chart.bars.size(), 1));
-    // Up to a dozen places or so fill the usual height; more make it taller
-    // rather than thinner than a line of text.
-    const double pitch = std::clamp((shortestHeight - plotTop - axisFooter) / rows, narrowestPitch, widestPitch);
+    // About ten places fill the usual height; fewer make a shorter chart
+    // rather than fat bars, more a taller one rather than bars thinner than
+    // a line of text.
+    const double pitch = std::clamp((usualHeight - plotTop - axisFooter) / rows, narrowestPitch, widestPitch);
     const double plotBottom = plotTop + rows * pitch;
-    const double height = std::max(shortestHeight, plotBottom + axisFooter);
+    const double height = std::ceil(plotBottom + axisFooter);
 
     BarExtent extent;
     double labelWidth = 0;
@@ -40,7 +41,16 @@ std::string rankedBarsSvg(const RankedBars& chart) {
     }
     const double labelRight = chartMargin + std::min(labelWidth, widestLabelShare * chartWidth);
     const double plotLeft = labelRight + 8;
-    const double plotRight = chartWidth - chartMargin;
+    // The gridline labels are centred under their lines, so the last one
+    // needs half its width beside the bars' room; the ticks of the narrower
+    // axis are about as wide as the first guess's.
+    const auto widestTick = [&](const ValueAxis& axis) {
+        double widest = 0;
+        for (double tick : axisTicks(axis)) widest = std::max(widest, textWidth(chart.valueText({tick, true}), labelSize));
+        return widest;
+    };
+    const double fullWidth = chartWidth - chartMargin - plotLeft;
+    const double plotRight = chartWidth - chartMargin - widestTick(valueAxis(extent, fullWidth, chart.decimals)) / 2;
     const ValueAxis axis = valueAxis(extent, plotRight - plotLeft, chart.decimals);
     const auto xOf = [&](double value) { return plotLeft + axis.offset(value); };
     const double zeroX = xOf(0);

@@ -7,6 +7,8 @@
 static constexpr char replacementCharacter[] = "\xEF\xBF\xBD";
 static constexpr double titleBaseline = 30;
 static constexpr double subtitleBaseline = 50;
+// How much wider bold letters are than the regular ones textWidth knows.
+static constexpr double boldWidening = 1.1;
 
 const char* seriesColour(std::size_t series) { return seriesColours[series % std::size(seriesColours)]; }
 
@@ -69,6 +71,8 @@ double textWidth(std::string_view text, double fontSize) {
     return ems * fontSize;
 }
 
+std::string fontSize(double size) { return "font-size=\"" + svgNumber(size) + "\""; }
+
 std::string svgText(std::string_view kind, double x, double y, std::string_view text, std::string_view attributes) {
     std::string out = "<text class=\"";
     out += kind;
@@ -93,6 +97,14 @@ std::string svgBar(double x, double y, double width, double height, const char* 
            "</title></rect>\n";
 }
 
+// A long title (a ratio's two descriptions) is set smaller rather than cut
+// off at the chart's edge.
+static double fittingSize(std::string_view text, double size, double widening) {
+    const double room = chartWidth - 2 * chartMargin;
+    const double width = textWidth(text, size) * widening;
+    return width > room ? std::floor(size * room / width * 10) / 10 : size;
+}
+
 std::string svgOpening(double height, const ChartTexts& texts, std::string_view description) {
     const std::string width = svgNumber(chartWidth);
     const std::string tall = svgNumber(height);
@@ -105,10 +117,10 @@ std::string svgOpening(double height, const ChartTexts& texts, std::string_view 
     out += "<rect class=\"paper\" x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + tall + "\" fill=\"" +
            paperColour + "\"/>\n";
     out += svgText("title", chartMargin, titleBaseline, texts.title,
-                   "font-size=\"" + svgNumber(titleSize) + "\" font-weight=\"bold\"");
+                   fontSize(fittingSize(texts.title, titleSize, boldWidening)) + " font-weight=\"bold\"");
     if (!texts.subtitle.empty())
         out += svgText("subtitle", chartMargin, subtitleBaseline, texts.subtitle,
-                       "font-size=\"" + svgNumber(subtitleSize) + "\"");
+                       fontSize(fittingSize(texts.subtitle, subtitleSize, 1)));
     return out;
 }
 

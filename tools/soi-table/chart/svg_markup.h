@@ -38,6 +38,9 @@ std::string svgNumber(double value);
 // room the layout leaves for labels.
 double textWidth(std::string_view text, double fontSize);
 
+// The attribute of a text's size: font-size="12".
+std::string fontSize(double size);
+
 // <text> at (x, y); `attributes` are written as given ("text-anchor=\"end\"").
 std::string svgText(std::string_view kind, double x, double y, std::string_view text,
                     std::string_view attributes = {});
