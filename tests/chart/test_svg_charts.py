@@ -278,7 +278,93 @@ class Compare(unittest.TestCase):
         self.assertEqual((done.returncode, done.stdout), (2, b""))
 
 
-GROUPS = {group.__name__: group for group in (Compare,)}
+def state_zips(table, state):
+    """{zip: {band: record}} of the state's ZIP codes (no total, no
+    remainder), walked in key order from the first record of the state."""
+    low, high = 0, table.count
+    first = fmt.record_key(state, 0, 0)
+    while low < high:
+        middle = (low + high) // 2
+        if table.key(middle) < first:
+            low = middle + 1
+        else:
+            high = middle
+    zips = {}
+    for index in range(low, table.count):
+        key_state, zip_number, band = fmt.decode_key(table.key(index))
+        if key_state != state:
+            break
+        if zip_number not in (0, 99999):
+            values = table.values.unpack_from(table.data, index * table.size + 8)
+            zips.setdefault(zip_number, {})[band] = dict(zip(table.codes, values))
+    return zips
+
+
+def derived_all_bands(bands):
+    """The derived average over all six bands: their wages over their wage
+    returns; None without all six or without wage returns."""
+    if len(bands) != 6:
+        return None
+    returns = sum(record["N00200"] for record in bands.values())
+    return sum(record["A00200"] for record in bands.values()) * 1000.0 / returns if returns > 0 else None
+
+
+class Rank(unittest.TestCase):
+    def check_ranking(self, arguments, expected, name):
+        """The chart of a ranking against (label, value) pairs in rank order."""
+        svg, root = chart("rank", "--format", "svg", *arguments)
+        height = int(float(root.get("viewBox").split()[3]))
+        expect_standalone(self, svg, root, height)
+        bars = of_class(root, "rect", "bar")
+        self.assertEqual(len(bars), len(expected))
+        self.assertEqual([text.text for text in of_class(root, "text", "label")], [label for label, _ in expected])
+        zero, per_unit, largest_tick = value_scale(self, root, "x1")
+        self.assertAlmostEqual(number(of_class(root, "line", "zero")[0], "x1"), zero, delta=0.5)
+        self.assertGreaterEqual(largest_tick, max(value for _, value in expected))
+        tops = [number(bar, "y") for bar in bars]
+        self.assertEqual(tops, sorted(tops))
+        for bar, (label, value) in zip(bars, expected):
+            with self.subTest(label):
+                x, width = number(bar, "x"), number(bar, "width")
+                self.assertAlmostEqual(width, abs(value * per_unit), delta=0.5)
+                # Right of zero, or left of it for a negative value.
+                self.assertAlmostEqual(x if value >= 0 else x + width, zero, delta=0.5)
+                self.assertEqual(bar.get("fill"), BLUE)
+        expect_bars_where_drawn(self, svg, root, name, height)
+        return root
+
+    def test_the_top_and_bottom_zip_codes_of_a_state(self):
+        table = fmt.Table(os.path.join(config["tables"], "soi%d.bin" % YEAR), YEAR)
+        values = [(value, zip_number) for zip_number, bands in state_zips(table, "CA").items()
+                  for value in [derived_all_bands(bands)] if value is not None]
+        for arguments, ranked in ((["--top", "7"], sorted(values, key=lambda v: (-v[0], v[1]))[:7]),
+                                  (["--bottom", "3"], sorted(values)[:3])):
+            with self.subTest(arguments):
+                # Ties would share a rank; the build's tables have none here.
+                self.assertEqual(len({value for value, _ in ranked}), len(ranked))
+                place = (lambda zip_number: "CA %05d" % zip_number)
+                expected = [("%d. %s" % (i + 1 if arguments[0] == "--top" else len(values) - i, place(zip_number)),
+                             value) for i, (value, zip_number) in enumerate(ranked)]
+                root = self.check_ranking(["--tables", config["tables"]] + arguments + ["CA"], expected,
+                                          "rank" + arguments[0])
+                self.assertIn("all bands \u00b7 %d" % YEAR, root.find(SVG + "title").text)
+
+    def test_states_with_a_loss_below_zero_and_the_stand_in_subtitle(self):
+        for source, stand_in in ((None, True), ("published", False)):
+            tables = fixture_folder("rank", source, FIXTURE)
+            cases = (
+                (["--measure", "N1", "--band", "1"], [("1. California", 1500), ("2. Texas", 1200)]),
+                (["--measure", "A00900", "--band", "2"], [("1. California", 1800000), ("2. Texas", -4200000)]),
+            )
+            for arguments, expected in cases:
+                with self.subTest(source=source, arguments=arguments):
+                    root = self.check_ranking(["--tables", tables] + arguments + ["states"], expected,
+                                              "rank-%s-%s" % (source, arguments[1]))
+                    subtitles = [text.text for text in of_class(root, "text", "subtitle")]
+                    self.assertEqual(STAND_IN in subtitles, stand_in)
+
+
+GROUPS = {group.__name__: group for group in (Compare, Rank)}
 
 
 def main():

@@ -51,7 +51,7 @@ static std::u16string bandText(int band) {
     return label + texts::lastBandSuffix;
 }
 
-static std::string rankTitle(const RankedQuestion& question) {
+std::string rankTitle(const RankedQuestion& question) {
     const RankRequest& request = *question.request;
     std::u16string title = question.title + titleSeparator;
     if (request.share) title += shareIn;
@@ -65,17 +65,23 @@ static std::string zipJson(const RankedPlace& place) {
 
 static std::string placeZip(const RankedPlace& place) { return place.zip == 0 ? std::string() : zipText(place.zip); }
 
+std::string rankedValueText(double value, const RankedQuestion& question) {
+    if (question.request->share) return grouped(value, 2) + "%";
+    return utf8FromUtf16(formatValueCell({value, true}, cellMeasureIndex(question.request->measure), *question.table));
+}
+
 std::string rankText(const Ranking& ranking, const RankedQuestion& question) {
     const RankRequest& request = *question.request;
     std::string out = rankTitle(question) + "\n";
     for (const RankedPlace& place : ranking.places) {
         out += std::to_string(place.rank) + "\t" + utf8FromUtf16(place.abbreviation) + "\t" + placeZip(place) +
                "\t" + utf8FromUtf16(place.label) + "\t";
+        out += rankedValueText(place.value, question);
         if (request.share) {
-            out += grouped(place.value, 2) + "%\t" + grouped(place.count, 0) + "\t" + grouped(place.total, 0);
-        } else {
-            out += utf8FromUtf16(
-                formatValueCell({place.value, true}, cellMeasureIndex(request.measure), *question.table));
+            out += '\t';
+            out += grouped(place.count, 0);
+            out += '\t';
+            out += grouped(place.total, 0);
         }
         out += "\n";
     }

@@ -24,6 +24,13 @@ struct RankedQuestion {
     std::string source;     // json's "source" member
 };
 
+// "Average wages per wage return (USD) · all bands · 2023", the first line of
+// the text format.
+std::string rankTitle(const RankedQuestion& question);
+// A ranked value as the text format writes it: the comparison's cell, or
+// "12.50%" for a share.
+std::string rankedValueText(double value, const RankedQuestion& question);
+
 std::string rankText(const Ranking& ranking, const RankedQuestion& question);
 std::string rankCsv(const Ranking& ranking, const RankedQuestion& question);
 std::string rankJson(const Ranking& ranking, const RankedQuestion& question);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "analysis_output.h"
+#include "ranking_chart.h"
 #include "comparison_verbs.h"
 #include "utf8_text.h"
 
@@ -50,5 +51,9 @@ int runRank(const VerbArguments& arguments) {
                                   sourceJson(table)};
     if (arguments.format == OutputFormat::json) return written(rankJson(ranking, question));
     markStandIn(table);
-    return written(arguments.format == OutputFormat::csv ? rankCsv(ranking, question) : rankText(ranking, question));
+    switch (arguments.format) {
+    case OutputFormat::csv: return written(rankCsv(ranking, question));
+    case OutputFormat::svg: return written(rankingChartSvg(ranking, question));
+    default: return written(rankText(ranking, question));
+    }
 }

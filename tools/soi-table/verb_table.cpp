@@ -87,6 +87,8 @@ static constexpr OperandRule synthOperands[] = {
 };
 
 static constexpr OutputFormat analysisFormats[] = {OutputFormat::text, OutputFormat::csv, OutputFormat::json};
+static constexpr OutputFormat rankFormats[] = {OutputFormat::text, OutputFormat::csv, OutputFormat::json,
+                                               OutputFormat::svg};
 static constexpr OperandRule zipsOperands[] = {
     {"STATE", "", OperandKind::state, false, "a state abbreviation, in either case"}};
 static constexpr OperandRule rankOperands[] = {
@@ -125,9 +127,10 @@ static constexpr VerbRule verbs[] = {
      "together (sums; an average or ratio as the sum of its amounts over the sum of its counts).",
      optionYear | optionTables | optionMeasure | optionFormat | optionBand | optionShare | optionTop |
          optionBottom,
-     0, analysisFormats,
+     0, rankFormats,
      "text (default): a title line, then rank, state, ZIP, place and value, a tab between;\n"
-     "csv or json: plain numbers (with --share the share, the count and the total)",
+     "csv or json: plain numbers (with --share the share, the count and the total);\n"
+     "svg: the ranked places as bars in their order, a standalone SVG file",
      rankOperands,
      "Places whose value is unavailable are left out and counted in one line on standard error.\n"
      "Equal values share a rank and go in key order (by state, then ZIP code).\n",

@@ -1,0 +1,22 @@
+#include "ranking_chart.h"
+
+#include "chart/svg_chart.h"
+#include "locale/ui_text.h"
+#include "ui/header_subtitle.h"
+#include "utf8_text.h"
+
+std::string rankingChartSvg(const Ranking& ranking, const RankedQuestion& question) {
+    const RankRequest& request = *question.request;
+    RankedBars chart;
+    chart.texts.title = rankTitle(question);
+    chart.texts.subtitle = utf8FromUtf16(inLanguage(headerSubtitle(question.table->year.origin), false));
+    chart.texts.description = "Bar chart of the " + std::string(request.fromBottom ? "lowest " : "highest ") +
+                              std::to_string(ranking.places.size()) + " of " + std::to_string(ranking.ranked) +
+                              " places by " + chart.texts.title + ", in rank order. " + chart.texts.subtitle + ".";
+    for (const RankedPlace& place : ranking.places)
+        chart.bars.push_back({std::to_string(place.rank) + ". " + utf8FromUtf16(place.label), place.value});
+    chart.valueText = [&question](MeasureValue value) { return rankedValueText(value.value, question); };
+    // Shares, averages and ratios have two decimals, like their text.
+    chart.decimals = request.share || cellMeasureIndex(request.measure) < 0 ? 2 : 0;
+    return rankedBarsSvg(chart);
+}

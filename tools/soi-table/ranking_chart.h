@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+#include "analysis_output.h"
+
+// A ranking as a chart: a horizontal bar for each ranked place, in the
+// ranking's order, each labelled with its rank, its place and its value.
+std::string rankingChartSvg(const Ranking& ranking, const RankedQuestion& question);
