@@ -180,12 +180,17 @@ class Compare(unittest.TestCase):
             (["--spanish"] if spanish else []) + list(places)
         svg, root = chart(*arguments)
         expect_standalone(self, svg, root)
-        table = fmt.Table(os.path.join(tables, "soi%d.bin" % YEAR), YEAR)
+        # A place may carry its year: "CA@2022".
+        read = {}
         expected = []
         for band in range(1, 7):
             for place in places:
+                place, _, year_text = place.partition("@")
+                year = int(year_text or YEAR)
+                if year not in read:
+                    read[year] = fmt.Table(os.path.join(tables, "soi%d.bin" % year), year)
                 state, _, zip_text = place.partition(":")
-                expected.append(measure_value(table.record(state, int(zip_text or 0), band), code))
+                expected.append(measure_value(read[year].record(state, int(zip_text or 0), band), code))
 
         bars = of_class(root, "rect", "bar")
         drawn = [value for value in expected if value is not None]
@@ -243,6 +248,11 @@ class Compare(unittest.TestCase):
                 else:
                     self.assertTrue(all(re.fullmatch(r"-?[0-9,]+", t) for t in ticks), ticks)
                 expect_bars_where_drawn(self, svg, root, "compare-%s" % "-".join(places).replace(":", "-"))
+
+    def test_a_place_in_two_years(self):
+        _, root = self.check_comparison(config["tables"], ("CA@2022", "CA@2023"), "N1",
+                                        ["California \u00b7 2022", "California \u00b7 2023"])
+        self.assertEqual(root.find(SVG + "title").text, "Number of returns  [N1] \u00b7 2022 \u00b7 2023")
 
     def test_a_loss_hangs_below_zero_and_missing_bands_are_dashes(self):
         tables = fixture_folder("negative", None, FIXTURE)
