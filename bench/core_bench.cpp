@@ -200,14 +200,13 @@ void formatFloor(benchmark::State& state, const std::vector<double>& values, int
     }
 }
 
-constexpr int derivedSelection = 0;      // item 0 of the measure list
 
 void compare(benchmark::State& state, const PlacePair* pairs, std::size_t mask) {
     std::size_t i = 0;
     for (auto _ : state) {
         const PlacePair& pair = pairs[i++ & mask];
         benchmark::DoNotOptimize(
-            buildComparison(false, pair.a, pair.b, derivedSelection, *data.table));
+            buildComparison(false, pair.a, pair.b, derivedMeasureIndex, *data.table));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "compare/comparison_builder.h"
 
+#include "compare/measure_text.h"
 #include "compare/number_format.h"
 #include "data/measure_value.h"
 #include "locale/ui_text.h"
@@ -16,12 +17,6 @@ static std::u16string bandLabel(int band) {
     return label;
 }
 
-static std::u16string measureTitle(bool spanishUi, int measureIndex, const TaxYearTable& table) {
-    if (measureIndex < 0) return inLanguage(texts::derivedMeasureTitle, spanishUi);
-    const MeasureDef& measure = table.measures[measureIndex];
-    return std::u16string(measure.description) + texts::codeOpening + measure.code + texts::codeClosing;
-}
-
 static void appendLine(std::u16string& text, const ComparisonRow& fields) {
     for (int column = 0; column < comparisonColumnCount; ++column) {
         if (column > 0) text += field;
@@ -31,7 +26,7 @@ static void appendLine(std::u16string& text, const ComparisonRow& fields) {
 }
 
 ComparisonView buildComparison(bool spanishUi, const PlaceSelection& placeA, const PlaceSelection& placeB,
-                               int measureSelection, const TaxYearTable& table) {
+                               std::int32_t measureIndex, const TaxYearTable& table) {
     ComparisonView view;
     const std::u16string labelA = placeA.valid ? placeA.label : texts::placeAName;
     const std::u16string labelB = placeB.valid ? placeB.label : texts::placeBName;
@@ -42,8 +37,7 @@ ComparisonView buildComparison(bool spanishUi, const PlaceSelection& placeA, con
         view.status = inLanguage(texts::invalidPlaceStatus, spanishUi);
         return view;
     }
-    const int measureIndex = measureSelection - 1;
-    if (measureIndex < -1 || static_cast<std::uint64_t>(measureIndex + 1) > table.measureCount ||
+    if (measureIndex < derivedMeasureIndex || (measureIndex >= 0 && std::uint64_t(measureIndex) >= table.measureCount) ||
         table.recordCount == 0) {
         view.status = inLanguage(texts::tableUnavailableStatus, spanishUi);
         return view;

@@ -31,10 +31,10 @@ struct ComparisonView {
     bool copyEnabled = false;
 };
 
-// table is the selected year's; measureSelection is the measure list's
-// selection (0 = the derived measure, -1 = nothing selected).
+// table is the selected year's; measureIndex names the measure, and one
+// below derivedMeasureIndex or past the catalogue none (nothing selected).
 ComparisonView buildComparison(bool spanishUi, const PlaceSelection& placeA, const PlaceSelection& placeB,
-                               int measureSelection, const TaxYearTable& table);
+                               std::int32_t measureIndex, const TaxYearTable& table);
 
 // The status once both places are valid and the table and measure are there:
 // the success text when each place had a record in some band, otherwise the

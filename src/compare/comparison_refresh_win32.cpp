@@ -7,6 +7,7 @@
 #include "compare/place_reading.h"
 #include "locale/wide_text.h"
 #include "ui/app_state.h"
+#include "ui/measure_list_choice.h"
 
 namespace {
 
@@ -144,9 +145,9 @@ void refreshComparison() {
     const PlaceSelection placeA = readPlace(appState.placeControls[0]);
     const PlaceSelection placeB = readPlace(appState.placeControls[1]);
     const TaxYear& year = taxYearAt(selectedIndex(appState.yearList));
-    const int measureSelection = selectedIndex(appState.measureList);
+    const std::int32_t measureIndex = measureIndexOf(selectedIndex(appState.measureList));
     const ComparisonView view =
-        buildComparison(appState.spanishUi, placeA, placeB, measureSelection, taxYearTable(year.year));
+        buildComparison(appState.spanishUi, placeA, placeB, measureIndex, taxYearTable(year.year));
 
     // What changes is known before anything is written, so that each control
     // paints once afterwards, and only where it changed. The list is rebuilt

@@ -339,3 +339,8 @@ std::int64_t findMeasureCode(const MeasureDef* measures, std::uint64_t measureCo
         if (code == measures[i].code) return static_cast<std::int64_t>(i);
     return -1;
 }
+
+const char16_t* measureCodeAt(const MeasureDef* measures, std::uint64_t measureCount, std::int64_t measureIndex) {
+    if (measureIndex < 0 || static_cast<std::uint64_t>(measureIndex) >= measureCount) return nullptr;
+    return measures[measureIndex].code;
+}

@@ -21,3 +21,7 @@ extern const MeasureDef catalogue2023[measureCount2023];
 // case-sensitive on the whole code, the first equal entry winning. The
 // position, or -1 when no entry has the code.
 std::int64_t findMeasureCode(const MeasureDef* measures, std::uint64_t measureCount, std::u16string_view code);
+
+// The code of a measureIndex: null for the derived average (any negative
+// index) and for any index past the catalogue.
+const char16_t* measureCodeAt(const MeasureDef* measures, std::uint64_t measureCount, std::int64_t measureIndex);

@@ -74,7 +74,7 @@ static LRESULT onSettingChange(HWND window) {
 static void onYearChange(HWND window) {
     const LRESULT selected = SendMessageW(appState.measureList, CB_GETCURSEL, 0, 0);
     const TaxYearTable& previous = taxYearTable(appState.tableYear);
-    fillMeasureList(measureCodeForItem(previous.measures, previous.measureCount, selected));
+    fillMeasureList(measureCodeAt(previous.measures, previous.measureCount, measureIndexOf(selected)));
     refreshComparison();
     // The subtitle marks a stand-in table; only a change of origin changes it.
     if (taxYearTable(appState.tableYear).year.origin != previous.year.origin) repaintHeaderBand(window);

@@ -1,21 +1,19 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "data/measure_catalogue.h"
+#include "data/measure_value.h"
 
-// Item 0 of the measure list is the derived average; item k >= 1 is
-// catalogue entry k - 1.
-inline constexpr int derivedMeasureItem = 0;
+// The measure list's numbering, which nothing outside the list binding
+// knows: item 0 is the derived average, item k >= 1 catalogue entry k - 1.
+// Everywhere else a measure is named by its measureIndex.
+inline constexpr std::int64_t measureItemOf(std::int32_t measureIndex) { return std::int64_t(measureIndex) + 1; }
+// No selection (CB_ERR, -1) gives -2, which names no measure at all.
+inline constexpr std::int32_t measureIndexOf(std::int64_t item) { return static_cast<std::int32_t>(item - 1); }
+static_assert(measureItemOf(derivedMeasureIndex) == 0 && measureIndexOf(-1) < derivedMeasureIndex);
 
-// The item whose catalogue code equals code exactly (first match), or the
-// derived item when code is null or not in the catalogue.
-int measureItemForCode(const MeasureDef* measures, std::uint64_t measureCount, const char16_t* code);
-
-// The catalogue code behind a list item, or null for the derived item, no
-// selection (-1) or any item past the catalogue.
-const char16_t* measureCodeForItem(const MeasureDef* measures, std::uint64_t measureCount, std::int64_t item);
-
-// A catalogue item as listed: code, three spaces, English description.
-std::u16string measureItemText(const MeasureDef& measure);
+// The measure the list keeps for a code across a change of year: the entry
+// whose code equals code exactly (first match), or the derived average when
+// code is null or not in the catalogue.
+std::int32_t measureIndexForCode(const MeasureDef* measures, std::uint64_t measureCount, const char16_t* code);

@@ -12,7 +12,6 @@
 #include "data/table_format.h"
 #include "fixture_table.h"
 #include "place_ranking.h"
-#include "ui/measure_list_choice.h"
 #include "year_comparison.h"
 #include "zip_places.h"
 
@@ -330,7 +329,7 @@ TEST(Comparison, OneYearIsTheWindowsComparisonToTheCharacter) {
         const char* name;
         PlaceSelection a, b;
         std::string code;
-        int item;
+        std::int32_t measureIndex;
         bool spanish;
     } cases[] = {
         {"derived", placeOf(u"CA", u""), placeOf(u"TX", u""), "", 0, false},
@@ -341,10 +340,10 @@ TEST(Comparison, OneYearIsTheWindowsComparisonToTheCharacter) {
     for (auto c : cases) {
         SCOPED_TRACE(c.name);
         const AnalysisMeasure m = measure(year.table, c.code);
-        c.item = m.kind == AnalysisMeasure::Kind::derived ? derivedMeasureItem : int(m.column) + 1;
+        c.measureIndex = m.kind == AnalysisMeasure::Kind::derived ? derivedMeasureIndex : std::int32_t(m.column);
         ComparisonRequest r = request(year, c.a, year, c.b, c.code);
         r.spanishUi = c.spanish;
-        expectSameView(buildAnalysisComparison(r).view, buildComparison(c.spanish, c.a, c.b, c.item, year.table));
+        expectSameView(buildAnalysisComparison(r).view, buildComparison(c.spanish, c.a, c.b, c.measureIndex, year.table));
     }
 }
 

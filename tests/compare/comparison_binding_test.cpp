@@ -12,6 +12,7 @@
 #include "compare/comparison_builder.h"
 #include "compare/comparison_refresh.h"
 #include "locale/wide_text.h"
+#include "ui/measure_list_choice.h"
 
 // The controls the comparison reads and writes, in a window that is never
 // shown. Window creation needs a display, which run_on_private_display.sh
@@ -159,7 +160,7 @@ TEST_F(ComparisonBinding, WritesTheListStatusTextAndCopyButton) {
     refreshComparison();
     const PlaceSelection california = validatePlace(4, u"");
     const PlaceSelection texas = validatePlace(42, u"");
-    const ComparisonView expected = buildComparison(false, california, texas, countSelection, taxYearTable(latestTaxYear().year));
+    const ComparisonView expected = buildComparison(false, california, texas, measureIndexOf(countSelection), taxYearTable(latestTaxYear().year));
     ASSERT_TRUE(expected.copyEnabled);
     for (int column = 0; column < 4; ++column) EXPECT_EQ(columnTitle(column), expected.columnTitles[column]);
     ASSERT_EQ(rowCount(), 6);

@@ -34,9 +34,12 @@ const std::vector<FixtureRecord> fixtureRecords = {
 const std::vector<unsigned char> fixtureData = fixtureBytes(fixtureRecords);
 const std::vector<unsigned char> emptyData;
 
-constexpr int derivedSelection = 0;
-constexpr int countSelection = 1;    // N1
-constexpr int amountSelection = 2;   // A00200
+// Measures by their measureIndex.
+constexpr int derivedMeasure = derivedMeasureIndex;
+constexpr int countMeasure = 0;    // N1
+constexpr int amountMeasure = 1;   // A00200
+// Below the derived average: what the window reads with nothing selected.
+constexpr int noMeasure = derivedMeasureIndex - 1;
 
 const PlaceSelection california = validatePlace(4, u"");
 const PlaceSelection texas = validatePlace(42, u"");
@@ -75,7 +78,7 @@ struct GoldenCase {
     const char* name;
     bool spanishUi;
     const TaxYear* year;
-    int measureSelection;
+    int measureIndex;
     std::u16string text;
     std::u16string status;
     std::u16string titleIncome;
@@ -87,7 +90,7 @@ class GoldenComparison : public testing::TestWithParam<GoldenCase> {};
 TEST_P(GoldenComparison, TextStatusAndListAgree) {
     const GoldenCase& c = GetParam();
     const TaxYearTable table = fixtureTable(fixtureData, *c.year);
-    const ComparisonView view = buildComparison(c.spanishUi, california, texas, c.measureSelection, table);
+    const ComparisonView view = buildComparison(c.spanishUi, california, texas, c.measureIndex, table);
 
     EXPECT_EQ(view.comparisonText, c.text);
     EXPECT_EQ(view.status, c.status);
@@ -105,19 +108,19 @@ TEST_P(GoldenComparison, TextStatusAndListAgree) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GoldenComparison,
     testing::Values(
-        GoldenCase{"derivedEnglish", false, &fixtureYear2023, derivedSelection,
+        GoldenCase{"derivedEnglish", false, &fixtureYear2023, derivedMeasure,
                    u"Fernwhistle\tIRS SOI\t2023\r\n"
                    u"Average wages per wage return (USD)\r\n"
                    u"AGI band (USD)\tCalifornia\tTexas\tB \u2212 A\r\n" +
                        derivedBandLines,
                    englishSuccess, u"Adjusted gross income (USD)", u"Difference \u00B7 B \u2212 A"},
-        GoldenCase{"derivedSpanish", true, &fixtureYear2023, derivedSelection,
+        GoldenCase{"derivedSpanish", true, &fixtureYear2023, derivedMeasure,
                    u"Fernwhistle\tIRS SOI\t2023\r\n"
                    u"Salario medio por declaraci\u00F3n con sueldo (USD)\r\n"
                    u"Tramo de ingreso (USD)\tCalifornia\tTexas\tB \u2212 A\r\n" +
                        derivedBandLines,
                    spanishSuccess, u"Ingreso bruto ajustado (USD)", u"Diferencia \u00B7 B \u2212 A"},
-        GoldenCase{"amountIn2022", false, &fixtureYear2022, amountSelection,
+        GoldenCase{"amountIn2022", false, &fixtureYear2022, amountMeasure,
                    u"Fernwhistle\tIRS SOI\t2022\r\n"
                    u"Salaries and wages amount  [A00200]\r\n"
                    u"AGI band (USD)\tCalifornia\tTexas\tB \u2212 A\r\n"
@@ -129,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                    u"200,000+\t$900,000,000\t$1,000,000,000\t$100,000,000\r\n",
                    englishSuccess, u"Adjusted gross income (USD)", u"Difference \u00B7 B \u2212 A"},
         // A catalogue title keeps its English description under Spanish texts.
-        GoldenCase{"countSpanish", true, &fixtureYear2023, countSelection,
+        GoldenCase{"countSpanish", true, &fixtureYear2023, countMeasure,
                    u"Fernwhistle\tIRS SOI\t2023\r\n"
                    u"Number of returns  [N1]\r\n"
                    u"Tramo de ingreso (USD)\tCalifornia\tTexas\tB \u2212 A\r\n"
@@ -150,7 +153,7 @@ TEST(Comparison, YearTextIsTheTablesYear) {
                  {fixtureYear2023, u"Fernwhistle\tIRS SOI\t2023\r\n"}};
     for (const auto& c : cases) {
         const ComparisonView view =
-            buildComparison(false, california, texas, countSelection, fixtureTable(fixtureData, c.year));
+            buildComparison(false, california, texas, countMeasure, fixtureTable(fixtureData, c.year));
         EXPECT_EQ(view.comparisonText.substr(0, c.head.size()), c.head) << c.year.year;
     }
 }
@@ -159,11 +162,11 @@ TEST(Comparison, YearTextIsTheTablesYear) {
 // other eight lines are those of the published table.
 TEST(Comparison, StandInTableIsMarkedInTheFirstLine) {
     for (const bool spanishUi : {false, true}) {
-        for (const int measureSelection : {derivedSelection, amountSelection}) {
-            SCOPED_TRACE(testing::Message() << spanishUi << " " << measureSelection);
-            const ComparisonView published = buildComparison(spanishUi, california, texas, measureSelection,
+        for (const int measureIndex : {derivedMeasure, amountMeasure}) {
+            SCOPED_TRACE(testing::Message() << spanishUi << " " << measureIndex);
+            const ComparisonView published = buildComparison(spanishUi, california, texas, measureIndex,
                                                              fixtureTable(fixtureData, fixtureYear2023));
-            const ComparisonView standIn = buildComparison(spanishUi, california, texas, measureSelection,
+            const ComparisonView standIn = buildComparison(spanishUi, california, texas, measureIndex,
                                                            fixtureTable(fixtureData, fixtureStandIn2023));
             const std::u16string publishedHead = u"Fernwhistle\tIRS SOI\t2023\r\n";
             const std::u16string standInHead = u"Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023\r\n";
@@ -181,7 +184,7 @@ struct EmptyListCase {
     const char* name;
     PlaceSelection placeA;
     PlaceSelection placeB;
-    int measureSelection;
+    int measureIndex;
     bool tableAvailable;
     std::u16string titleA;
     std::u16string titleB;
@@ -198,7 +201,7 @@ TEST_P(EmptyList, TitlesAndStatusOnly) {
     for (const bool spanishUi : {false, true}) {
         SCOPED_TRACE(spanishUi ? "Spanish" : "English");
         const ComparisonView view =
-            buildComparison(spanishUi, c.placeA, c.placeB, c.measureSelection, table);
+            buildComparison(spanishUi, c.placeA, c.placeB, c.measureIndex, table);
         const std::array<std::u16string, 4> titles = {
             spanishUi ? u"Ingreso bruto ajustado (USD)" : u"Adjusted gross income (USD)", c.titleA, c.titleB,
             spanishUi ? u"Diferencia \u00B7 B \u2212 A" : u"Difference \u00B7 B \u2212 A"};
@@ -210,27 +213,27 @@ TEST_P(EmptyList, TitlesAndStatusOnly) {
     }
 }
 
-const int pastLastMeasure = static_cast<int>(fixtureMeasureCount) + 1;
+const int pastLastMeasure = static_cast<int>(fixtureMeasureCount);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EmptyList,
     testing::Values(
-        EmptyListCase{"invalidB", california, invalid, derivedSelection, true, u"California", u"B", englishInvalid,
+        EmptyListCase{"invalidB", california, invalid, derivedMeasure, true, u"California", u"B", englishInvalid,
                       spanishInvalid},
-        EmptyListCase{"invalidA", invalid, texas, derivedSelection, true, u"A", u"Texas", englishInvalid,
+        EmptyListCase{"invalidA", invalid, texas, derivedMeasure, true, u"A", u"Texas", englishInvalid,
                       spanishInvalid},
-        EmptyListCase{"bothInvalid", invalid, validatePlace(-1, u""), derivedSelection, true, u"A", u"B",
+        EmptyListCase{"bothInvalid", invalid, validatePlace(-1, u""), derivedMeasure, true, u"A", u"B",
                       englishInvalid, spanishInvalid},
         // An invalid place is reported before an unusable measure or table.
-        EmptyListCase{"invalidBeforeNoMeasure", california, invalid, -1, false, u"California", u"B", englishInvalid,
+        EmptyListCase{"invalidBeforeNoMeasure", california, invalid, noMeasure, false, u"California", u"B", englishInvalid,
                       spanishInvalid},
-        EmptyListCase{"noMeasureSelected", california, texas, -1, true, u"California", u"Texas",
+        EmptyListCase{"noMeasureSelected", california, texas, noMeasure, true, u"California", u"Texas",
                       englishUnavailable, spanishUnavailable},
         EmptyListCase{"measureBelowDerived", california, texas, -5, true, u"California", u"Texas",
                       englishUnavailable, spanishUnavailable},
         EmptyListCase{"measurePastCatalogue", california, texas, pastLastMeasure, true, u"California", u"Texas",
                       englishUnavailable, spanishUnavailable},
-        EmptyListCase{"tableWithoutRecords", california, texas, derivedSelection, false, u"California", u"Texas",
+        EmptyListCase{"tableWithoutRecords", california, texas, derivedMeasure, false, u"California", u"Texas",
                       englishUnavailable, spanishUnavailable}),
     [](const testing::TestParamInfo<EmptyListCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
@@ -260,7 +263,7 @@ TEST_P(NoRows, NamesThePlaceWithoutRecords) {
     const TaxYearTable table = fixtureTable(fixtureData);
     for (const bool spanishUi : {false, true}) {
         SCOPED_TRACE(spanishUi ? "Spanish" : "English");
-        const ComparisonView view = buildComparison(spanishUi, c.placeA, c.placeB, countSelection, table);
+        const ComparisonView view = buildComparison(spanishUi, c.placeA, c.placeB, countMeasure, table);
         EXPECT_EQ(view.status, spanishUi ? c.statusSpanish : c.statusEnglish);
         ASSERT_TRUE(view.hasRows);
         EXPECT_TRUE(view.comparisonText.empty());
@@ -293,13 +296,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Comparison, SamePlaceOnBothSidesDiffersByZero) {
     const TaxYearTable table = fixtureTable(fixtureData);
     const struct {
-        int measureSelection;
+        int measureIndex;
         std::u16string zero;
-    } cases[] = {{amountSelection, u"$0"}, {countSelection, u"0"}, {derivedSelection, u"$0.00"}};
+    } cases[] = {{amountMeasure, u"$0"}, {countMeasure, u"0"}, {derivedMeasure, u"$0.00"}};
     for (const auto& c : cases) {
-        const ComparisonView view = buildComparison(false, california, california, c.measureSelection, table);
+        const ComparisonView view = buildComparison(false, california, california, c.measureIndex, table);
         ASSERT_TRUE(view.copyEnabled);
-        for (const ComparisonRow& row : view.rows) EXPECT_EQ(row[3], c.zero) << c.measureSelection;
+        for (const ComparisonRow& row : view.rows) EXPECT_EQ(row[3], c.zero) << c.measureIndex;
     }
 }
 
@@ -307,7 +310,7 @@ TEST(Comparison, SamePlaceOnBothSidesDiffersByZero) {
 // still count as found.
 TEST(Comparison, FoundRecordsNeedNotShareABandOrAValue) {
     const TaxYearTable table = fixtureTable(fixtureData);
-    const ComparisonView disjoint = buildComparison(false, beverlyHills, allen, countSelection, table);
+    const ComparisonView disjoint = buildComparison(false, beverlyHills, allen, countMeasure, table);
     EXPECT_EQ(disjoint.status, englishSuccess);
     EXPECT_TRUE(disjoint.copyEnabled);
     const ComparisonRow first = {u"1 \u2013 24,999", u"10", u"\u2014", u"\u2014"};
@@ -315,7 +318,7 @@ TEST(Comparison, FoundRecordsNeedNotShareABandOrAValue) {
     EXPECT_EQ(disjoint.rows[0], first);
     EXPECT_EQ(disjoint.rows[5], last);
 
-    const ComparisonView noWages = buildComparison(false, california, nevadaZip, derivedSelection, table);
+    const ComparisonView noWages = buildComparison(false, california, nevadaZip, derivedMeasure, table);
     EXPECT_EQ(noWages.status, englishSuccess);
     EXPECT_TRUE(noWages.copyEnabled);
     EXPECT_EQ(noWages.rows[0][2], u"\u2014");

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/header_subtitle.h"
+#include "compare/header_subtitle.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "compare/measure_text.h"
 #include "locale/ui_text.h"
 #include "ui/measure_list_choice.h"
 
@@ -19,40 +20,49 @@ struct CatalogueRef {
 constexpr CatalogueRef year2022 = {2022, catalogue2022, measureCount2022};
 constexpr CatalogueRef year2023 = {2023, catalogue2023, measureCount2023};
 
-int itemFor(const CatalogueRef& catalogue, const char16_t* code) {
-    return measureItemForCode(catalogue.measures, catalogue.count, code);
+// The list item that the list selects for a code.
+std::int64_t itemFor(const CatalogueRef& catalogue, const char16_t* code) {
+    return measureItemOf(measureIndexForCode(catalogue.measures, catalogue.count, code));
 }
 
+// The code behind a list item, as a year change reads it.
+const char16_t* codeOfItem(const CatalogueRef& catalogue, std::int64_t item) {
+    return measureCodeAt(catalogue.measures, catalogue.count, measureIndexOf(item));
+}
+
+constexpr std::int64_t derivedItem = measureItemOf(derivedMeasureIndex);
+
 TEST(MeasureListChoice, CodeFindsItsItemOrFallsBackToTheDerivedMeasure) {
-    const int a00200In2022 = itemFor(year2022, u"A00200");
+    EXPECT_EQ(derivedItem, 0);
+    const std::int64_t a00200In2022 = itemFor(year2022, u"A00200");
     ASSERT_GE(a00200In2022, 1);
     EXPECT_EQ(measureItemText(catalogue2022[a00200In2022 - 1]).rfind(u"A00200   ", 0), 0u);
     EXPECT_NE(itemFor(year2023, u"A00200"), 0);
 
     EXPECT_NE(itemFor(year2022, u"N07260"), 0);
-    EXPECT_EQ(itemFor(year2023, u"N07260"), derivedMeasureItem);
-    EXPECT_EQ(itemFor(year2023, u"a00200"), derivedMeasureItem) << "codes compare case-sensitively";
-    EXPECT_EQ(itemFor(year2023, u"A0020"), derivedMeasureItem) << "whole codes only";
-    EXPECT_EQ(itemFor(year2023, nullptr), derivedMeasureItem);
+    EXPECT_EQ(itemFor(year2023, u"N07260"), derivedItem);
+    EXPECT_EQ(itemFor(year2023, u"a00200"), derivedItem) << "codes compare case-sensitively";
+    EXPECT_EQ(itemFor(year2023, u"A0020"), derivedItem) << "whole codes only";
+    EXPECT_EQ(itemFor(year2023, nullptr), derivedItem);
 }
 
 TEST(MeasureListChoice, ItemGivesBackItsCodeOnlyInsideTheCatalogue) {
     for (const CatalogueRef& catalogue : {year2022, year2023}) {
         const auto count = static_cast<std::int64_t>(catalogue.count);
-        EXPECT_EQ(measureCodeForItem(catalogue.measures, catalogue.count, -1), nullptr);
-        EXPECT_EQ(measureCodeForItem(catalogue.measures, catalogue.count, 0), nullptr);
-        EXPECT_EQ(measureCodeForItem(catalogue.measures, catalogue.count, 1), catalogue.measures[0].code);
-        EXPECT_EQ(measureCodeForItem(catalogue.measures, catalogue.count, count), catalogue.measures[count - 1].code);
-        EXPECT_EQ(measureCodeForItem(catalogue.measures, catalogue.count, count + 1), nullptr);
+        EXPECT_EQ(codeOfItem(catalogue, -1), nullptr) << "no selection";
+        EXPECT_EQ(codeOfItem(catalogue, 0), nullptr);
+        EXPECT_EQ(codeOfItem(catalogue, 1), catalogue.measures[0].code);
+        EXPECT_EQ(codeOfItem(catalogue, count), catalogue.measures[count - 1].code);
+        EXPECT_EQ(codeOfItem(catalogue, count + 1), nullptr);
     }
 }
 
 // The list item of a code as the checked-in catalogue file places it: the
 // first entry with that code, or the derived item.
-int itemInFile(const std::vector<CatalogueFileEntry>& file, const std::u16string& code) {
+std::int64_t itemInFile(const std::vector<CatalogueFileEntry>& file, const std::u16string& code) {
     for (std::size_t i = 0; i < file.size(); ++i)
-        if (file[i].code == code) return static_cast<int>(i + 1);
-    return derivedMeasureItem;
+        if (file[i].code == code) return static_cast<std::int64_t>(i + 1);
+    return derivedItem;
 }
 
 // The year change over every item of each year, in both directions: the
@@ -62,9 +72,9 @@ TEST(MeasureListChoice, YearChangeKeepsEveryMeasureByCode) {
     for (const auto& [from, to] : {std::pair{year2022, year2023}, std::pair{year2023, year2022}}) {
         const std::vector<CatalogueFileEntry> target = readCatalogueFile(to.year);
         ASSERT_EQ(target.size(), to.count);
-        EXPECT_EQ(itemFor(to, measureCodeForItem(from.measures, from.count, derivedMeasureItem)), derivedMeasureItem);
+        EXPECT_EQ(itemFor(to, codeOfItem(from, derivedItem)), derivedItem);
         for (std::int64_t item = 1; item <= static_cast<std::int64_t>(from.count); ++item) {
-            const std::u16string code = measureCodeForItem(from.measures, from.count, item);
+            const std::u16string code = codeOfItem(from, item);
             SCOPED_TRACE(testing::Message() << from.year << " item " << item << " "
                                             << std::string(code.begin(), code.end()));
             EXPECT_EQ(itemFor(to, code.c_str()), itemInFile(target, code));
@@ -85,8 +95,7 @@ TEST(MeasureListChoice, YearChangeKeepsEveryMeasureByCode) {
         {year2022, 1, year2023, 1},       // N1
     };
     for (const auto& p : pinned)
-        EXPECT_EQ(itemFor(p.to, measureCodeForItem(p.from.measures, p.from.count, p.item)), p.moved)
-            << p.from.year << " item " << p.item;
+        EXPECT_EQ(itemFor(p.to, codeOfItem(p.from, p.item)), p.moved) << p.from.year << " item " << p.item;
 }
 
 // Every item reads code, three spaces, description; item 0 is the derived

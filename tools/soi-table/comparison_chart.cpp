@@ -3,7 +3,7 @@
 #include "chart/svg_chart.h"
 #include "compare/number_format.h"
 #include "locale/ui_text.h"
-#include "ui/header_subtitle.h"
+#include "compare/header_subtitle.h"
 #include "utf8_text.h"
 
 static constexpr char titleSeparator[] = " \u00B7 ";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "compare/comparison_builder.h"
+#include "compare/measure_text.h"
 #include "compare/state_table.h"
 #include "comparison_chart.h"
 #include "locale/ui_text.h"
@@ -11,7 +12,6 @@
 #include "table_files.h"
 #include "table_layout.h"
 #include "table_source.h"
-#include "ui/measure_list_choice.h"
 #include "utf8_text.h"
 #include "year_comparison.h"
 #include "zip_places.h"
@@ -146,10 +146,6 @@ bool placeIntact(const TaxYearTable& table, const PlaceSelection& place) {
     return !place.valid || placeLookupsIntact(table, place.abbreviation, place.zip);
 }
 
-// The window's comparison takes the measure as the item of its list, the
-// derived average first.
-static int measureListItem(std::int32_t measureIndex) { return measureIndex + 1; }
-
 static std::u16string zipText(std::int32_t zip) {
     std::u16string text(5, u'0');
     for (std::size_t digit = 5; digit-- > 0; zip /= 10) text[digit] = char16_t(u'0' + zip % 10);
@@ -273,7 +269,7 @@ int runExport(const VerbArguments& arguments) {
 
     // The window's verdict on the place compared with itself: its status for
     // an unavailable table, and its band labels.
-    const ComparisonView verdict = buildComparison(false, place, place, measureListItem(-1), table);
+    const ComparisonView verdict = buildComparison(false, place, place, derivedMeasureIndex, table);
     if (!verdict.hasRows) return dataSaysNoWith(verdict.status);
     RecordValues records[bandCount] = {};
     bool found = false;

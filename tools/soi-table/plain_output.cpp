@@ -1,16 +1,10 @@
 #include "plain_output.h"
 
-#include <charconv>
 #include <cstdio>
 
-std::string plainNumber(double value) {
-    // Negative zero would read "-0", a difference of zero that looks signed.
-    if (value == 0) value = 0.0;
-    // Enough for the longest fixed form of any finite double.
-    char digits[400];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
-    return std::string(digits, written.ec == std::errc() ? written.ptr : digits);
-}
+#include "compare/number_format.h"
+
+std::string plainNumber(double value) { return fixedNumberText(value, std::nullopt); }
 
 std::string csvField(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);

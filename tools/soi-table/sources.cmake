@@ -23,7 +23,7 @@ set(SOI_TABLE_SOURCES
   comparison_chart.cpp ranking_chart.cpp)
 list(TRANSFORM SOI_TABLE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 list(APPEND SOI_TABLE_SOURCES ${SOI_TABLE_FILE_SOURCES} ${SOI_TABLE_ANALYSIS_SOURCES})
-set(SOI_TABLE_LIBRARIES fw_compare fw_ui_logic fw_locale_neutral soi_table_chart ${FW_TABLE_DIGEST_LIBRARIES})
+set(SOI_TABLE_LIBRARIES fw_compare fw_locale_neutral soi_table_chart ${FW_TABLE_DIGEST_LIBRARIES})
 
 # The charts of `--format svg`, a library of their own so that their geometry
 # is tested without the tool around them; made once, whoever includes this.

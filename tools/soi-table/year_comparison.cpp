@@ -4,7 +4,6 @@
 
 #include "compare/number_format.h"
 #include "locale/ui_text.h"
-#include "ui/measure_list_choice.h"
 
 static constexpr char16_t field[] = u"\t";
 static constexpr char16_t lineEnd[] = u"\r\n";
@@ -61,7 +60,7 @@ AnalysisComparison buildAnalysisComparison(const ComparisonRequest& request) {
     // The window's own verdict on the places and the first table: its titles
     // and status for an invalid place or an unavailable table, its band labels.
     const ComparisonView verdict =
-        buildComparison(request.spanishUi, a.place, b.place, derivedMeasureItem, *a.table);
+        buildComparison(request.spanishUi, a.place, b.place, derivedMeasureIndex, *a.table);
     ComparisonView& view = result.view;
     view.columnTitles = verdict.columnTitles;
     if (!verdict.hasRows || b.table->recordCount == 0) {
