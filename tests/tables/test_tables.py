@@ -1,0 +1,317 @@
+"""The tables as a user meets them through the real soi-table: tables that
+cannot be used say which file and why; a damaged table is refused, naming
+the file, or answered exactly as the intact one; the table build verifies
+the published files by checksum and records what it made; and a build that
+has nothing to do runs the table step once.
+
+Usage: test_tables.py --tool SOI_TABLE --published-tool TEST_SOI_TABLE
+         --published DIR --tables DIR --table-step make-tables.cmake
+         --build NATIVE_BUILD --work DIR GROUP"""
+
+import argparse
+import hashlib
+import os
+import random
+import shutil
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+import soi_table_format as fmt  # noqa: E402
+
+config = {}
+YEAR = 2023
+TABLE = "soi%d.bin" % YEAR
+RECORD = "table-source.txt"
+
+
+def run(arguments, env=None):
+    return subprocess.run(arguments, capture_output=True, text=True, env=env, timeout=240)
+
+
+def fresh(name):
+    path = os.path.join(config["work"], name)
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    return path
+
+
+def record_lines(folder):
+    with open(os.path.join(folder, RECORD)) as record:
+        return [line.rstrip("\n").split("\t") for line in record]
+
+
+def copy_of_built_table(name, with_record=True):
+    """A folder with a copy of the build's table of YEAR and, if asked, its
+    record and block hashes as the build wrote them."""
+    folder = fresh(name)
+    shutil.copy(os.path.join(config["tables"], TABLE), folder)
+    if with_record:
+        shutil.copy(os.path.join(config["tables"], RECORD), folder)
+        for fields in record_lines(folder):
+            if fields[0] == "table" and fields[2] == TABLE:
+                shutil.copy(os.path.join(config["tables"], fields[5]), folder)
+    return folder
+
+
+def compare(folder, *places, tool=None):
+    return run([tool or config["tool"], "compare", "--format", "csv", "--tables", folder] + list(places))
+
+
+class BrokenTables(unittest.TestCase):
+    """Each table that cannot be used: exit 1, nothing on standard output, one
+    line naming the file (or folder) and the reason."""
+
+    def test_each_names_its_file_and_reason(self):
+        work = fresh("broken")
+        missing = os.path.join(work, "missing")
+        empty = fresh("broken/empty")
+        zero = fresh("broken/zero")
+        open(os.path.join(zero, TABLE), "wb").close()
+        built = os.path.getsize(os.path.join(config["tables"], TABLE))
+        cut = copy_of_built_table("broken/cut", with_record=False)
+        os.truncate(os.path.join(cut, TABLE), built - 100)
+        whole = copy_of_built_table("broken/whole-records")
+        record_size = fmt.record_size(len(fmt.codes(YEAR)))
+        os.truncate(os.path.join(whole, TABLE), built - 10 * record_size)
+        upper = fresh("broken/upper")
+        shutil.copy(os.path.join(config["tables"], TABLE), os.path.join(upper, "soi%d.BIN" % YEAR))
+        folder_named = fresh("broken/folder")
+        os.makedirs(os.path.join(folder_named, TABLE))
+        passwd = os.path.getsize("/etc/passwd")
+        cases = [
+            ("no such folder", ["compare", "--tables", missing, "CA", "TX"], missing + ": no such folder"),
+            ("an empty folder", ["compare", "--tables", empty, "CA", "TX"],
+             os.path.join(empty, TABLE) + ": no such file"),
+            ("a file as the folder", ["compare", "--tables", "/etc/passwd", "CA", "TX"], "/etc/passwd: not a folder"),
+            ("a 0-byte file", ["export", "--tables", zero, "CA"], os.path.join(zero, TABLE) + ": empty"),
+            ("a file cut off", ["compare", "--tables", cut, "CA", "TX"],
+             "%s: size %d is not a whole number of %d-byte records" % (os.path.join(cut, TABLE), built - 100,
+                                                                      record_size)),
+            ("cut at a whole record", ["compare", "--tables", whole, "TX", "CA"],
+             "%s: size %d, but the build wrote %d bytes (%s)" % (os.path.join(whole, TABLE),
+                                                                 built - 10 * record_size, built, RECORD)),
+            ("the name in capitals", ["compare", "--tables", upper, "CA", "TX"],
+             "%s: no such file (there is soi%d.BIN; the name is %s)" % (os.path.join(upper, TABLE), YEAR, TABLE)),
+            ("a folder of the table's name", ["compare", "--tables", folder_named, "CA", "TX"],
+             os.path.join(folder_named, TABLE) + ": not a regular file"),
+            ("another file as the table", ["show", "--year", str(YEAR), "/etc/passwd", "CA", "0", "1"],
+             "/etc/passwd: size %d is not a whole number of %d-byte records" % (passwd, record_size)),
+        ]
+        for name, arguments, message in cases:
+            with self.subTest(name):
+                done = run([config["tool"]] + arguments)
+                self.assertEqual((done.returncode, done.stdout, done.stderr), (1, "", "soi-table: " + message + "\n"))
+
+    def test_a_copied_tool_says_where_it_looked(self):
+        copied = fresh("broken/copied/bin")
+        tool = os.path.join(copied, "soi-table")
+        shutil.copy(config["tool"], tool)
+        # The tool looks where the build keeps its tables, relative to itself.
+        looked = os.path.normpath(os.path.join(copied, os.path.relpath(config["tables"], config["build"])))
+        done = run([tool, "compare", "CA", "TX"])
+        self.assertEqual((done.returncode, done.stdout), (1, ""))
+        self.assertEqual(done.stderr, "soi-table: no tables in %s, the build's folder beside this soi-table "
+                                      "(no such folder); name their folder with --tables\n" % looked)
+
+    def test_check_holds_a_table_to_its_record(self):
+        folder = copy_of_built_table("record-check")
+        done = run([config["tool"], "check", "--year", str(YEAR), os.path.join(folder, TABLE)])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(os.path.join(folder, TABLE), "rb") as table:
+            sha256 = hashlib.sha256(table.read()).hexdigest()
+        self.assertEqual(done.stdout.splitlines()[-1], "checksum: SHA-256 %s, as %s records it" % (sha256, RECORD))
+
+        os.remove(os.path.join(folder, RECORD))
+        done = run([config["tool"], "check", "--year", str(YEAR), os.path.join(folder, TABLE)])
+        self.assertEqual((done.returncode, done.stderr), (0, ""))
+        self.assertEqual(done.stdout.splitlines()[-1],
+                         "checksum: no record beside the file to hold it to (%s)" % RECORD)
+
+
+def record_offset(table, state, zip_number, band):
+    target = fmt.record_key(state, zip_number, band)
+    low, high = 0, table.count
+    while low < high:
+        middle = (low + high) // 2
+        if table.key(middle) < target:
+            low = middle + 1
+        else:
+            high = middle
+    return low * table.size
+
+
+class DamagedTables(unittest.TestCase):
+    """Copies of the build's table with bytes overwritten: every answer is
+    refused naming the file, or is the intact table's own."""
+
+    PLACES = [("CA", "TX"), ("MN", "MN:56168"), ("MO", "MN"), ("AK", "WY"), ("TX", "TX:75001"),
+              ("WI:53706", "NY:10001"), ("WY:82002", "AK:99501")]
+
+    def damages(self, table):
+        size = table.count * table.size
+        ca_total = record_offset(table, "CA", 0, 3)
+        return [
+            ("1 MiB of random bytes in the middle", size // 2 - 2 ** 19, 2 ** 20),
+            ("the first key", 0, 8),
+            ("the last record", size - table.size, table.size),
+            ("the key the search reads first", (table.count // 2) * table.size, 8),
+            ("one value of CA's state total, band 3", ca_total + 8 + 4 * 10, 1),
+            ("two bytes across a 4096-byte boundary", 4096 * 1000 - 1, 2),
+            ("one byte far from every place asked", size // 3 + 17, 1),
+        ]
+
+    def check_answers(self, folder, intact, kind):
+        path = os.path.join(folder, TABLE)
+        outcome = []
+        for places in self.PLACES:
+            for verb in (["compare", "--format", "csv"] + list(places), ["export", places[1]]):
+                done = run([config["tool"]] + verb[:1] + ["--tables", folder] + verb[1:])
+                if done.returncode == 0:
+                    self.assertEqual(done.stdout, intact[tuple(verb)], "%s: %s" % (kind, verb))
+                    outcome.append("same")
+                else:
+                    self.assertEqual((done.returncode, done.stdout), (1, ""), "%s: %s" % (kind, verb))
+                    self.assertTrue(done.stderr.startswith("soi-table: %s: damaged" % path), done.stderr)
+                    self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+                    outcome.append("refused")
+        return outcome
+
+    def test_answers_are_refused_or_the_intact_tables(self):
+        intact = {}
+        for places in self.PLACES:
+            for verb in (["compare", "--format", "csv"] + list(places), ["export", places[1]]):
+                done = run([config["tool"]] + verb[:1] + ["--tables", config["tables"]] + verb[1:])
+                self.assertEqual(done.returncode, 0, done.stderr)
+                intact[tuple(verb)] = done.stdout
+        table = fmt.Table(os.path.join(config["tables"], TABLE), YEAR)
+        randomness = random.Random(16)
+        report = []
+        for with_record in (True, False):
+            folder = copy_of_built_table("damaged-%s" % ("recorded" if with_record else "unrecorded"), with_record)
+            path = os.path.join(folder, TABLE)
+            for kind, offset, size in self.damages(table):
+                with self.subTest(kind, recorded=with_record):
+                    with open(path, "r+b") as f:
+                        f.seek(offset)
+                        original = f.read(size)
+                        f.seek(offset)
+                        f.write(bytes(b ^ (randomness.randrange(255) + 1) for b in original))
+                    try:
+                        outcome = self.check_answers(folder, intact, kind)
+                    finally:
+                        with open(path, "r+b") as f:
+                            f.seek(offset)
+                            f.write(original)
+                    report.append("%s, %s: %d refused, %d as intact" % (
+                        kind, "with its record" if with_record else "without a record",
+                        outcome.count("refused"), outcome.count("same")))
+                    if with_record and size >= 8 and offset < table.count * table.size // 2 + 2 ** 19:
+                        # Every lookup reads the key the search reads first
+                        # and the first and last keys.
+                        self.assertNotIn("same", outcome, kind)
+        print("\n".join(report))
+
+
+def sha256_of(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+class PublishedFiles(unittest.TestCase):
+    """The table step with a years table whose published files are small
+    test files: a matching file is converted and recorded with its size and
+    checksum; one that does not match stops the build with one message; the
+    override converts it, recorded as published, unverified."""
+
+    def table_step(self, name, data, env=None):
+        work = os.path.join(config["work"], "step-" + name)
+        return run(["cmake", "-DTOOL=" + config["published_tool"], "-DDATA_DIR=" + data,
+                    "-DWORK_DIR=" + os.path.join(work, "work"), "-DTABLE_DIR=" + os.path.join(work, "tables"),
+                    "-P", config["table_step"]], env=env), os.path.join(work, "tables")
+
+    def source(self, tables):
+        done = run([config["published_tool"], "source", "--tables", tables])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        return dict(line.split("\t", 1) for line in done.stdout.splitlines())
+
+    def test_verified_then_refused_then_accepted(self):
+        data = fresh("published-data")
+        names = sorted(os.listdir(config["published"]))
+        for name in names:
+            shutil.copy(os.path.join(config["published"], name), data)
+        shutil.rmtree(os.path.join(config["work"], "step-published"), ignore_errors=True)
+
+        done, tables = self.table_step("published", data)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = record_lines(tables)
+        self.assertEqual(lines[0], ["published"])
+        sources = {fields[2]: fields[3:] for fields in lines if fields[0] == "source"}
+        expected = {name: [str(os.path.getsize(os.path.join(data, name))), sha256_of(os.path.join(data, name))]
+                    for name in names}
+        self.assertEqual(sources, expected)
+        facts = self.source(tables)
+        self.assertEqual((facts["origin"], facts["stand-in"]), ("published", "0"))
+        self.assertEqual(facts["comments"], "Tables: published: " + ", ".join(
+            "%s (%s bytes, SHA-256 %s)" % (name, *expected[name]) for name in names))
+
+        # One changed digit of the last value ("...2.0000"): no longer the
+        # published file, still one the converter takes.
+        changed = os.path.join(data, names[-1])
+        with open(changed, "r+b") as f:
+            f.seek(-7, os.SEEK_END)
+            digit = f.read(1)
+            f.seek(-7, os.SEEK_END)
+            f.write(b"7" if digit != b"7" else b"8")
+        found = sha256_of(changed)
+        done, _ = self.table_step("published", data)
+        self.assertNotEqual(done.returncode, 0)
+        for word in (changed, found, expected[names[-1]][1], "Remove it", "FW_ACCEPT_UNVERIFIED=1"):
+            self.assertIn(word, done.stderr)
+        self.assertEqual(record_lines(tables)[0], ["published"], "the record of what was made stands")
+
+        env = dict(os.environ, FW_ACCEPT_UNVERIFIED="1")
+        done, _ = self.table_step("published", data, env)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(record_lines(tables)[0], ["published, unverified"])
+        facts = self.source(tables)
+        self.assertEqual((facts["origin"], facts["stand-in"]), ("published, unverified", "0"))
+        self.assertTrue(facts["comments"].startswith("Tables: published, unverified: "), facts["comments"])
+        self.assertIn("%s (%d bytes, SHA-256 %s)" % (names[-1], os.path.getsize(changed), found), facts["comments"])
+        done = run([config["published_tool"], "compare", "--format", "json", "--tables", tables, "CA", "TX"])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn('"origin": "published, unverified"', done.stdout)
+        self.assertEqual(done.stderr, "", "the window's texts stay as for published tables")
+
+
+class TableStepOnce(unittest.TestCase):
+    """A build with nothing to do runs the table step once and configures
+    nothing again (the step's files are read by no configure step)."""
+
+    def test_a_no_op_build_runs_the_table_step_once(self):
+        done = run(["cmake", "--build", config["build"], "--", "-n"])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.count("Making and checking the tax-year tables"), 1, done.stdout)
+        self.assertNotIn("Re-running CMake", done.stdout)
+
+
+GROUPS = {group.__name__: group for group in (BrokenTables, DamagedTables, PublishedFiles, TableStepOnce)}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for option in ("tool", "published-tool", "published", "tables", "table-step", "build", "work"):
+        parser.add_argument("--" + option, required=True)
+    parser.add_argument("group", choices=sorted(GROUPS))
+    args = parser.parse_args()
+    for name in ("tool", "published_tool", "published", "tables", "table_step", "build", "work"):
+        config[name] = os.path.abspath(getattr(args, name))
+    os.makedirs(config["work"], exist_ok=True)
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(GROUPS[args.group])
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()
