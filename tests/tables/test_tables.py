@@ -151,22 +151,30 @@ class DamagedTables(unittest.TestCase):
 
     def damages(self, table):
         size = table.count * table.size
-        ca_total = record_offset(table, "CA", 0, 3)
+        wages = 8 + 4 * fmt.codes(YEAR).index("A00200")
+        # (what, offset, size, whether it hits a key, whether every lookup
+        # reads it): without a record only keys out of order can be seen, so
+        # only those cases are held to it.
         return [
-            ("1 MiB of random bytes in the middle", size // 2 - 2 ** 19, 2 ** 20),
-            ("the first key", 0, 8),
-            ("the last record", size - table.size, table.size),
-            ("the key the search reads first", (table.count // 2) * table.size, 8),
-            ("one value of CA's state total, band 3", ca_total + 8 + 4 * 10, 1),
-            ("two bytes across a 4096-byte boundary", 4096 * 1000 - 1, 2),
-            ("one byte far from every place asked", size // 3 + 17, 1),
+            ("1 MiB of random bytes in the middle", size // 2 - 2 ** 19, 2 ** 20, True, True),
+            ("the first key", 0, 8, True, True),
+            ("the last record", size - table.size, table.size, True, True),
+            ("the key the search reads first", (table.count // 2) * table.size, 8, True, True),
+            ("the wages of CA's state total, band 3", record_offset(table, "CA", 0, 3) + wages, 1, False, False),
+            ("a key of MN 56168", record_offset(table, "MN", 56168, 2), 8, True, False),
+            ("two bytes across a 4096-byte boundary", 4096 * 1000 - 1, 2, False, False),
+            ("one byte far from every place asked", size // 3 + 17, 1, False, False),
         ]
+
+    @staticmethod
+    def verbs(places):
+        return [["compare", "--format", "csv"] + list(places), ["export", places[0]], ["export", places[1]]]
 
     def check_answers(self, folder, intact, kind):
         path = os.path.join(folder, TABLE)
         outcome = []
         for places in self.PLACES:
-            for verb in (["compare", "--format", "csv"] + list(places), ["export", places[1]]):
+            for verb in self.verbs(places):
                 done = run([config["tool"]] + verb[:1] + ["--tables", folder] + verb[1:])
                 if done.returncode == 0:
                     self.assertEqual(done.stdout, intact[tuple(verb)], "%s: %s" % (kind, verb))
@@ -181,7 +189,7 @@ class DamagedTables(unittest.TestCase):
     def test_answers_are_refused_or_the_intact_tables(self):
         intact = {}
         for places in self.PLACES:
-            for verb in (["compare", "--format", "csv"] + list(places), ["export", places[1]]):
+            for verb in self.verbs(places):
                 done = run([config["tool"]] + verb[:1] + ["--tables", config["tables"]] + verb[1:])
                 self.assertEqual(done.returncode, 0, done.stderr)
                 intact[tuple(verb)] = done.stdout
@@ -191,7 +199,9 @@ class DamagedTables(unittest.TestCase):
         for with_record in (True, False):
             folder = copy_of_built_table("damaged-%s" % ("recorded" if with_record else "unrecorded"), with_record)
             path = os.path.join(folder, TABLE)
-            for kind, offset, size in self.damages(table):
+            for kind, offset, size, hits_key, read_by_all in self.damages(table):
+                if not with_record and not hits_key:
+                    continue
                 with self.subTest(kind, recorded=with_record):
                     with open(path, "r+b") as f:
                         f.seek(offset)
@@ -207,9 +217,7 @@ class DamagedTables(unittest.TestCase):
                     report.append("%s, %s: %d refused, %d as intact" % (
                         kind, "with its record" if with_record else "without a record",
                         outcome.count("refused"), outcome.count("same")))
-                    if with_record and size >= 8 and offset < table.count * table.size // 2 + 2 ** 19:
-                        # Every lookup reads the key the search reads first
-                        # and the first and last keys.
+                    if read_by_all and (with_record or kind != "the last record"):
                         self.assertNotIn("same", outcome, kind)
         print("\n".join(report))
 
