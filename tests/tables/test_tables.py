@@ -123,8 +123,21 @@ class BrokenTables(unittest.TestCase):
             sha256 = hashlib.sha256(table.read()).hexdigest()
         self.assertEqual(done.stdout.splitlines()[-1], "checksum: SHA-256 %s, as %s records it" % (sha256, RECORD))
 
+        path = os.path.join(folder, TABLE)
+        with open(path, "r+b") as f:
+            f.seek(1000)
+            byte = f.read(1)
+            f.seek(1000)
+            f.write(bytes([byte[0] ^ 1]))
+        done = run([config["tool"], "check", "--year", str(YEAR), path])
+        self.assertEqual((done.returncode, done.stdout), (1, ""))
+        self.assertEqual(done.stderr, "%s: SHA-256 %s, but %s records %s\n" % (path, sha256_of(path), RECORD, sha256))
+
         os.remove(os.path.join(folder, RECORD))
-        done = run([config["tool"], "check", "--year", str(YEAR), os.path.join(folder, TABLE)])
+        with open(path, "r+b") as f:
+            f.seek(1000)
+            f.write(byte)
+        done = run([config["tool"], "check", "--year", str(YEAR), path])
         self.assertEqual((done.returncode, done.stderr), (0, ""))
         self.assertEqual(done.stdout.splitlines()[-1],
                          "checksum: no record beside the file to hold it to (%s)" % RECORD)

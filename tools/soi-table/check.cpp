@@ -17,9 +17,14 @@ int runCheck(int year, const char* tablePath) {
         return 1;
     }
     const TaxYearTable& table = *opening.table;
+    // Held to its record first: a table that is not the one the build made
+    // has no figures worth printing.
+    bool intact = true;
+    const std::string checksum = checkTableRecord(table, intact);
+    if (!intact) return 1;
     const int rules = checkTableBytes(year, tablePath, table.records, table.recordCount * table.recordSize);
-    const int record = checkTableRecord(table);
-    return rules != 0 ? rules : record;
+    if (rules == 0) std::printf("%s\n", checksum.c_str());
+    return rules;
 }
 
 int checkTableBytes(int year, const char* tablePath, const unsigned char* bytes, std::uint64_t size) {

@@ -5,23 +5,18 @@
 #include "file_digest.h"
 #include "table_files.h"
 
-int checkTableRecord(const TaxYearTable& table) {
-    const std::string& path = tablePath(table);
+std::string checkTableRecord(const TaxYearTable& table, bool& intact) {
+    intact = true;
     const RecordedTable* entry = tableRecordEntry(table);
-    if (entry == nullptr) {
-        std::printf("checksum: no record beside the file to hold it to (%s)\n", tableRecordFileName);
-        return 0;
-    }
+    if (entry == nullptr) return std::string("checksum: no record beside the file to hold it to (") + tableRecordFileName + ")";
     const std::string sha256 = sha256Hex(table.records, table.recordCount * table.recordSize);
     if (sha256 != entry->table.sha256) {
-        std::fprintf(stderr, "%s: SHA-256 %s, but %s records %s\n", path.c_str(), sha256.c_str(), tableRecordFileName,
-                     entry->table.sha256.c_str());
-        return 1;
-    }
-    if (!wholeTableIntact(table)) {
+        std::fprintf(stderr, "%s: SHA-256 %s, but %s records %s\n", tablePath(table).c_str(), sha256.c_str(),
+                     tableRecordFileName, entry->table.sha256.c_str());
+        intact = false;
+    } else if (!wholeTableIntact(table)) {
         std::fprintf(stderr, "%s\n", tableDamage(table).c_str());
-        return 1;
+        intact = false;
     }
-    std::printf("checksum: SHA-256 %s, as %s records it\n", sha256.c_str(), tableRecordFileName);
-    return 0;
+    return "checksum: SHA-256 " + sha256 + ", as " + tableRecordFileName + " records it";
 }
