@@ -18,11 +18,11 @@ trap 'rm -rf "$scratch"' EXIT
 # curl's own progress bar where someone watches; its errors alone otherwise.
 progress=(--silent --show-error)
 [ -t 2 ] && progress=(--progress-bar)
-# Each line: year, resource id, measure count, published file, then what the
-# tool alone uses. Read first, so that a failing tool stops the script
-# instead of leaving nothing to loop over.
+# Each line: year, resource id, measure count, published file, table file,
+# then what the tool alone uses. Read first, so that a failing tool stops
+# the script instead of leaving nothing to loop over.
 year_lines="$(build/native/soi-table years)"
-while IFS=$'\t' read -r year _ _ name _; do
+while IFS=$'\t' read -r year _ _ name table _; do
   part="data/soi/${name}.part"
   echo "${name}:" >&2
   curl --fail --location "${progress[@]}" -o "$part" "https://www.irs.gov/pub/irs-soi/${name}"
@@ -31,7 +31,7 @@ while IFS=$'\t' read -r year _ _ name _; do
     exit 1
   fi
   mv "$part" "data/soi/${name}"
-  build/native/soi-table convert --year "$year" "data/soi/${name}" "$scratch/soi${year}.bin"
-  build/native/soi-table check --year "$year" "$scratch/soi${year}.bin"
+  build/native/soi-table convert --year "$year" "data/soi/${name}" "$scratch/$table"
+  build/native/soi-table check --year "$year" "$scratch/$table"
 done <<< "$year_lines"
 echo "data/soi/ holds the published files; build the native preset to make the tables from them."
