@@ -294,7 +294,7 @@ def questions_part(table, args):
     csv = args.csv
     runs = args.runs
     table.section("5. Questions of the data: cold process, warm file cache; soi-table and its floors median of "
-                  f"{'a few' if args.quick else 51} runs taking turns, the peers median of {runs} runs")
+                  f"{'a few' if args.quick else 51} runs taking turns, the peers of {runs} run{'' if runs == 1 else 's'}")
     quick, memory_runs = (runs, runs) if args.quick else (max(runs, 51), 3)
     soi_table = os.path.join(args.native, "soi-table")
     latest = os.path.join(args.tables, "soi2023.bin")
