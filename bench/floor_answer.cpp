@@ -6,27 +6,20 @@
 //
 //   fw-bench-floor TABLE.bin   a table of the latest year
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "data/table_format.h"
 #include "data/tax_years.h"
+#include "mapped_table.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
-    const int fd = open(argv[1], O_RDONLY);
-    struct stat info {};
-    if (fd < 0 || fstat(fd, &info) != 0 || info.st_size <= 0) return 1;
-    const void* mapped = mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (mapped == MAP_FAILED) return 1;
-    const auto* records = static_cast<const unsigned char*>(mapped);
+    std::uint64_t size = 0;
+    const unsigned char* records = mapWholeFile(argv[1], size);
+    if (records == nullptr) return 1;
     const TaxYear& year = latestTaxYear();
     const std::uint64_t recordSize = recordSizeFor(year.measureCount);
-    const std::uint64_t count = std::uint64_t(info.st_size) / recordSize;
+    const std::uint64_t count = size / recordSize;
     const auto wages = std::uint64_t(findMeasureCode(year.catalogue, year.measureCount, u"A00200"));
     for (const char16_t* state : {u"CA", u"TX"}) {
         for (std::int32_t band = 1; band <= bandCount; ++band) {

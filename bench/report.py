@@ -123,6 +123,11 @@ def megabytes(kilobytes):
     return f"{kilobytes / 1000:,.1f} MB"
 
 
+def add_time_against(table, name, elapsed, reference, reference_elapsed):
+    """A row of a time set against another measured in the same run."""
+    table.add(name, seconds(elapsed), reference, seconds(reference_elapsed), elapsed / reference_elapsed)
+
+
 def rate(bytes_count, elapsed):
     return f"{bytes_count / MB / elapsed:,.0f} MB/s"
 
@@ -243,10 +248,8 @@ def peers_part(table, args, fernwhistle):
     both("soi-table compare (the core on the mapped table file)", compare_time, compare_memory)
     both("soi-table export, every measure of CA", export_time, export_memory)
     once(f"{floor}: time", floor_time)
-    table.add("soi-table compare: time to answer", seconds(compare_time), floor, seconds(floor_time),
-              compare_time / floor_time)
-    table.add("soi-table export: time to answer", seconds(export_time), floor, seconds(floor_time),
-              export_time / floor_time)
+    add_time_against(table, "soi-table compare: time to answer", compare_time, floor, floor_time)
+    add_time_against(table, "soi-table export: time to answer", export_time, floor, floor_time)
     table.add("soi-table compare: peak memory", megabytes(compare_memory), floor, megabytes(floor_memory),
               compare_memory / floor_memory)
     pandas = os.path.join(PEERS, "pandas_answer.py")
@@ -310,16 +313,14 @@ def questions_part(table, args):
     scan = "scan floor: map, sum one column"
     floor = "floor: map, 12 searches, 12 numbers"
     table.add(f"{scan}: time", seconds(scan_time))
-    table.add("soi-table zips CA", seconds(zips_time), scan, seconds(scan_time), zips_time / scan_time)
-    table.add("soi-table rank US --measure A00100/N1", seconds(rank_time), scan, seconds(scan_time),
-              rank_time / scan_time)
+    add_time_against(table, "soi-table zips CA", zips_time, scan, scan_time)
+    add_time_against(table, "soi-table rank US --measure A00100/N1", rank_time, scan, scan_time)
     table.add("soi-table rank US: peak memory", megabytes(rank_memory), scan, megabytes(scan_memory),
               rank_memory / scan_memory)
-    table.add("soi-table compare CA@2022 CA@2023", seconds(years_time), floor, seconds(floor_time),
-              years_time / floor_time)
+    add_time_against(table, "soi-table compare CA@2022 CA@2023", years_time, floor, floor_time)
 
     def peer(name, elapsed, verb_time):
-        table.add(name, seconds(elapsed), "soi-table, the same question", seconds(verb_time), elapsed / verb_time)
+        add_time_against(table, name, elapsed, "soi-table, the same question", verb_time)
 
     questions = os.path.join(PEERS, "pandas_questions.py")
     if pandas_installed():
