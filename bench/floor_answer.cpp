@@ -8,27 +8,21 @@
 
 #include <cstdio>
 
-#include "data/table_format.h"
-#include "data/tax_years.h"
 #include "mapped_table.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
-    std::uint64_t size = 0;
-    const unsigned char* records = mapWholeFile(argv[1], size);
-    if (records == nullptr) return 1;
-    const TaxYear& year = latestTaxYear();
-    const std::uint64_t recordSize = recordSizeFor(year.measureCount);
-    const std::uint64_t count = size / recordSize;
-    const auto wages = std::uint64_t(findMeasureCode(year.catalogue, year.measureCount, u"A00200"));
+    const MappedTable table = mapLatestTable(argv[1]);
+    if (table.records == nullptr) return 1;
+    const auto wages = std::uint64_t(findMeasureCode(table.year.catalogue, table.year.measureCount, u"A00200"));
     for (const char16_t* state : {u"CA", u"TX"}) {
         for (std::int32_t band = 1; band <= bandCount; ++band) {
             const RecordKey target = makeRecordKey(state[0], state[1], stateTotalZip, band);
             std::uint64_t lo = 0;
-            std::uint64_t hi = count;
+            std::uint64_t hi = table.count;
             while (lo < hi) {
                 const std::uint64_t mid = lo + (hi - lo) / 2;
-                const unsigned char* record = records + mid * recordSize;
+                const unsigned char* record = table.records + mid * table.recordSize;
                 const RecordKey key = readRecordKey(record);
                 if (key == target) {
                     std::printf("%c%c %d %d\n", char(state[0]), char(state[1]), int(band),

@@ -7,21 +7,16 @@
 
 #include <cstdio>
 
-#include "data/table_format.h"
-#include "data/tax_years.h"
 #include "mapped_table.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
-    std::uint64_t size = 0;
-    const unsigned char* records = mapWholeFile(argv[1], size);
-    if (records == nullptr) return 1;
-    const TaxYear& year = latestTaxYear();
-    const std::uint64_t recordSize = recordSizeFor(year.measureCount);
-    const std::uint64_t count = size / recordSize;
-    const auto agi = std::uint64_t(findMeasureCode(year.catalogue, year.measureCount, u"A00100"));
+    const MappedTable table = mapLatestTable(argv[1]);
+    if (table.records == nullptr) return 1;
+    const auto agi = std::uint64_t(findMeasureCode(table.year.catalogue, table.year.measureCount, u"A00100"));
     long long sum = 0;
-    for (std::uint64_t i = 0; i < count; ++i) sum += recordValue(recordValuesOf(records + i * recordSize), agi);
+    for (std::uint64_t i = 0; i < table.count; ++i)
+        sum += recordValue(recordValuesOf(table.records + i * table.recordSize), agi);
     std::printf("%lld\n", sum);
     return 0;
 }

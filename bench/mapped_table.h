@@ -1,7 +1,7 @@
 #pragma once
 
-// What both bare floor processes do first: map the whole table file
-// read-only, with nothing more than the system calls.
+// What both bare floor processes do first: map the whole table file of the
+// latest year read-only, with nothing more than the system calls.
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -10,14 +10,25 @@
 
 #include <cstdint>
 
-// The file's bytes and size, or null when it cannot be opened, is empty or
-// cannot be mapped.
-inline const unsigned char* mapWholeFile(const char* path, std::uint64_t& size) {
+#include "data/table_format.h"
+#include "data/tax_years.h"
+
+struct MappedTable {
+    const unsigned char* records = nullptr;   // null when the file cannot be mapped
+    std::uint64_t recordSize = 0;
+    std::uint64_t count = 0;
+    const TaxYear& year = latestTaxYear();
+};
+
+inline MappedTable mapLatestTable(const char* path) {
+    MappedTable table;
+    table.recordSize = recordSizeFor(table.year.measureCount);
     const int fd = open(path, O_RDONLY);
     struct stat info {};
-    if (fd < 0 || fstat(fd, &info) != 0 || info.st_size <= 0) return nullptr;
+    if (fd < 0 || fstat(fd, &info) != 0 || info.st_size <= 0) return table;
     const void* mapped = mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (mapped == MAP_FAILED) return nullptr;
-    size = std::uint64_t(info.st_size);
-    return static_cast<const unsigned char*>(mapped);
+    if (mapped == MAP_FAILED) return table;
+    table.records = static_cast<const unsigned char*>(mapped);
+    table.count = std::uint64_t(info.st_size) / table.recordSize;
+    return table;
 }
