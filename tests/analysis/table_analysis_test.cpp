@@ -163,7 +163,8 @@ TEST(Zips, ASmallAndALargeStateInOrderWithoutTotalsOrRemainders) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.state, c.state + 2));
-        const std::vector<ZipSummary> zips = stateZips(year.table, c.state);
+        std::vector<ZipSummary> zips;
+        ASSERT_TRUE(stateZips(year.table, c.state, zips));
         ASSERT_EQ(zips.size(), c.zips.size());
         for (std::size_t i = 0; i < zips.size(); ++i) {
             EXPECT_EQ(zips[i].zip, c.zips[i][0]);

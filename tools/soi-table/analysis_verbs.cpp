@@ -7,20 +7,20 @@
 #include "comparison_verbs.h"
 #include "utf8_text.h"
 
-// A scan reads every block, so it verifies them all first (a few
-// milliseconds for a full-size table).
-static TableOpening scannedTable(const VerbArguments& arguments) {
-    TableOpening chosen = chosenTable(arguments);
-    if (chosen.table != nullptr && !wholeTableIntact(*chosen.table)) chosen = {nullptr, tableDamage(*chosen.table)};
-    return chosen;
+// The table's bytes held to its record a piece at a time, just before a
+// walk reads them, so that a walk of the whole table reads it from memory
+// once.
+static TableBytesCheck checkOf(const TaxYearTable& table) {
+    return [&table](std::uint64_t offset, std::uint64_t size) { return tableBytesIntact(table, offset, size); };
 }
 
 int runZips(const VerbArguments& arguments) {
-    const TableOpening scanned = scannedTable(arguments);
-    if (scanned.table == nullptr) return tableSaysNo(scanned.problem);
-    const TaxYearTable& table = *scanned.table;
+    const TableOpening chosen = chosenTable(arguments);
+    if (chosen.table == nullptr) return tableSaysNo(chosen.problem);
+    const TaxYearTable& table = *chosen.table;
     const PlaceSelection& state = arguments.operands[0].place;
-    const std::vector<ZipSummary> zips = stateZips(table, state.abbreviation);
+    std::vector<ZipSummary> zips;
+    if (!stateZips(table, state.abbreviation, zips, checkOf(table))) return tableSaysNo(tableDamage(table));
     if (zips.empty())
         return dataSaysNoWith(u"No ZIP codes of " + state.label + u" in " + yearText(table.year) + u".");
     if (arguments.format == OutputFormat::json)
@@ -30,10 +30,12 @@ int runZips(const VerbArguments& arguments) {
 }
 
 int runRank(const VerbArguments& arguments) {
-    const TableOpening scanned = scannedTable(arguments);
-    if (scanned.table == nullptr) return tableSaysNo(scanned.problem);
-    const TaxYearTable& table = *scanned.table;
+    const TableOpening chosen = chosenTable(arguments);
+    if (chosen.table == nullptr) return tableSaysNo(chosen.problem);
+    const TaxYearTable& table = *chosen.table;
     const Operand& scope = arguments.operands[0];
+    // The state totals are found by lookups all over the table.
+    if (scope.scope == RankScope::states && !wholeTableIntact(table)) return tableSaysNo(tableDamage(table));
     RankRequest request;
     request.scope = scope.scope;
     request.state = scope.scope == RankScope::state ? scope.place.abbreviation : nullptr;
@@ -42,7 +44,8 @@ int runRank(const VerbArguments& arguments) {
     request.share = arguments.share;
     request.limit = arguments.limit;
     request.fromBottom = arguments.fromBottom;
-    const Ranking ranking = rankPlaces(table, request);
+    const Ranking ranking = rankPlaces(table, request, checkOf(table));
+    if (!ranking.intact) return tableSaysNo(tableDamage(table));
     if (ranking.places.empty()) return dataSaysNoWith(u"No place has a value to rank.");
     const std::string leftOut = rankLeftOutLine(ranking);
     if (!leftOut.empty()) std::fprintf(stderr, "%s\n", leftOut.c_str());

@@ -4,7 +4,6 @@
 
 #include "compare/place_selection.h"
 #include "compare/state_table.h"
-#include "zip_places.h"
 
 static constexpr double percent = 100.0;
 
@@ -40,7 +39,7 @@ static std::u16string placeLabel(const char16_t* abbreviation, std::int32_t zip)
     return validatePlace(stateListIndex(abbreviation), zipText).label;
 }
 
-Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request) {
+Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request, const TableBytesCheck& intact) {
     Ranking ranking;
     std::vector<PlaceValue> values;
     const auto rank = [&](const PlaceBands& place) {
@@ -53,7 +52,9 @@ Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request) {
     if (request.scope == RankScope::states) {
         for (const PlaceBands& total : stateTotals(table)) rank(total);
     } else {
-        forEachZipPlace(table, request.scope == RankScope::state ? request.state : nullptr, rank);
+        ranking.intact = forEachZipPlace(table, request.scope == RankScope::state ? request.state : nullptr, rank,
+                                         intact);
+        if (!ranking.intact) return ranking;
     }
     ranking.ranked = values.size();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis_measure.h"
+#include "zip_places.h"
 
 // The ranking of places by one measure, apart from how it is written out.
 
@@ -39,6 +40,10 @@ struct Ranking {
     std::vector<RankedPlace> places;   // best first, or with fromBottom lowest first
     std::size_t ranked = 0;            // places with a value
     std::size_t unavailable = 0;       // places left out: their value is unavailable
+    bool intact = true;                // false: a check of the bytes failed, and nothing was ranked
 };
 
-Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request);
+// The walk of a state's or of every ZIP code checks the bytes it reads with
+// intact, as forEachZipPlace does; the state totals are found by the
+// window's lookup, so their bytes are the caller's to have checked.
+Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request, const TableBytesCheck& intact = {});

@@ -168,8 +168,19 @@ bool bytesIntact(OpenedTable& opened, std::uint64_t offset, std::uint64_t size) 
     if (opened.entry == nullptr || size == 0) return true;
     const std::uint64_t tableSize = opened.table.recordCount * opened.table.recordSize;
     if (offset > tableSize || size > tableSize - offset) return false;
-    for (std::uint64_t block = offset / tableBlockSize; block <= (offset + size - 1) / tableBlockSize; ++block)
-        if (!blockIntact(opened, block)) return false;
+    const std::uint64_t first = offset / tableBlockSize;
+    const std::uint64_t last = (offset + size - 1) / tableBlockSize;
+    if (first == last) return blockIntact(opened, first);
+    // A walk checks many blocks at a time: their stored hashes in one read.
+    std::vector<unsigned char> stored((last - first + 1) * blockHashSize);
+    const bool read = pread(opened.blockFile, stored.data(), stored.size(), off_t(first * blockHashSize)) ==
+                      ssize_t(stored.size());
+    for (std::uint64_t block = first; block <= last; ++block) {
+        if (opened.blocks[block] == BlockState::intact) continue;
+        if (opened.blocks[block] == BlockState::damaged) return false;
+        if (!blockMatches(opened, block, read, read ? readUint64LE(&stored[(block - first) * blockHashSize]) : 0))
+            return false;
+    }
     return true;
 }
 

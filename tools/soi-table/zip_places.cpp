@@ -1,5 +1,6 @@
 #include "zip_places.h"
 
+#include <algorithm>
 #include <array>
 
 #include "compare/state_table.h"
@@ -8,18 +9,33 @@ static RecordKey keyAt(const TaxYearTable& table, std::uint64_t index) {
     return readRecordKey(table.records + index * table.recordSize);
 }
 
-// The first record whose key is not below target.
-static std::uint64_t firstRecordFrom(const TaxYearTable& table, RecordKey target) {
+static bool checked(const TaxYearTable& table, const TableBytesCheck& intact, std::uint64_t first,
+                    std::uint64_t count) {
+    return !intact || intact(first * table.recordSize, count * table.recordSize);
+}
+
+// The first record whose key is not below target; each key read is checked
+// first, and false where a check fails.
+static bool firstRecordFrom(const TaxYearTable& table, RecordKey target, const TableBytesCheck& intact,
+                            std::uint64_t& first) {
     std::uint64_t lo = 0;
     std::uint64_t hi = table.recordCount;
     while (lo < hi) {
         const std::uint64_t mid = lo + (hi - lo) / 2;
+        if (!checked(table, intact, mid, 1)) return false;
         if (keyAt(table, mid) < target)
             lo = mid + 1;
         else
             hi = mid;
     }
-    return lo;
+    first = lo;
+    return true;
+}
+
+static std::uint64_t firstRecordFrom(const TaxYearTable& table, RecordKey target) {
+    std::uint64_t first = 0;
+    firstRecordFrom(table, target, {}, first);
+    return first;
 }
 
 // Band 0 sorts before every band of its place.
@@ -44,11 +60,15 @@ static const std::array<const char16_t*, keyOrderStateCount>& abbreviationsInKey
 // to, a walk of the whole table took a fifth less time.
 static constexpr std::uint64_t prefetchAhead = 16;
 static constexpr std::uint64_t cacheLine = 64;
+// The records checked at a time: a piece small enough to stay in the cache
+// between its check and its walk.
+static constexpr std::uint64_t checkedPiece = 256 * 1024;
 
 // The places of records [first, last), each once, in key order; a record
 // of no listed state or band, which only a malformed table holds, is passed.
-static void visitPlaces(const TaxYearTable& table, std::uint64_t first, std::uint64_t last,
-                        const std::function<void(const PlaceBands&)>& visit) {
+static bool visitPlaces(const TaxYearTable& table, std::uint64_t first, std::uint64_t last,
+                        const std::function<void(const PlaceBands&)>& visit, const TableBytesCheck& intact) {
+    const std::uint64_t piece = std::max<std::uint64_t>(1, checkedPiece / table.recordSize);
     PlaceBands place{};
     std::uint64_t placeOfLast = ~std::uint64_t(0);
     // The records of a state follow each other: its letters are looked up
@@ -56,6 +76,7 @@ static void visitPlaces(const TaxYearTable& table, std::uint64_t first, std::uin
     std::uint64_t stateCodeOfLast = ~std::uint64_t(0);
     int state = -1;
     for (std::uint64_t i = first; i < last; ++i) {
+        if ((i - first) % piece == 0 && !checked(table, intact, i, std::min(piece, last - i))) return false;
         if (i + prefetchAhead < last) {
             const unsigned char* ahead = table.records + (i + prefetchAhead) * table.recordSize;
             __builtin_prefetch(ahead);
@@ -76,13 +97,17 @@ static void visitPlaces(const TaxYearTable& table, std::uint64_t first, std::uin
         place.bands[key.band - 1] = recordValuesOf(table.records + i * table.recordSize);
     }
     if (placeOfLast != ~std::uint64_t(0)) visit(place);
+    return true;
 }
 
-void forEachZipPlace(const TaxYearTable& table, const char16_t* abbreviation,
-                     const std::function<void(const PlaceBands&)>& visit) {
-    if (abbreviation == nullptr) return visitPlaces(table, 0, table.recordCount, visit);
-    visitPlaces(table, firstRecordFrom(table, placeStart(abbreviation, stateTotalZip + 1)),
-                firstRecordFrom(table, placeStart(abbreviation, remainderZip)), visit);
+bool forEachZipPlace(const TaxYearTable& table, const char16_t* abbreviation,
+                     const std::function<void(const PlaceBands&)>& visit, const TableBytesCheck& intact) {
+    if (abbreviation == nullptr) return visitPlaces(table, 0, table.recordCount, visit, intact);
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    return firstRecordFrom(table, placeStart(abbreviation, stateTotalZip + 1), intact, first) &&
+           firstRecordFrom(table, placeStart(abbreviation, remainderZip), intact, last) &&
+           visitPlaces(table, first, last, visit, intact);
 }
 
 std::vector<PlaceBands> stateTotals(const TaxYearTable& table) {
@@ -106,17 +131,20 @@ const char16_t* stateHoldingZip(const TaxYearTable& table, std::int32_t zip) {
     return nullptr;
 }
 
-std::vector<ZipSummary> stateZips(const TaxYearTable& table, const char16_t* abbreviation) {
+bool stateZips(const TaxYearTable& table, const char16_t* abbreviation, std::vector<ZipSummary>& zips,
+               const TableBytesCheck& intact) {
     const std::int64_t returnsAt = findMeasureCode(table.measures, table.measureCount, u"N1");
-    std::vector<ZipSummary> zips;
-    forEachZipPlace(table, abbreviation, [&](const PlaceBands& place) {
-        ZipSummary summary{place.zip, 0, 0};
-        for (const RecordValues values : place.bands) {
-            if (values == nullptr) continue;
-            ++summary.bands;
-            if (returnsAt >= 0) summary.returns += recordValue(values, std::uint64_t(returnsAt));
-        }
-        zips.push_back(summary);
-    });
-    return zips;
+    zips.clear();
+    return forEachZipPlace(
+        table, abbreviation,
+        [&](const PlaceBands& place) {
+            ZipSummary summary{place.zip, 0, 0};
+            for (const RecordValues values : place.bands) {
+                if (values == nullptr) continue;
+                ++summary.bands;
+                if (returnsAt >= 0) summary.returns += recordValue(values, std::uint64_t(returnsAt));
+            }
+            zips.push_back(summary);
+        },
+        intact);
 }

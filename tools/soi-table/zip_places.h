@@ -10,6 +10,10 @@
 // questions that no single lookup answers: which ZIP codes a state has,
 // which state has a ZIP code, every ZIP code of the country.
 
+// Whether bytes [offset, offset + size) of the table are intact, asked
+// before a walk reads them; an empty one takes every byte as it is.
+using TableBytesCheck = std::function<bool(std::uint64_t offset, std::uint64_t size)>;
+
 // One place with its records band by band, null where it has none.
 struct PlaceBands {
     const char16_t* abbreviation;   // a stateTable row's, static
@@ -20,8 +24,11 @@ struct PlaceBands {
 // The ZIP places of one state (abbreviation) or of every state (null), in
 // key order, each visited as soon as its records are read, while they are
 // still in the cache; the state totals and the remainders are no ZIP places.
-void forEachZipPlace(const TaxYearTable& table, const char16_t* abbreviation,
-                     const std::function<void(const PlaceBands&)>& visit);
+// Every key and record it reads is checked first, a piece at a time just
+// before it is read, so that the bytes are read from memory once; false,
+// and the walk stopped, where a check fails.
+bool forEachZipPlace(const TaxYearTable& table, const char16_t* abbreviation,
+                     const std::function<void(const PlaceBands&)>& visit, const TableBytesCheck& intact = {});
 
 // The state total of every state, in key order.
 std::vector<PlaceBands> stateTotals(const TaxYearTable& table);
@@ -37,4 +44,6 @@ struct ZipSummary {
     int bands;              // how many of the six
 };
 
-std::vector<ZipSummary> stateZips(const TaxYearTable& table, const char16_t* abbreviation);
+// The state's ZIP codes in zips; false where a check of the bytes failed.
+bool stateZips(const TaxYearTable& table, const char16_t* abbreviation, std::vector<ZipSummary>& zips,
+               const TableBytesCheck& intact = {});
