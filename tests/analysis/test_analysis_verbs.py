@@ -279,6 +279,35 @@ class Rank(unittest.TestCase):
         self.assertLess(len(set(ranks)), len(ranks), "the list holds no tie")
 
 
+class DamagedTable(unittest.TestCase):
+    """A copy of the tables with bytes overwritten inside California's
+    records: what reads them is refused, naming the file; what does not
+    answers as from the intact table."""
+
+    def test_walks_refuse_what_they_read_and_only_that(self):
+        import shutil
+        import tempfile
+        year = Year.of(2023)
+        first = min(i for (s, _), bands in year.places.items() if s == "CA" for i in bands.values())
+        with tempfile.TemporaryDirectory() as folder:
+            for name in os.listdir(TABLES):
+                if name.startswith("soi2023") or name.endswith(".txt"):
+                    shutil.copy(os.path.join(TABLES, name), folder)
+            path = os.path.join(folder, "soi2023.bin")
+            with open(path, "r+b") as table:
+                table.seek((first + 50) * year.table.size + 100)
+                table.write(b"\xff" * 64)
+            for arguments in (["zips", "CA"], ["rank", "US"], ["rank", "CA", "--measure", "N1"]):
+                with self.subTest(" ".join(arguments)):
+                    done = subprocess.run([TOOL, *arguments, "--tables", folder], capture_output=True, text=True)
+                    self.assertEqual((done.returncode, done.stdout), (1, ""))
+                    self.assertIn(path + ": damaged", done.stderr)
+            for arguments in (["zips", "DC"], ["rank", "TX", "--top", "3"]):
+                with self.subTest(" ".join(arguments)):
+                    damaged = subprocess.run([TOOL, *arguments, "--tables", folder], capture_output=True, text=True)
+                    self.assertEqual((damaged.returncode, damaged.stdout), run(*arguments)[:2])
+
+
 class UsageErrors(unittest.TestCase):
     CASES = [
         (["zips"], "zips", "missing STATE"),
