@@ -50,7 +50,8 @@ std::string groupedBarsSvg(const GroupedBars& chart) {
     BarExtent extent;
     for (const ChartSeries& series : chart.series)
         for (const MeasureValue& value : series.values)
-            if (value.available) extent.include(value.value, textWidth(chart.valueText(value), valueSize) + 2 * labelGap);
+            if (value.available)
+                extent.include(value.value, textWidth(chart.valueText(value), valueSize) + 2 * labelGap);
     const double legendTop = belowTitles(chart.texts);
     const double plotTop = legendTop + legendRow;
     const ValueAxis axis = valueAxis(extent, plotBottom - plotTop, chart.decimals);

@@ -46,7 +46,8 @@ std::string rankedBarsSvg(const RankedBars& chart) {
     // axis are about as wide as the first guess's.
     const auto widestTick = [&](const ValueAxis& axis) {
         double widest = 0;
-        for (double tick : axisTicks(axis)) widest = std::max(widest, textWidth(chart.valueText({tick, true}), labelSize));
+        for (double tick : axisTicks(axis))
+            widest = std::max(widest, textWidth(chart.valueText({tick, true}), labelSize));
         return widest;
     };
     const double fullWidth = chartWidth - chartMargin - plotLeft;

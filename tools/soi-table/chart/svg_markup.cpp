@@ -7,6 +7,8 @@
 static constexpr char replacementCharacter[] = "\xEF\xBF\xBD";
 static constexpr double titleBaseline = 30;
 static constexpr double subtitleBaseline = 50;
+// Common faces, by name only: the file carries and loads no font of its own.
+static constexpr char fontFamilies[] = "DejaVu Sans, Verdana, Arial, sans-serif";
 // How much wider bold letters are than the regular ones textWidth knows.
 static constexpr double boldWidening = 1.1;
 
@@ -110,8 +112,8 @@ std::string svgOpening(double height, const ChartTexts& texts, std::string_view 
     const std::string tall = svgNumber(height);
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + width + "\" height=\"" + tall +
-           "\" viewBox=\"0 0 " + width + " " + tall + "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\" fill=\"" +
-           inkColour + "\">\n";
+           "\" viewBox=\"0 0 " + width + " " + tall + "\" font-family=\"" + fontFamilies + "\" fill=\"" + inkColour +
+           "\">\n";
     out += "<title>" + xmlEscaped(texts.title) + "</title>\n";
     out += "<desc>" + xmlEscaped(description) + "</desc>\n";
     out += "<rect class=\"paper\" x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + tall + "\" fill=\"" +
@@ -126,4 +128,6 @@ std::string svgOpening(double height, const ChartTexts& texts, std::string_view 
 
 std::string svgClosing() { return "</svg>\n"; }
 
-double belowTitles(const ChartTexts& texts) { return texts.subtitle.empty() ? titleBaseline + 12 : subtitleBaseline + 12; }
+double belowTitles(const ChartTexts& texts) {
+    return (texts.subtitle.empty() ? titleBaseline : subtitleBaseline) + 12;
+}
