@@ -291,22 +291,13 @@ class Compare(unittest.TestCase):
 def state_zips(table, state):
     """{zip: {band: record}} of the state's ZIP codes (no total, no
     remainder), walked in key order from the first record of the state."""
-    low, high = 0, table.count
-    first = fmt.record_key(state, 0, 0)
-    while low < high:
-        middle = (low + high) // 2
-        if table.key(middle) < first:
-            low = middle + 1
-        else:
-            high = middle
     zips = {}
-    for index in range(low, table.count):
+    for index in range(table.first_not_below(fmt.record_key(state, 0, 0)), table.count):
         key_state, zip_number, band = fmt.decode_key(table.key(index))
         if key_state != state:
             break
         if zip_number not in (0, 99999):
-            values = table.values.unpack_from(table.data, index * table.size + 8)
-            zips.setdefault(zip_number, {})[band] = dict(zip(table.codes, values))
+            zips.setdefault(zip_number, {})[band] = table.values_at(index)
     return zips
 
 

@@ -78,10 +78,9 @@ class Table:
     def key(self, index):
         return KEY.unpack_from(self.data, index * self.size)[0]
 
-    def record(self, state, zip_number, band):
-        """{code: value} of the record, or None when the table has none."""
-        target = record_key(state, zip_number, band)
-        # The first record whose key is not below the target.
+    def first_not_below(self, target):
+        """The index of the first record whose key is not below target
+        (count when there is none)."""
         low, high = 0, self.count
         while low < high:
             middle = (low + high) // 2
@@ -89,6 +88,16 @@ class Table:
                 low = middle + 1
             else:
                 high = middle
-        if low == self.count or self.key(low) != target:
+        return low
+
+    def values_at(self, index):
+        """{code: value} of the record at index."""
+        return dict(zip(self.codes, self.values.unpack_from(self.data, index * self.size + 8)))
+
+    def record(self, state, zip_number, band):
+        """{code: value} of the record, or None when the table has none."""
+        target = record_key(state, zip_number, band)
+        index = self.first_not_below(target)
+        if index == self.count or self.key(index) != target:
             return None
-        return dict(zip(self.codes, self.values.unpack_from(self.data, low * self.size + 8)))
+        return self.values_at(index)
