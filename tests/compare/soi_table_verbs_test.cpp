@@ -955,4 +955,22 @@ TEST_F(SoiTableVerbs, FindsTheBuildsTablesFromAnyFolder) {
     EXPECT_EQ(lines[2], "AGI band (USD)\tCalifornia\tTexas\tB \u2212 A");
 }
 
+// json names the build's table file and the checksum the build recorded for
+// it, which is the file's own.
+TEST_F(SoiTableVerbs, JsonNamesTheBuildsTableAndItsChecksum) {
+    const fs::path table = fs::path(FW_TABLE_DIR) / "soi2023.bin";
+    const ToolRun result = run({"compare", "--format", "json", "CA", "TX"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const Json json = parseJson(result.out);
+    const Json& source = json["source"];
+    std::ifstream sourceFile(fs::path(FW_TABLE_DIR) / "table-source.txt");
+    std::string origin;
+    std::getline(sourceFile, origin);
+    EXPECT_EQ(source["origin"].text, origin == "synthetic" ? "stand-in" : origin);
+    EXPECT_EQ(fs::path(source["file"].text), table.lexically_normal());
+    const ToolRun sum = runInFolder(dir, "sha256sum '" + table.string() + "'");
+    ASSERT_EQ(sum.status, 0);
+    EXPECT_EQ(source["sha256"].text, sum.out.substr(0, 64));
+}
+
 }  // namespace
