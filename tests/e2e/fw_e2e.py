@@ -287,10 +287,12 @@ class Sandbox:
         self.x("import", "-window", "root", path)
         return path
 
-    def pixels(self, path):
-        """The screenshot as rows of (r, g, b), read through ImageMagick's
-        plain PPM so nothing beyond the standard library is needed."""
-        data = subprocess.run(["convert", path, "-compress", "none", "ppm:-"], check=True,
+    def pixels(self, path, region=None):
+        """The screenshot, or its REGION (x, y, width, height), as rows of
+        (r, g, b), read through ImageMagick's plain PPM so nothing beyond the
+        standard library is needed."""
+        crop = ["-crop", "%dx%d+%d+%d" % (region[2], region[3], region[0], region[1]), "+repage"] if region else []
+        data = subprocess.run(["convert", path] + crop + ["-compress", "none", "ppm:-"], check=True,
                               capture_output=True).stdout.split()
         width, height = int(data[1]), int(data[2])
         values = list(map(int, data[4:]))

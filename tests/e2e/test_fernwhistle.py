@@ -857,6 +857,78 @@ class Header(Group):
                 check_header_band(self, self.box, expected_subtitle(EN, e2e.built_in_years()[-1]))
 
 
+class ListPaint(Group):
+    """What the comparison list shows on screen after a change that takes
+    rows away or rewrites their cells. The refresh paints only what changed,
+    so rows painted before and gone now must be painted over: the list is
+    held against a fresh paint of the same state, never a stored picture."""
+
+    BACKGROUND = (0xF9, 0xF8, 0xEF)
+
+    def shot_of(self, region):
+        """The screen's REGION once two screenshots in a row agree."""
+        path = os.path.join(self.box.dir, "list.png")
+        previous = None
+        for _ in range(20):
+            current = self.box.pixels(self.box.screenshot(path), region)
+            if current == previous:
+                return current
+            previous = current
+            time.sleep(0.1)
+        self.fail("the list kept changing on screen")
+
+    def list_on_screen(self):
+        """The list's client area below its header as the screen shows it,
+        once the list has painted what it had pending; and the rows' bounds."""
+        geometry = self.d("list-geometry", LIST)
+        x, y, width, height = geometry["client"]
+        top = geometry["headerBottom"]
+        ox, oy = self.d("window")["origin"]
+        self.assertTrue(self.d("invalidate", LIST, 0, 0, 0, 0))  # nothing new: paints what is pending, now
+        return self.shot_of((ox + x, oy + top, width, y + height - top)), geometry
+
+    def assert_list_painted(self, why):
+        shown, geometry = self.list_on_screen()
+        _, _, width, height = geometry["client"]
+        top = geometry["headerBottom"]
+        rows = geometry["rows"]
+        below = shown[(rows[-1][1] + rows[-1][3] if rows else top) - top:]
+        self.assertTrue(below, why + ": no list area below the rows to look at")
+        stale = sum(1 for line in below for pixel in line if pixel != self.BACKGROUND)
+        self.assertEqual(stale, 0, "%s: %d pixels below the last row are not the background" % (why, stale))
+        # The whole list painted anew, with nothing of the earlier state left.
+        self.assertTrue(self.d("invalidate", LIST, 0, 0, width, height))
+        fresh, _ = self.list_on_screen()
+        differing = [top + i for i, (a, b) in enumerate(zip(shown, fresh)) if a != b]
+        if differing:
+            self.fail("%s: %d lines from y %d of the window differ from a fresh paint of the list" % (
+                why, len(differing), differing[0]))
+
+    def test_the_list_shows_only_what_is_there_now(self):
+        self.reset()
+        # The list without the focus, which would have it repainted whole.
+        self.focus_zip(ZIP_A)
+        # (what changes, the change, the rows it leaves)
+        changes = [
+            ("an invalid ZIP", lambda: self.d("settext", ZIP_B, "7870"), 0),
+            ("no measure selected", lambda: self.d("select", MEASURE, -1), 0),
+            ("a place with fewer bands", lambda: (self.d("select", STATE_B, WISCONSIN),
+                                                   self.d("settext", ZIP_B, "53706")), 6),
+            ("a table without the place", lambda: self.d("settext", ZIP_B, "90210"), 6),
+        ]
+        for why, change, rows in changes:
+            with self.subTest(change=why):
+                self.reset()
+                self.assertEqual(len(self.list_view()["rows"]), 6)
+                self.list_on_screen()  # the six rows painted before they go
+                change()
+                self.assertEqual(len(self.list_view()["rows"]), rows)
+                self.assertNotEqual(self.focus(), LIST)
+                self.assert_list_painted(why)
+        self.reset()
+        self.assert_list_painted("back to the first comparison")
+
+
 class Spanish(Group):
     locale_env = {"LANG": "es_ES.UTF-8", "LC_ALL": "es_ES.UTF-8"}
     texts = TEXTS["es"]
@@ -1061,8 +1133,8 @@ class CommandLineSpanish(CommandLine):
     spanish = True
 
 
-GROUPS = {cls.__name__: cls for cls in (Startup, Comparison, ZipFilter, Tray, NoTray, Header, Spanish, GermanFormat,
-                                        ThreeYears, CommandLine, CommandLineSpanish)}
+GROUPS = {cls.__name__: cls for cls in (Startup, Comparison, ZipFilter, Tray, NoTray, Header, ListPaint, Spanish,
+                                        GermanFormat, ThreeYears, CommandLine, CommandLineSpanish)}
 
 
 def main(groups=GROUPS):

@@ -214,6 +214,21 @@ static std::wstring listCellText(HWND list, int row, int column)
     return remoteQuery(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), record, &LVITEMW::pszText, &LVITEMW::cchTextMax);
 }
 
+// A row's bounds in the list's client coordinates, read through a block in
+// the list's process as its text is.
+static RECT listRowRect(HWND list, int row)
+{
+    RemoteBuffer remote = openRemote(list, sizeof(RECT));
+    RECT rect = {LVIR_BOUNDS, 0, 0, 0};
+    if (remote.address != nullptr) {
+        WriteProcessMemory(remote.process, remote.address, &rect, sizeof rect, nullptr);
+        SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.address));
+        ReadProcessMemory(remote.process, remote.address, &rect, sizeof rect, nullptr);
+    }
+    closeRemote(remote);
+    return rect;
+}
+
 static int listColumnCount(HWND list)
 {
     HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
@@ -479,6 +494,26 @@ static std::string verbList(HWND list)
     return jsonObject({{"columns", jsonArray(titles)}, {"rows", jsonArray(cells)}});
 }
 
+// Where the list paints, in the main window's client coordinates: its client
+// area, the bottom of its header and the bounds of each row.
+static std::string verbListGeometry(HWND main, HWND list)
+{
+    RECT client = {};
+    GetClientRect(list, &client);
+    MapWindowPoints(list, main, reinterpret_cast<POINT*>(&client), 2);
+    RECT header = {};
+    GetWindowRect(reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)), &header);
+    MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&header), 2);
+    std::vector<std::string> rows;
+    int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int r = 0; r < count; ++r) {
+        RECT row = listRowRect(list, r);
+        MapWindowPoints(list, main, reinterpret_cast<POINT*>(&row), 2);
+        rows.push_back(rectJson(row));
+    }
+    return jsonObject({{"client", rectJson(client)}, {"headerBottom", jsonNumber(header.bottom)}, {"rows", jsonArray(rows)}});
+}
+
 static std::string verbSelect(HWND main, long long id, long long index)
 {
     HWND combo = controlOf(main, id);
@@ -644,6 +679,7 @@ static std::string runCommand(const Words& w, int& exitCode, bool& holdingClipbo
         return jsonArray({jsonNumber(start), jsonNumber(end)});
     }
     if (verb == L"list") return verbList(control);
+    if (verb == L"list-geometry") return verbListGeometry(main, control);
     if (verb == L"settext")
         return jsonBool(w.size() > 2 && SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(w[2].c_str())) != 0);
     if (verb == L"select") return w.size() > 2 ? verbSelect(main, id, parseNumber(w[2])) : jsonError("missing index");
