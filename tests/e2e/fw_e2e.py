@@ -64,11 +64,17 @@ def start_display(screen=SCREEN):
 
 
 def project_prefix():
-    """The project's prefix, made ready by the project's own script."""
+    """The prefix that the groups copy, made ready by the project's own
+    script. It is a prefix of its own, beside the one the unit tests run in:
+    a running wineserver rewrites its registry files at any moment, and a copy
+    made meanwhile fails on a file that vanishes or takes a half-written one.
+    Nothing runs in this one but the script, which holds the prefix's lock
+    while it makes or updates it and lets go only once its server has ended."""
     script = os.path.join(config["source"], "tools", "wine-env.sh")
-    out = subprocess.run(["bash", "-c", 'source "$1"; fw_ensure_wine_prefix; printf %s "$WINEPREFIX"', "-", script],
-                         check=True, capture_output=True, text=True, env=_env({"DISPLAY": ""}))
-    return out.stdout
+    prefix = os.path.join(config["source"], "build", "wine-prefix-copied")
+    subprocess.run(["bash", "-c", 'source "$1"; fw_ensure_wine_prefix', "-", script], check=True,
+                   capture_output=True, env=_env({"DISPLAY": "", "FW_WINEPREFIX": prefix}))
+    return prefix
 
 
 def copy_prefix(destination, registry_edits=(), locale_env=None):
@@ -94,7 +100,10 @@ def copy_prefix(destination, registry_edits=(), locale_env=None):
             elif entry.name != "wineserver":
                 shutil.copy2(entry.path, target)
 
-    copy_tree(source, destination)
+    # Shared with every other copy, exclusive to the script's updates.
+    with open(source + ".lock", "a") as lock:
+        fcntl.flock(lock, fcntl.LOCK_SH)
+        copy_tree(source, destination)
     # Edits are (key, value name, string data), written as one registry
     # file, since each Wine process costs its start-up.
     if registry_edits:
