@@ -103,6 +103,8 @@ std::string formatNames(std::span<const OutputFormat> formats, const char* betwe
     return names;
 }
 
+static constexpr std::size_t zipDigits = 5;
+
 static std::string readYearPlace(const TaxYear& year, Operand& operand) {
     std::string text = operand.text;
     operand.year = &year;
@@ -117,7 +119,7 @@ static std::string readYearPlace(const TaxYear& year, Operand& operand) {
     if (place.empty() || place[0] < '0' || place[0] > '9') return readPlace(text, operand.place);
     // A ZIP code alone: its state comes from the table, once it is open.
     std::int32_t zip = 0;
-    if (place.size() != 5 || !readWholeNumber(place, 0, 99999, zip))
+    if (place.size() != zipDigits || !readWholeNumber(place, 0, remainderZip, zip))
         return "ZIP " + quotedWord(std::string(place)) + " is not five digits";
     if (isReservedZip(zip)) return "ZIP " + quotedWord(std::string(place)) + " is reserved (give a state for its total)";
     operand.bareZip = true;

@@ -45,6 +45,8 @@ static std::string synopsis(const VerbRule& verb) {
 static void printMeaning(std::FILE* out, std::string_view word, std::string_view meaning) {
     if (meaning.empty()) return;
     std::fprintf(out, "  %-*.*s", wordColumn, int(word.size()), word.data());
+    // A word as wide as its column has its meaning on the next line.
+    if (word.size() >= std::size_t(wordColumn)) std::fprintf(out, "\n  %*s", wordColumn, "");
     for (std::size_t start = 0;;) {
         const std::size_t end = meaning.find('\n', start);
         const std::string_view line = meaning.substr(start, end - start);
