@@ -4,9 +4,9 @@ the file, or answered exactly as the intact one; the table build verifies
 the published files by checksum and records what it made; and a build that
 has nothing to do runs the table step once.
 
-Usage: test_tables.py --tool SOI_TABLE --published-tool TEST_SOI_TABLE
-         --published DIR --tables DIR --table-step make-tables.cmake
-         --build NATIVE_BUILD --work DIR GROUP"""
+Usage: test_tables.py --tool SOI_TABLE --tables DIR
+         [--published-tool TEST_SOI_TABLE --published DIR --table-step make-tables.cmake
+          --build NATIVE_BUILD --work DIR] [--exe Fernwhistle.exe] GROUP"""
 
 import argparse
 import hashlib
@@ -317,18 +317,47 @@ class TableStepOnce(unittest.TestCase):
         self.assertNotIn("Re-running CMake", done.stdout)
 
 
-GROUPS = {group.__name__: group for group in (BrokenTables, DamagedTables, PublishedFiles, TableStepOnce)}
+class VersionComments(unittest.TestCase):
+    """The executable's version block carries the Comments text that the
+    tables' record gives, naming where they come from."""
+
+    def test_comments_are_the_records(self):
+        done = run([config["tool"], "source", "--tables", config["tables"]])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        facts = dict(line.split("\t", 1) for line in done.stdout.splitlines())
+        with open(config["exe"], "rb") as exe:
+            image = exe.read()
+        # A String of the StringFileInfo: its key, NUL, padding to 32 bits,
+        # then the value, all UTF-16LE.
+        key = "Comments\0".encode("utf-16-le")
+        at = image.find(key)
+        self.assertGreater(at, 0, "no Comments string")
+        at += len(key)
+        while image[at:at + 2] == b"\0\0":
+            at += 2
+        end = at
+        while image[end:end + 2] != b"\0\0":
+            end += 2
+        self.assertEqual(image[at:end].decode("utf-16-le"), facts["comments"])
+
+
+GROUPS = {group.__name__: group
+          for group in (BrokenTables, DamagedTables, PublishedFiles, TableStepOnce, VersionComments)}
 
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("tool", "published-tool", "published", "tables", "table-step", "build", "work"):
+    for option in ("tool", "tables"):
         parser.add_argument("--" + option, required=True)
+    for option in ("published-tool", "published", "table-step", "build", "work", "exe"):
+        parser.add_argument("--" + option)
     parser.add_argument("group", choices=sorted(GROUPS))
     args = parser.parse_args()
-    for name in ("tool", "published_tool", "published", "tables", "table_step", "build", "work"):
-        config[name] = os.path.abspath(getattr(args, name))
-    os.makedirs(config["work"], exist_ok=True)
+    for name in ("tool", "published_tool", "published", "tables", "table_step", "build", "work", "exe"):
+        if getattr(args, name) is not None:
+            config[name] = os.path.abspath(getattr(args, name))
+    if "work" in config:
+        os.makedirs(config["work"], exist_ok=True)
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(GROUPS[args.group])
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     sys.exit(0 if result.wasSuccessful() else 1)
