@@ -143,18 +143,6 @@ class BrokenTables(unittest.TestCase):
                          "checksum: no record beside the file to hold it to (%s)" % RECORD)
 
 
-def record_offset(table, state, zip_number, band):
-    target = fmt.record_key(state, zip_number, band)
-    low, high = 0, table.count
-    while low < high:
-        middle = (low + high) // 2
-        if table.key(middle) < target:
-            low = middle + 1
-        else:
-            high = middle
-    return low * table.size
-
-
 class DamagedTables(unittest.TestCase):
     """Copies of the build's table with bytes overwritten: every answer is
     refused naming the file, or is the intact table's own."""
@@ -173,8 +161,8 @@ class DamagedTables(unittest.TestCase):
             ("the first key", 0, 8, True, True),
             ("the last record", size - table.size, table.size, True, True),
             ("the key the search reads first", (table.count // 2) * table.size, 8, True, True),
-            ("the wages of CA's state total, band 3", record_offset(table, "CA", 0, 3) + wages, 1, False, False),
-            ("a key of MN 56168", record_offset(table, "MN", 56168, 2), 8, True, False),
+            ("the wages of CA's state total, band 3", table.first_not_below(fmt.record_key("CA", 0, 3)) * table.size + wages, 1, False, False),
+            ("a key of MN 56168", table.first_not_below(fmt.record_key("MN", 56168, 2)) * table.size, 8, True, False),
             ("two bytes across a 4096-byte boundary", 4096 * 1000 - 1, 2, False, False),
             ("one byte far from every place asked", size // 3 + 17, 1, False, False),
         ]
