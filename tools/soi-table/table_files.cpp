@@ -1,12 +1,11 @@
 #include "table_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <fcntl.h>
 
-#include <cerrno>
-#include <cinttypes>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
