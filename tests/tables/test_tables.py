@@ -153,6 +153,10 @@ class DamagedTables(unittest.TestCase):
     def damages(self, table):
         size = table.count * table.size
         wages = 8 + 4 * fmt.codes(YEAR).index("A00200")
+
+        def at(state, zip_number, band):
+            return table.first_not_below(fmt.record_key(state, zip_number, band)) * table.size
+
         # (what, offset, size, whether it hits a key, whether every lookup
         # reads it): without a record only keys out of order can be seen, so
         # only those cases are held to it.
@@ -161,8 +165,8 @@ class DamagedTables(unittest.TestCase):
             ("the first key", 0, 8, True, True),
             ("the last record", size - table.size, table.size, True, True),
             ("the key the search reads first", (table.count // 2) * table.size, 8, True, True),
-            ("the wages of CA's state total, band 3", table.first_not_below(fmt.record_key("CA", 0, 3)) * table.size + wages, 1, False, False),
-            ("a key of MN 56168", table.first_not_below(fmt.record_key("MN", 56168, 2)) * table.size, 8, True, False),
+            ("the wages of CA's state total, band 3", at("CA", 0, 3) + wages, 1, False, False),
+            ("a key of MN 56168", at("MN", 56168, 2), 8, True, False),
             ("two bytes across a 4096-byte boundary", 4096 * 1000 - 1, 2, False, False),
             ("one byte far from every place asked", size // 3 + 17, 1, False, False),
         ]
