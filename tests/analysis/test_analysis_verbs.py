@@ -148,6 +148,14 @@ class Compare(unittest.TestCase):
         self.assertEqual((status, out), (1, ""))
         self.assertEqual(err, "No published rows for ZIP %05d in any state in 2023.\n" % unused)
 
+    def test_export_takes_a_bare_zip_and_a_year_as_compare_does(self):
+        for place, same in (("90210", ["CA:90210"]), ("CA@2022", ["--year", "2022", "CA"]),
+                            ("75001@2022", ["--year", "2022", "TX:75001"])):
+            with self.subTest(place):
+                status, out, err = run("export", place)
+                self.assertEqual(status, 0, err)
+                self.assertEqual(out, run("export", *same)[1])
+
     def test_an_amount_per_count_and_the_derived_average_is_a00200_over_n00200(self):
         year = Year.of(2023)
         places = (("CA", 0), ("NY", 10022))

@@ -166,6 +166,15 @@ static bool placeOfBareZip(const Operand& operand, const TaxYearTable& table, Pl
     return true;
 }
 
+// The place of an operand that is a ZIP code alone, found in the table:
+// 0, or the exit status of why not.
+static int findBareZipPlace(const Operand& operand, const TaxYearTable& table, PlaceSelection& place) {
+    if (!operand.bareZip) return 0;
+    // Finding its state searches every state's records.
+    if (!wholeTableIntact(table)) return tableSaysNo(tableDamage(table));
+    return placeOfBareZip(operand, table, place) ? 0 : dataSaysNo;
+}
+
 static ComparisonChartFacts chartFacts(const ComparisonRequest& request) {
     const TaxYear& yearA = request.a.table->year;
     const TaxYear& yearB = request.b.table->year;
@@ -187,12 +196,9 @@ int runCompare(const VerbArguments& arguments) {
     request.a = {arguments.operands[0].place, chosenA.table, arguments.operands[0].measure};
     request.b = {arguments.operands[1].place, chosenB.table, arguments.operands[1].measure};
     for (int side = 0; side < 2; ++side) {
-        const Operand& operand = arguments.operands[std::size_t(side)];
         ComparisonSide& compared = side == 0 ? request.a : request.b;
-        if (!operand.bareZip) continue;
-        // Finding a bare ZIP's state searches every state's records.
-        if (!wholeTableIntact(*compared.table)) return tableSaysNo(tableDamage(*compared.table));
-        if (!placeOfBareZip(operand, *compared.table, compared.place)) return dataSaysNo;
+        if (const int status = findBareZipPlace(arguments.operands[std::size_t(side)], *compared.table, compared.place))
+            return status;
     }
     // The comparison reads the tables through the window's own lookup; the
     // same searches, verified first, make sure that it reads intact bytes.
@@ -261,10 +267,12 @@ static std::string exportJson(const ComparisonView& verdict, const PlaceSelectio
 }
 
 int runExport(const VerbArguments& arguments) {
-    const PlaceSelection& place = arguments.operands[0].place;
-    const TableOpening opening = chosenTable(arguments);
+    const Operand& operand = arguments.operands[0];
+    const TableOpening opening = chosenTable(arguments, operand.year);
     if (opening.table == nullptr) return tableSaysNo(opening.problem);
     const TaxYearTable& table = *opening.table;
+    PlaceSelection place = operand.place;
+    if (const int status = findBareZipPlace(operand, table, place)) return status;
     if (!placeIntact(table, place)) return tableSaysNo(tableDamage(table));
 
     // The window's verdict on the place compared with itself: its status for

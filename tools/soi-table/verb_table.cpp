@@ -46,16 +46,15 @@ static constexpr OutputFormat compareFormats[] = {OutputFormat::text, OutputForm
 static constexpr OutputFormat exportFormats[] = {OutputFormat::csv, OutputFormat::json};
 
 static constexpr char placeMeaning[] =
-    "a state (CA), or a state and a ZIP code (CA:90210, or \"CA 90210\"), in either case";
+    "a state (CA), or a state and a ZIP code (CA:90210, or \"CA 90210\"), in either case, or a\n"
+    "ZIP code alone (90210: its state is the one that has it); @YEAR gives it a year of its own\n"
+    "(CA@2022, CA:90210@2023), --year or the latest otherwise";
 
 static constexpr OperandRule compareOperands[] = {
-    {"PLACE_A", "place A", OperandKind::yearPlace, false,
-     "a state (CA), or a state and a ZIP code (CA:90210, or \"CA 90210\"), in either case, or a\n"
-     "ZIP code alone (90210: its state is the one that has it); @YEAR gives it a year of its own\n"
-     "(CA@2022, CA:90210@2023), --year or the latest otherwise"},
+    {"PLACE_A", "place A", OperandKind::yearPlace, false, placeMeaning},
     {"PLACE_B", "place B", OperandKind::yearPlace, false, "the same; the third column is B \u2212 A"},
 };
-static constexpr OperandRule exportOperands[] = {{"PLACE", "place", OperandKind::place, false, placeMeaning}};
+static constexpr OperandRule exportOperands[] = {{"PLACE", "place", OperandKind::yearPlace, false, placeMeaning}};
 static constexpr OperandRule convertOperands[] = {
     {"IN.csv", "", OperandKind::path, false, "the published file of the year, or a stand-in in its layout"},
     {"OUT.bin", "", OperandKind::path, false, "the table to write; an earlier file stays until it is whole"},
