@@ -109,16 +109,25 @@ if(record_again)
   endif()
 endif()
 
+# A table is checked against its record whenever it, its record or the tool
+# changed since its last check; what check printed then is kept beside the
+# stand-in files as the proof.
 foreach(year IN LISTS FW_TAX_YEARS)
   set(table "${TABLE_DIR}/${FW_TAX_YEAR_${year}_TABLE}")
+  set(checked "${WORK_DIR}/${FW_TAX_YEAR_${year}_TABLE}-check.txt")
+  if(EXISTS "${checked}" AND NOT "${table}" IS_NEWER_THAN "${checked}" AND NOT "${TOOL}" IS_NEWER_THAN "${checked}"
+     AND NOT "${FACT_record}" IS_NEWER_THAN "${checked}" AND NOT record_again)
+    continue()
+  endif()
+  file(REMOVE "${checked}")
   run_tool(check --year ${year} "${table}")
-  file(WRITE "${WORK_DIR}/soi${year}-check.txt" "${out}")
   if(NOT status EQUAL 0)
     # A table that breaks a rule, or no longer matches its record, must not
     # be embedded by the next build, which makes it again.
     file(REMOVE "${table}")
     message(FATAL_ERROR "soi-table check --year ${year} failed for ${table}:\n${err}")
   endif()
+  file(WRITE "${checked}" "${out}")
 endforeach()
 
 # Written only when it changes: the Windows build reconfigures when it does.
