@@ -37,8 +37,8 @@ ComparisonView buildComparison(bool spanishUi, const PlaceSelection& placeA, con
         view.status = inLanguage(texts::invalidPlaceStatus, spanishUi);
         return view;
     }
-    if (measureIndex < derivedMeasureIndex || (measureIndex >= 0 && std::uint64_t(measureIndex) >= table.measureCount) ||
-        table.recordCount == 0) {
+    const bool pastCatalogue = measureIndex >= 0 && std::uint64_t(measureIndex) >= table.measureCount;
+    if (measureIndex < derivedMeasureIndex || pastCatalogue || table.recordCount == 0) {
         view.status = inLanguage(texts::tableUnavailableStatus, spanishUi);
         return view;
     }

@@ -31,8 +31,9 @@ struct ComparisonView {
     bool copyEnabled = false;
 };
 
-// table is the selected year's; measureIndex names the measure, and one
-// below derivedMeasureIndex or past the catalogue none (nothing selected).
+// table is the selected year's; measureIndex names the measure. An index
+// below derivedMeasureIndex (nothing selected) or past the catalogue names
+// none, and the table counts as unavailable.
 ComparisonView buildComparison(bool spanishUi, const PlaceSelection& placeA, const PlaceSelection& placeB,
                                std::int32_t measureIndex, const TaxYearTable& table);
 

@@ -9,8 +9,9 @@ struct MeasureValue {
     bool available;
 };
 
-// measureIndex: 0 .. measureCount-1 is a catalogue position, any negative
-// number the derived average wages per wage return, whose own index is this.
+// measureIndex: 0 .. measureCount-1 is a catalogue position; the derived
+// average wages per wage return is derivedMeasureIndex, and evaluateMeasure
+// takes any negative number for it.
 inline constexpr std::int32_t derivedMeasureIndex = -1;
 
 MeasureValue evaluateMeasure(const TaxYearTable& table, RecordValues values, std::int32_t measureIndex);

@@ -72,7 +72,8 @@ constexpr std::size_t zipEditSlot = 3;
 constexpr int placeBOffset = contentRight - (placeControlDefs[zipEditSlot].x + placeControlDefs[zipEditSlot].width);
 static_assert(placeBOffset == 377);
 
-constexpr ControlDef taxYearCaptionDef = {taxYearCaptionId, ControlKind::label, contentLeft, 157, 110, 20, FontRole::small};
+constexpr ControlDef taxYearCaptionDef = {taxYearCaptionId, ControlKind::label, contentLeft, 157, 110, 20,
+                                          FontRole::small};
 constexpr ControlDef measureCaptionDef = {measureCaptionId, ControlKind::label, 159, 157, 600, 20, FontRole::small};
 constexpr ControlDef yearListDef = {yearListId, ControlKind::dropDownList, contentLeft, 180, 120, 310, FontRole::body};
 constexpr ControlDef measureListDef = {measureListId, ControlKind::dropDownList, 159, 180, contentRight - 159, 310,

@@ -55,9 +55,9 @@ static void loadIcons() {
     appState.largeIcon = LoadIconW(appState.appInstance, MAKEINTRESOURCEW(FW_APPLICATION_ICON_ID));
     appState.headerIcon = static_cast<HICON>(LoadImageW(appState.appInstance, MAKEINTRESOURCEW(FW_APPLICATION_ICON_ID),
                                                         IMAGE_ICON, headerIconSize, headerIconSize, LR_DEFAULTCOLOR));
-    appState.smallIcon = static_cast<HICON>(LoadImageW(appState.appInstance, MAKEINTRESOURCEW(FW_TRAY_ICON_ID), IMAGE_ICON,
-                                                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                                       LR_SHARED));
+    appState.smallIcon = static_cast<HICON>(LoadImageW(appState.appInstance, MAKEINTRESOURCEW(FW_TRAY_ICON_ID),
+                                                       IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                       GetSystemMetrics(SM_CYSMICON), LR_SHARED));
 }
 
 static ATOM registerMainWindowClass() {

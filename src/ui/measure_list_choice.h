@@ -5,9 +5,9 @@
 #include "data/measure_catalogue.h"
 #include "data/measure_value.h"
 
-// The measure list's numbering, which nothing outside the list binding
-// knows: item 0 is the derived average, item k >= 1 catalogue entry k - 1.
-// Everywhere else a measure is named by its measureIndex.
+// The measure list's numbering, used only where the list is filled and its
+// selection read: item 0 is the derived average, item k >= 1 catalogue entry
+// k - 1. Everywhere else a measure is named by its measureIndex.
 inline constexpr std::int64_t measureItemOf(std::int32_t measureIndex) { return std::int64_t(measureIndex) + 1; }
 // No selection (CB_ERR, -1) gives -2, which names no measure at all.
 inline constexpr std::int32_t measureIndexOf(std::int64_t item) { return static_cast<std::int32_t>(item - 1); }

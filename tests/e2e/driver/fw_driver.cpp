@@ -511,7 +511,8 @@ static std::string verbListGeometry(HWND main, HWND list)
         MapWindowPoints(list, main, reinterpret_cast<POINT*>(&row), 2);
         rows.push_back(rectJson(row));
     }
-    return jsonObject({{"client", rectJson(client)}, {"headerBottom", jsonNumber(header.bottom)}, {"rows", jsonArray(rows)}});
+    return jsonObject(
+        {{"client", rectJson(client)}, {"headerBottom", jsonNumber(header.bottom)}, {"rows", jsonArray(rows)}});
 }
 
 static std::string verbSelect(HWND main, long long id, long long index)
