@@ -65,7 +65,8 @@ log="$work/build.log"
 build() {   # preset, directory, targets...
   local preset="$1" directory="$2"
   shift 2
-  if ! { cmake --preset "$preset" -B "$directory" -DFW_TABLE_DIR="$tables" &&
+  # The Windows build asks the native tool what the tables are.
+  if ! { cmake --preset "$preset" -B "$directory" -DFW_TABLE_DIR="$tables" -DFW_SOI_TABLE="$native/soi-table" &&
          cmake --build "$directory" -j "$(nproc)" --target "$@"; } >>"$log" 2>&1; then
     tail -n 40 "$log" >&2
     echo "bench/run.sh: the $preset build failed; the whole log is $log" >&2

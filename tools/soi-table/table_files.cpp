@@ -190,7 +190,7 @@ TableOpening openYearTable(const TaxYear& year, const std::string& folder) {
         return (std::filesystem::path(in) / tableFileName(year)).lexically_normal().string();
     };
     if (!folder.empty()) return openTable(year, pathIn(folder), folder);
-    const std::string builtFolder = std::filesystem::path(defaultTableFolder()).lexically_normal().string();
+    const std::string builtFolder = defaultTableFolder();
     TableOpening opening = openTable(year, pathIn(builtFolder), builtFolder);
     if (opening.table == nullptr && opening.problem.rfind(builtFolder + ":", 0) == 0)
         opening.problem = "no tables in " + builtFolder + ", the build's folder beside this soi-table (" +
@@ -326,5 +326,5 @@ std::string defaultTableFolder() {
     if (length <= 0) return {};
     std::string folder(path, std::size_t(length));
     folder.erase(folder.rfind('/') + 1);
-    return folder + FW_TABLE_DIR_FROM_TOOL;
+    return std::filesystem::path(folder + FW_TABLE_DIR_FROM_TOOL).lexically_normal().string();
 }

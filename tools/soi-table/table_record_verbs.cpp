@@ -133,6 +133,14 @@ int runTableSource(const std::string& folder) {
     for (const RecordedTable& table : record.tables) tables += (tables.empty() ? "" : " ") + table.table.name;
     std::printf("origin\t%s\nstand-in\t%d\ncomments\t%s\ntables\t%s\nrecord\t%s\n", origin.c_str(),
                 standIn ? 1 : 0, comments.c_str(), tables.c_str(), path.c_str());
+    const auto fileLine = [](const char* tag, const RecordedFile& file, const std::string& beside) {
+        std::printf("%s\t%s\t%llu\t%s%s\n", tag, file.name.c_str(), static_cast<unsigned long long>(file.size),
+                    file.sha256.c_str(), beside.c_str());
+    };
+    for (const RecordedTable& table : record.tables) {
+        fileLine("table", table.table, "\t" + table.blockFile);
+        if (table.hasSource) fileLine("published", table.source, "");
+    }
     return 0;
 }
 

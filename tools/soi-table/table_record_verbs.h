@@ -24,7 +24,9 @@ int runRecordTables(const std::string& folder, const char* publishedFolder);
 // tab-separated: "origin" (published, "published, unverified" or
 // stand-in), "stand-in" (1 or 0), "comments" (the version block's Comments
 // text), "tables" (the table files it records, space-separated) and
-// "record" (the file read, for a build to depend on). Exit 1 with
+// "record" (the file read, for a build to depend on); then for each table
+// "table" NAME SIZE SHA256 BLOCK_FILE and, where it was converted from a
+// published file, "published" NAME SIZE SHA256, for a release to list. Exit 1 with
 // a message when the folder has no record.
 int runTableSource(const std::string& folder);
 

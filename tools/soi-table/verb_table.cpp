@@ -159,7 +159,8 @@ static constexpr VerbRule verbs[] = {
     {"source",
      "Where the tables come from, as their record says, one tab-separated fact a line: origin,\n"
      "stand-in (1 or 0), comments (as the version block carries them), the table files it\n"
-     "records and the record file.",
+     "records and the record file; then a line per table file and per published file with its\n"
+     "name, size and SHA-256.",
      optionTables, 0, {}, "", {}, "", "source --tables build/tables", runSourceVerb},
 };
 
