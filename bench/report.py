@@ -307,14 +307,18 @@ def questions_part(table, args):
         ([soi_table, "rank", *tables, "--year", "2023", "--measure", "A00100/N1", "US"], 11),
         ([soi_table, "compare", *tables, "CA@2022", "CA@2023"], 9),
         ([os.path.join(args.native, "fw-bench-floor-scan"), latest], 1),
+        ([os.path.join(args.native, "fw-bench-floor-scan"), "--blocks", latest], 2),
         ([os.path.join(args.native, "fw-bench-floor"), latest], 12),
     ], quick, memory_runs)
-    (zips_time, _), (rank_time, rank_memory), (years_time, _), (scan_time, scan_memory), (floor_time, _) = timed
+    ((zips_time, _), (rank_time, rank_memory), (years_time, _), (scan_time, scan_memory), (hashed_time, _),
+     (floor_time, _)) = timed
     scan = "scan floor: map, sum one column"
+    hashed = "the same, hashing every block first"
     floor = "floor: map, 12 searches, 12 numbers"
     table.add(f"{scan}: time", seconds(scan_time))
     add_time_against(table, "soi-table zips CA", zips_time, scan, scan_time)
     add_time_against(table, "soi-table rank US --measure A00100/N1", rank_time, scan, scan_time)
+    add_time_against(table, "soi-table rank US --measure A00100/N1", rank_time, hashed, hashed_time)
     table.add("soi-table rank US: peak memory", megabytes(rank_memory), scan, megabytes(scan_memory),
               rank_memory / scan_memory)
     add_time_against(table, "soi-table compare CA@2022 CA@2023", years_time, floor, floor_time)
