@@ -15,6 +15,7 @@
 # configure step that depended on them would run again, and the table step
 # with it, on every build.
 include(FwTaxYearLines)
+include(FwTableSource)
 
 set(FW_TABLES_STAND_IN "")
 set(FW_TABLES_COMMENTS "")
@@ -24,13 +25,9 @@ set(FW_SOI_TABLE "${CMAKE_SOURCE_DIR}/build/native/soi-table" CACHE FILEPATH
 if(WIN32 AND EXISTS "${FW_SOI_TABLE}")
   execute_process(COMMAND "${FW_SOI_TABLE}" source --tables "${FW_TABLE_DIR}"
     RESULT_VARIABLE fw_status OUTPUT_VARIABLE fw_facts ERROR_QUIET)
-  string(REGEX REPLACE "\n$" "" fw_facts "${fw_facts}")
-  string(REPLACE "\n" ";" fw_facts "${fw_facts}")
-  foreach(fw_line IN LISTS fw_facts)
-    if(fw_status EQUAL 0 AND fw_line MATCHES "^([a-z-]+)\t(.*)$")
-      set(fw_fact_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
-    endif()
-  endforeach()
+  if(fw_status EQUAL 0)
+    fw_read_table_source("${fw_facts}" fw_fact_)
+  endif()
   if(DEFINED fw_fact_record)
     set(FW_TABLES_STAND_IN "${fw_fact_stand-in}")
     set(FW_TABLES_COMMENTS "${fw_fact_comments}")
