@@ -287,7 +287,8 @@ int runExport(const VerbArguments& arguments) {
     }
     // Named as place A, the one place of an export.
     if (!found) return dataSaysNoWith(comparisonOutcomeStatus(false, false, true));
-    if (arguments.format == OutputFormat::json) return written(exportJson(verdict, place, table, sourceJson(table), records));
+    if (arguments.format == OutputFormat::json)
+        return written(exportJson(verdict, place, table, sourceJson(table), records));
     markStandIn(table);
     return written(exportCsv(verdict, table, records));
 }

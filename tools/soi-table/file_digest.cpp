@@ -54,4 +54,6 @@ bool sha256OfFile(const char* path, std::string& hex, std::uint64_t& size) {
     return true;
 }
 
-std::uint64_t blockHash(const unsigned char* bytes, std::uint64_t size) { return XXH3_64bits(bytes, std::size_t(size)); }
+std::uint64_t blockHash(const unsigned char* bytes, std::uint64_t size) {
+    return XXH3_64bits(bytes, std::size_t(size));
+}

@@ -101,8 +101,8 @@ std::string recordProblem(OpenedTable& opened, const std::string& folder) {
         return opened.path + ": size " + std::to_string(size) + ", but the build wrote " +
                std::to_string(entry.table.size) + " bytes (" + tableRecordFileName + ")";
     if (entry.blockScheme != blockScheme())
-        return opened.path + ": " + tableRecordFileName + " holds block hashes of a kind this soi-table does not read (" +
-               entry.blockScheme + ")";
+        return opened.path + ": " + tableRecordFileName +
+               " holds block hashes of a kind this soi-table does not read (" + entry.blockScheme + ")";
     const std::string blockPath = folder + "/" + entry.blockFile;
     opened.blockFile = open(blockPath.c_str(), O_RDONLY | O_CLOEXEC);
     const std::uint64_t blockCount = (size + tableBlockSize - 1) / tableBlockSize;
@@ -198,7 +198,9 @@ TableOpening openYearTable(const TaxYear& year, const std::string& folder) {
     return opening;
 }
 
-TableOpening openTableFile(const TaxYear& year, const std::string& path) { return openTable(year, path, folderOf(path)); }
+TableOpening openTableFile(const TaxYear& year, const std::string& path) {
+    return openTable(year, path, folderOf(path));
+}
 
 bool tableBytesIntact(const TaxYearTable& table, std::uint64_t offset, std::uint64_t size) {
     OpenedTable* opened = openedFor(table);
@@ -276,7 +278,8 @@ RecordValues findIntactRecord(const TaxYearTable& table, const char16_t* abbrevi
     });
     if (!intact) {
         if (opened != nullptr && opened->damage.empty())
-            opened->damage = opened->path + ": damaged: its keys are out of order at record " + std::to_string(brokenAt);
+            opened->damage =
+                opened->path + ": damaged: its keys are out of order at record " + std::to_string(brokenAt);
         return nullptr;
     }
     if (found == table.recordCount) return nullptr;

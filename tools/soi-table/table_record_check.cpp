@@ -8,7 +8,8 @@
 std::string checkTableRecord(const TaxYearTable& table, bool& intact) {
     intact = true;
     const RecordedTable* entry = tableRecordEntry(table);
-    if (entry == nullptr) return std::string("checksum: no record beside the file to hold it to (") + tableRecordFileName + ")";
+    if (entry == nullptr)
+        return std::string("checksum: no record beside the file to hold it to (") + tableRecordFileName + ")";
     const std::string sha256 = sha256Hex(table.records, table.recordCount * table.recordSize);
     if (sha256 != entry->table.sha256) {
         std::fprintf(stderr, "%s: SHA-256 %s, but %s records %s\n", tablePath(table).c_str(), sha256.c_str(),

@@ -49,7 +49,8 @@ static std::vector<unsigned char> blockHashes(const unsigned char* bytes, std::u
     std::vector<unsigned char> hashes;
     hashes.resize(std::size_t((size + tableBlockSize - 1) / tableBlockSize * blockHashSize));
     for (std::uint64_t start = 0, i = 0; start < size; start += tableBlockSize, ++i)
-        writeUint64LE(&hashes[std::size_t(i * blockHashSize)], blockHash(bytes + start, std::min(tableBlockSize, size - start)));
+        writeUint64LE(&hashes[std::size_t(i * blockHashSize)],
+                      blockHash(bytes + start, std::min(tableBlockSize, size - start)));
     return hashes;
 }
 
