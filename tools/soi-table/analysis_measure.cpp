@@ -1,6 +1,7 @@
 #include "analysis_measure.h"
 
 #include "ascii_text.h"
+#include "compare/measure_text.h"
 #include "locale/ui_text.h"
 
 // Codes are ASCII letters and digits.
@@ -86,11 +87,8 @@ MeasureValue allBandsValue(const TaxYearTable& table, const AnalysisMeasure& mea
 
 std::u16string analysisMeasureTitle(bool spanishUi, const TaxYearTable& table, const AnalysisMeasure& measure) {
     switch (measure.kind) {
-    case AnalysisMeasure::Kind::derived: return inLanguage(texts::derivedMeasureTitle, spanishUi);
-    case AnalysisMeasure::Kind::column: {
-        const MeasureDef& column = table.measures[measure.column];
-        return std::u16string(column.description) + texts::codeOpening + column.code + texts::codeClosing;
-    }
+    case AnalysisMeasure::Kind::derived: return measureTitle(spanishUi, derivedMeasureIndex, table);
+    case AnalysisMeasure::Kind::column: return measureTitle(spanishUi, std::int32_t(measure.column), table);
     case AnalysisMeasure::Kind::ratio: break;
     }
     const MeasureDef& amount = table.measures[measure.column];
