@@ -146,12 +146,6 @@ bool placeIntact(const TaxYearTable& table, const PlaceSelection& place) {
     return !place.valid || placeLookupsIntact(table, place.abbreviation, place.zip);
 }
 
-static std::u16string zipText(std::int32_t zip) {
-    std::u16string text(5, u'0');
-    for (std::size_t digit = 5; digit-- > 0; zip /= 10) text[digit] = char16_t(u'0' + zip % 10);
-    return text;
-}
-
 // A bare ZIP code as the place the window would read had its state been
 // chosen: the state whose records hold it. False, with the line saying so
 // written, when no state has it.
@@ -162,7 +156,7 @@ static bool placeOfBareZip(const Operand& operand, const TaxYearTable& table, Pl
                      table.year.year);
         return false;
     }
-    place = validatePlace(stateListIndex(state), zipText(operand.number));
+    place = placeOf(state, operand.number);
     return true;
 }
 

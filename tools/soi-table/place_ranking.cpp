@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "compare/place_selection.h"
-#include "compare/state_table.h"
 
 static constexpr double percent = 100.0;
 
@@ -28,15 +26,6 @@ static bool rankedValue(const TaxYearTable& table, const RankRequest& request, c
     if (!total.available || total.value <= 0) return false;
     out = {place.abbreviation, place.zip, value.value / total.value * percent, value.value, total.value};
     return true;
-}
-
-// The label the window gives the place: the state's name, or "CA 90210".
-static std::u16string placeLabel(const char16_t* abbreviation, std::int32_t zip) {
-    std::u16string zipText;
-    if (zip != stateTotalZip)
-        for (std::int32_t rest = zip, digit = 0; digit < 5; ++digit, rest /= 10)
-            zipText.insert(zipText.begin(), char16_t(u'0' + rest % 10));
-    return validatePlace(stateListIndex(abbreviation), zipText).label;
 }
 
 Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request, const TableBytesCheck& intact) {
@@ -86,7 +75,7 @@ Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request, const 
             const std::size_t atOrBelow = lastEqual + 1 + (lastEqual + 1 == shown ? equalToLastNotShown : 0);
             above = values.size() - atOrBelow;
         }
-        ranking.places.push_back({above + 1, value.abbreviation, value.zip, placeLabel(value.abbreviation, value.zip),
+        ranking.places.push_back({above + 1, value.abbreviation, value.zip, placeOf(value.abbreviation, value.zip).label,
                                   value.value, value.count, value.total});
     }
     return ranking;

@@ -131,6 +131,16 @@ const char16_t* stateHoldingZip(const TaxYearTable& table, std::int32_t zip) {
     return nullptr;
 }
 
+PlaceSelection placeOf(const char16_t* abbreviation, std::int32_t zip) {
+    static constexpr std::size_t zipDigits = 5;
+    std::u16string zipText;
+    if (zip != stateTotalZip) {
+        zipText.assign(zipDigits, u'0');
+        for (std::size_t digit = zipDigits; digit-- > 0; zip /= 10) zipText[digit] = char16_t(u'0' + zip % 10);
+    }
+    return validatePlace(stateListIndex(abbreviation), zipText);
+}
+
 bool stateZips(const TaxYearTable& table, const char16_t* abbreviation, std::vector<ZipSummary>& zips,
                const TableBytesCheck& intact) {
     const std::int64_t returnsAt = findMeasureCode(table.measures, table.measureCount, u"N1");

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "compare/place_selection.h"
 #include "data/tax_year_table.h"
 
 // The places of a table read by walking its records in key order, for the
@@ -36,6 +37,10 @@ std::vector<PlaceBands> stateTotals(const TaxYearTable& table);
 // The state whose records hold the ZIP code (a ZIP code lies in one
 // state), as its stateTable abbreviation, or null when none does.
 const char16_t* stateHoldingZip(const TaxYearTable& table, std::int32_t zip);
+
+// The place the window reads for a state and a ZIP number (0: the state
+// total), with its label: "California", "CA 01001".
+PlaceSelection placeOf(const char16_t* abbreviation, std::int32_t zip);
 
 // A ZIP code of a state as zips lists it.
 struct ZipSummary {
