@@ -412,6 +412,11 @@ TEST(Comparison, DollarsOfAYearConvertAmountsAndNotCounts) {
     }
     EXPECT_EQ(dollarFactor(*findTaxYear(2022), *findTaxYear(2023)), factor);
     EXPECT_EQ(dollarFactor(*findTaxYear(2023), *findTaxYear(2023)), 1.0);
+    // A year of no known index converts nothing: the tool refuses to be asked.
+    TaxYear unknown = *findTaxYear(2023);
+    unknown.consumerPriceIndex = 0;
+    EXPECT_EQ(dollarFactor(unknown, *findTaxYear(2023)), 0.0);
+    EXPECT_EQ(dollarFactor(*findTaxYear(2022), unknown), 0.0);
 }
 
 TEST(Comparison, AllBandsRowAndPercentChange) {

@@ -330,8 +330,12 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
         if (!problem.empty()) fail(name[0] == '\0' ? problem : std::string(name) + ": " + problem);
         // A place of its own year takes the measure of that year, which must
         // have it; the message names the code and the year.
-        if (problem.empty() && verb.operands[i].kind == OperandKind::yearPlace)
+        if (problem.empty() && verb.operands[i].kind == OperandKind::yearPlace) {
             fail(readMeasure(measureText, *operand.year, operand.measure));
+            // Without its year's index an amount could not be converted.
+            if (out.dollarsOf != nullptr && operand.year->consumerPriceIndex <= 0)
+                fail("no consumer price index for " + std::to_string(operand.year->year));
+        }
     }
     for (std::size_t i = out.operands.size(); i < rules; ++i)
         if (!verb.operands[i].optional) {
