@@ -1,0 +1,303 @@
+"""The release as a user gets it, made by tools/release.sh from this tree's
+builds: what the archives hold, the table tool from the unpacked tarball,
+the refusal of stand-in tables without --stand-in, and the same bytes from
+a second copy of the sources in another folder, built there at another
+time. The Make group makes the release that the others read (a CTest
+fixture); the end-to-end Startup group starts the released executable.
+
+    python3 test_release.py --source DIR --out DIR GROUP
+"""
+
+import argparse
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+import tarfile
+import tempfile
+import time
+import unittest
+import zipfile
+import zlib
+
+config = {}
+
+YEARS_FILE = "tax-years.txt"
+RECORD_FILE = "table-source.txt"
+
+
+def source_path(*parts):
+    return os.path.join(config["source"], *parts)
+
+
+def release_env(epoch=None):
+    """The environment of a release run: none of the project's variables, as
+    on a fresh clone, and no more build jobs than the tests may take."""
+    env = {name: value for name, value in os.environ.items()
+           if not name.startswith("FW_") and name != "SOURCE_DATE_EPOCH"}
+    env["CMAKE_BUILD_PARALLEL_LEVEL"] = str(min(os.cpu_count() or 2, 6))
+    if epoch is not None:
+        env["SOURCE_DATE_EPOCH"] = str(epoch)
+    return env
+
+
+def run_release(folder, *args, epoch=None):
+    return subprocess.run([os.path.join(folder, "tools", "release.sh"), *args], cwd=folder,
+                          env=release_env(epoch), capture_output=True, text=True, timeout=1500)
+
+
+def commit_time():
+    return int(subprocess.run(["git", "log", "-1", "--format=%ct"], cwd=config["source"], check=True,
+                              capture_output=True, text=True).stdout)
+
+
+def origin():
+    """The first line of the tables' record, read here as the build writes it."""
+    with open(source_path("build", "tables", RECORD_FILE), encoding="utf-8") as record:
+        return record.readline().strip()
+
+
+def recorded_tables():
+    """(table file, block file, SHA-256) of each table line of the record."""
+    with open(source_path("build", "tables", RECORD_FILE), encoding="utf-8") as record:
+        fields = [line.rstrip("\n").split("\t") for line in record]
+    return [(row[2], row[5], row[4]) for row in fields if row[0] == "table"]
+
+
+def expected_names():
+    version = subprocess.run([source_path("build", "native", "soi-table"), "--version"], check=True,
+                             capture_output=True, text=True).stdout.split()[1]
+    suffix = {"published": "", "published, unverified": "-unverified", "synthetic": "-synthetic"}[origin()]
+    tag = version + suffix
+    return {"zip": "Fernwhistle-%s-win64.zip" % tag, "debug": "Fernwhistle-%s-win64.debug" % tag,
+            "tar": "soi-table-%s-linux-x86_64.tar.gz" % tag, "tool folder": "soi-table-%s-linux-x86_64" % tag}
+
+
+def dist():
+    return os.path.join(config["out"], "dist")
+
+
+def unpacked(*parts):
+    return os.path.join(config["out"], "unpacked", *parts)
+
+
+def sha256(path):
+    digest = hashlib.sha256()
+    with open(path, "rb") as data:
+        for block in iter(lambda: data.read(1 << 20), b""):
+            digest.update(block)
+    return digest.hexdigest()
+
+
+def same_bytes(a, b):
+    return os.path.getsize(a) == os.path.getsize(b) and sha256(a) == sha256(b)
+
+
+class Make(unittest.TestCase):
+    def test_release_is_made_and_unpacked(self):
+        shutil.rmtree(config["out"], ignore_errors=True)
+        done = run_release(config["source"], "--stand-in", "--out", dist())
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        names = expected_names()
+        with zipfile.ZipFile(os.path.join(dist(), names["zip"])) as archive:
+            archive.extractall(unpacked("win"))
+        with tarfile.open(os.path.join(dist(), names["tar"])) as archive:
+            archive.extractall(unpacked("linux"))
+
+
+class Contents(unittest.TestCase):
+    def setUp(self):
+        self.names = expected_names()
+        self.epoch = commit_time()
+
+    def test_the_release_folder_and_its_sums(self):
+        names = self.names
+        self.assertEqual(sorted(os.listdir(dist())), sorted([names["zip"], names["debug"], names["tar"], "SHA256SUMS"]))
+        with open(os.path.join(dist(), "SHA256SUMS")) as sums:
+            self.assertEqual(sums.read(), "".join("%s  %s\n" % (sha256(os.path.join(dist(), names[kind])), names[kind])
+                                                  for kind in ("zip", "tar")))
+
+    def test_the_zip(self):
+        with zipfile.ZipFile(os.path.join(dist(), self.names["zip"])) as archive:
+            entries = archive.infolist()
+        self.assertEqual([entry.filename for entry in entries], ["Fernwhistle.exe", "LICENSE", "README.txt"])
+        for entry in entries:
+            # A zip keeps its times in steps of two seconds.
+            self.assertEqual(entry.date_time, time.gmtime(self.epoch - self.epoch % 2)[:6], entry.filename)
+        self.assertTrue(same_bytes(unpacked("win", "LICENSE"), source_path("LICENSE")))
+
+    def test_the_readme_says_what_the_user_gets(self):
+        with open(unpacked("win", "README.txt"), encoding="utf-8", newline="") as readme:
+            text = readme.read()
+        self.assertNotIn("\n", text.replace("\r\n", ""), "Windows line ends")
+        first_line = text.split("\r\n")[0]
+        if origin() == "synthetic":
+            self.assertIn("NOT IRS STATISTICS", first_line)
+        else:
+            self.assertNotIn("IRS STATISTICS", text)
+        for phrase in ("64-bit Windows", "Spanish", "MIT", "work of the United States government", "SHA256SUMS"):
+            self.assertIn(phrase, text)
+        for table, _, _ in recorded_tables():
+            self.assertIn("%s  %d bytes  SHA-256 %s" % (table, os.path.getsize(source_path("build", "tables", table)),
+                                                        sha256(source_path("build", "tables", table))), text)
+
+    def test_the_executable_without_its_debug_information(self):
+        exe = unpacked("win", "Fernwhistle.exe")
+        sections = subprocess.run(["x86_64-w64-mingw32-objdump", "-h", exe], check=True, capture_output=True,
+                                  text=True).stdout
+        names = [line.split()[1] for line in sections.splitlines() if line.strip()[:1].isdigit()]
+        self.assertIn(".rsrc", names)
+        self.assertEqual([name for name in names if name.startswith(".debug")], [])
+        # The debug link names the file beside the zip and its CRC-32.
+        link = os.path.join(config["out"], "debuglink")
+        subprocess.run(["x86_64-w64-mingw32-objcopy", "--dump-section", ".gnu_debuglink=" + link, exe,
+                        os.path.join(config["out"], "dumped.exe")], check=True)
+        with open(link, "rb") as section:
+            data = section.read()
+        name, crc = data[:data.index(b"\0")].decode(), int.from_bytes(data[-4:], "little")
+        self.assertEqual(name, self.names["debug"])
+        with open(os.path.join(dist(), self.names["debug"]), "rb") as debug:
+            debug_bytes = debug.read()
+        self.assertEqual(crc, zlib.crc32(debug_bytes))
+        self.assertIn(b".debug_info", debug_bytes)
+
+    def test_the_tarball(self):
+        top = self.names["tool folder"]
+        tables = [name for table, blocks, _ in recorded_tables() for name in (table, blocks)] + [RECORD_FILE]
+        expected = [top, top + "/LICENSE", top + "/bin", top + "/bin/soi-table", top + "/tables"] + \
+            [top + "/tables/" + name for name in sorted(tables)]
+        with tarfile.open(os.path.join(dist(), self.names["tar"])) as archive:
+            members = archive.getmembers()
+        self.assertEqual([member.name for member in members], expected)
+        for member in members:
+            executable = member.isdir() or member.name.endswith("/bin/soi-table")
+            self.assertEqual((member.mode, member.uid, member.gid, member.uname, member.mtime),
+                             (0o755 if executable else 0o644, 0, 0, "", self.epoch), member.name)
+        for name in tables:
+            self.assertTrue(same_bytes(unpacked("linux", top, "tables", name), source_path("build", "tables", name)),
+                            name)
+        with open(source_path("build", "tables", YEARS_FILE)) as years:
+            listed = [line.split("\t")[0] for line in years if line.strip()]
+        self.assertEqual(sorted(table for table, _, _ in recorded_tables()), ["soi%s.bin" % year for year in listed])
+
+
+class Tool(unittest.TestCase):
+    def test_the_unpacked_tool_answers_from_its_own_tables(self):
+        tool = unpacked("linux", expected_names()["tool folder"], "bin", "soi-table")
+        with tempfile.TemporaryDirectory() as elsewhere:
+            done = subprocess.run([tool, "compare", "CA", "TX"], cwd=elsewhere, capture_output=True, text=True)
+            source = subprocess.run([tool, "source"], cwd=elsewhere, capture_output=True, text=True)
+        tree = subprocess.run([source_path("build", "native", "soi-table"), "compare", "CA", "TX"],
+                              capture_output=True, text=True)
+        self.assertEqual((done.returncode, done.stdout, done.stderr), (tree.returncode, tree.stdout, tree.stderr))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(len(done.stdout.splitlines()), 9)
+        record = [line.split("\t")[1] for line in source.stdout.splitlines() if line.startswith("record\t")]
+        self.assertEqual([os.path.normpath(path) for path in record],
+                         [unpacked("linux", expected_names()["tool folder"], "tables", RECORD_FILE)])
+
+
+class StandIn(unittest.TestCase):
+    def test_stand_in_tables_are_refused_without_the_switch(self):
+        if origin() != "synthetic":
+            self.skipTest("this tree's tables are not stand-ins")
+        refused = os.path.join(config["out"], "refused")
+        done = run_release(config["source"], "--out", refused)
+        self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
+        message = done.stderr.strip().splitlines()
+        self.assertEqual(len(message), 1, done.stderr)
+        self.assertIn("--stand-in", message[0])
+        self.assertFalse(os.path.exists(refused) and os.listdir(refused))
+
+
+class Reproducible(unittest.TestCase):
+    """The sources copied to another folder, built there (only what the
+    release holds) with the tables made here copied beside them, and
+    released: the same bytes in every file."""
+
+    def test_a_second_folder_releases_the_same_bytes(self):
+        steps = []
+        with tempfile.TemporaryDirectory(prefix="fw-second-release-") as second:
+            copy = os.path.join(second, "fernwhistle")
+            start = time.monotonic()
+            listed = subprocess.run(["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
+                                    cwd=config["source"], check=True, capture_output=True).stdout
+            for name in filter(None, listed.decode().split("\0")):
+                if os.path.isfile(source_path(name)):
+                    os.makedirs(os.path.dirname(os.path.join(copy, name)), exist_ok=True)
+                    shutil.copy2(source_path(name), os.path.join(copy, name))
+            shutil.copytree(source_path("build", "tables"), os.path.join(copy, "build", "tables"))
+            work = os.path.join("build", "native", "soi-work")
+            os.makedirs(os.path.join(copy, work))
+            stand_ins = [name for name in os.listdir(source_path(work)) if name.endswith(".csv")]
+            for name in stand_ins:
+                shutil.copyfile(source_path(work, name), os.path.join(copy, work, name))
+            steps.append(("copy the sources, tables and stand-in CSVs", time.monotonic() - start))
+
+            # The tables are made from the tool, so the tool comes first;
+            # then they are dated after it, as a build leaves them, and the
+            # table step keeps them.
+            start = time.monotonic()
+            env = release_env(commit_time())
+            for command in (["cmake", "--preset", "native"], ["cmake", "--build", "--preset", "native", "--target",
+                                                              "soi-table"]):
+                built = subprocess.run(command, cwd=copy, env=env, capture_output=True, text=True)
+                self.assertEqual(built.returncode, 0, built.stdout + built.stderr)
+            tool_time = os.stat(os.path.join(copy, "build", "native", "soi-table")).st_mtime
+            for name in stand_ins:
+                os.utime(os.path.join(copy, work, name), (tool_time + 10, tool_time + 10))
+            for name in os.listdir(os.path.join(copy, "build", "tables")):
+                os.utime(os.path.join(copy, "build", "tables", name), (tool_time + 20, tool_time + 20))
+            steps.append(("build the table tool", time.monotonic() - start))
+
+            start = time.monotonic()
+            done = run_release(copy, "--stand-in", epoch=commit_time())
+            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            for name in os.listdir(os.path.join(copy, "build", "tables")):
+                self.assertEqual(os.stat(os.path.join(copy, "build", "tables", name)).st_mtime, tool_time + 20,
+                                 "the table step made %s anew instead of keeping it" % name)
+            steps.append(("build the executable and release", time.monotonic() - start))
+
+            second_dist = os.path.join(copy, "dist")
+            self.assertEqual(sorted(os.listdir(second_dist)), sorted(os.listdir(dist())))
+            differing = [name for name in sorted(os.listdir(dist()))
+                         if not same_bytes(os.path.join(dist(), name), os.path.join(second_dist, name))]
+            for name, seconds in steps:
+                print("%-45s %6.1f s" % (name, seconds))
+            self.assertEqual(differing, [], "\n".join(self.members_that_differ(second_dist, differing)))
+
+    def members_that_differ(self, second_dist, archives):
+        """The files inside the differing archives that differ, to say where."""
+        lines = []
+        for name in archives:
+            if not name.endswith(".zip"):
+                lines.append(name)
+                continue
+            with zipfile.ZipFile(os.path.join(dist(), name)) as a, \
+                    zipfile.ZipFile(os.path.join(second_dist, name)) as b:
+                for info in a.infolist():
+                    other = b.getinfo(info.filename)
+                    if (info.CRC, info.date_time, info.external_attr) != (other.CRC, other.date_time,
+                                                                          other.external_attr):
+                        lines.append("%s: %s" % (name, info.filename))
+        return lines
+
+
+GROUPS = {group.__name__: group for group in (Make, Contents, Tool, StandIn, Reproducible)}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--out", required=True, help="where the release and its unpacked archives go")
+    parser.add_argument("group", choices=sorted(GROUPS))
+    args = parser.parse_args()
+    config.update(source=os.path.abspath(args.source), out=os.path.abspath(args.out))
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(GROUPS[args.group])
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

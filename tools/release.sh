@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# Makes a release from this checkout, in dist/ (or --out DIR):
+#   Fernwhistle-VERSION-win64.zip            Fernwhistle.exe without its debug
+#                                            information, README.txt, LICENSE
+#   Fernwhistle-VERSION-win64.debug          that debug information, for crash
+#                                            analysis (the executable's debuglink names it)
+#   soi-table-VERSION-linux-x86_64.tar.gz    the static table tool in bin/, its
+#                                            tables and their record in tables/, LICENSE
+#   SHA256SUMS                               of the two archives
+# Tables made from synthetic stand-ins are refused unless --stand-in is given;
+# then every name carries -synthetic, and published files that did not match
+# their checksums give -unverified. Two runs on the same commit, in any
+# folder and at any time, write the same bytes: every time inside is the last
+# commit's (or SOURCE_DATE_EPOCH's).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+root="$(pwd)"
+
+usage() {
+  echo "usage: tools/release.sh [--stand-in] [--out DIR]" >&2
+  exit 2
+}
+fail() {
+  echo "tools/release.sh: $*" >&2
+  exit 1
+}
+
+stand_in_allowed=0
+out="$root/dist"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --stand-in) stand_in_allowed=1 ;;
+    --out) [ $# -ge 2 ] || usage; out="$2"; shift ;;
+    *) usage ;;
+  esac
+  shift
+done
+
+tools/ensure-deps.sh
+
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH="$(git log -1 --format=%ct 2>/dev/null)" ||
+    fail "no commit to take the release's time from: set SOURCE_DATE_EPOCH"
+fi
+export SOURCE_DATE_EPOCH
+
+# Only what the release holds: the native tool with the tables it makes, then
+# the executable that embeds them. A tree that exists is reconfigured by its
+# build when it needs to be.
+# The builds report on standard output, so that standard error carries this
+# script's one message.
+build() {
+  [ -f "build/$1/build.ninja" ] || cmake --preset "$1" 2>&1 || fail "the $1 build could not be configured (above)"
+  cmake --build --preset "$1" --target "$2" 2>&1 || fail "the $1 build failed (above)"
+}
+build native soi-tables
+build windows Fernwhistle
+
+tables="$root/build/tables"
+tool="$root/build/native/soi-table"
+exe="$root/build/windows/Fernwhistle.exe"
+# The tool finds its tables at the same place from bin/ in the tarball as
+# from build/native in the tree.
+for tree in native windows; do
+  grep -qx "FW_TABLE_DIR:PATH=$tables" "build/$tree/CMakeCache.txt" ||
+    fail "build/$tree makes or embeds tables elsewhere than build/tables (FW_TABLE_DIR): a release lays them out as build/tables"
+done
+
+source_field() {
+  "$tool" source --tables "$tables" | awk -F '\t' -v name="$1" '$1 == name { print $2 }'
+}
+origin="$(source_field origin)"
+case "$origin" in
+  published) suffix="" ;;
+  "published, unverified") suffix="-unverified" ;;
+  stand-in)
+    [ "$stand_in_allowed" = 1 ] ||
+      fail "the tables are synthetic stand-ins, not IRS figures (no published files in data/soi): give --stand-in to release them as such"
+    suffix="-synthetic" ;;
+  *) fail "the tables' record does not say where they come from (origin \"$origin\")" ;;
+esac
+
+version="$("$tool" --version | awk '{ print $2 }')"
+[ -n "$version" ] || fail "soi-table --version printed no version"
+win_name="Fernwhistle-$version$suffix-win64"
+tool_name="soi-table-$version$suffix-linux-x86_64"
+
+work="$root/build/release-work"
+rm -rf "$work"
+mkdir -p "$work/win" "$work/$tool_name/bin" "$work/$tool_name/tables" "$out"
+trap 'rm -rf "$work"' EXIT
+
+objcopy=x86_64-w64-mingw32-objcopy
+"$objcopy" --only-keep-debug "$exe" "$work/$win_name.debug"
+"$objcopy" --strip-all --add-gnu-debuglink="$work/$win_name.debug" "$exe" "$work/win/Fernwhistle.exe"
+chmod 644 "$work/$win_name.debug"
+
+# Every file the record names (the tables and their block hashes) and the
+# record itself.
+record="$tables/table-source.txt"
+awk -F '\t' '$1 == "table" { print $3; print $6 }' "$record" | while read -r file; do
+  cp "$tables/$file" "$work/$tool_name/tables/"
+done
+cp "$record" "$work/$tool_name/tables/"
+strip -o "$work/$tool_name/bin/soi-table" "$tool"
+cp LICENSE "$work/$tool_name/LICENSE"
+cp LICENSE "$work/win/LICENSE"
+
+{
+  if [ "$origin" = stand-in ]; then
+    echo "THE FIGURES OF THIS BUILD ARE NOT IRS STATISTICS: it embeds synthetic stand-in tables, for testing."
+    echo
+  fi
+  echo "Fernwhistle $version for 64-bit Windows"
+  echo
+  echo "Fernwhistle compares the IRS Statistics of Income ZIP-code statistics of two"
+  echo "places (a state, or one ZIP code in it) for tax year 2022 or 2023, band by band"
+  echo "over six income bands, and copies the comparison for a spreadsheet or a note."
+  echo
+  echo "What it needs: 64-bit Windows 10 or later. Nothing to install and no network:"
+  echo "unpack the zip anywhere and run Fernwhistle.exe. The statistics are inside the"
+  echo "executable; it reads and writes no files and keeps no settings. Closing the"
+  echo "window hides it to the notification area, whose icon brings it back or ends it."
+  echo
+  echo "Languages: it speaks Spanish where Windows' display language is Spanish, and"
+  echo "English otherwise; numbers and the date follow Windows' regional format."
+  echo
+  echo "The tables inside:"
+  case "$origin" in
+    stand-in)
+      echo "Synthetic stand-ins in the layout of the IRS's files, with the published record"
+      echo "counts and places but invented values: the window says so in its header, and"
+      echo "no figure it shows is an IRS statistic." ;;
+    published)
+      echo "Converted from the IRS's published files, each matching its published SHA-256:" ;;
+    *)
+      echo "Converted from files in the layout of the IRS's whose SHA-256 did NOT match the"
+      echo "published ones (published, unverified): check them before relying on a figure." ;;
+  esac
+  awk -F '\t' '$1 == "source" { printf "  %s  %s bytes  SHA-256 %s\n", $3, $4, $5 }' "$record"
+  echo "The table files (in the executable, and in the table tool's release):"
+  awk -F '\t' '$1 == "table" { printf "  %s  %s bytes  SHA-256 %s\n", $3, $4, $5 }' "$record"
+  echo
+  echo "Checking the download: the release's SHA256SUMS lists the SHA-256 of this zip,"
+  echo "which PowerShell prints with"
+  echo "  Get-FileHash $win_name.zip"
+  echo "The same commit of the source makes the same bytes with tools/release.sh. Beside"
+  echo "the zip, $win_name.debug holds the debug information"
+  echo "for crash analysis."
+  echo
+  echo "Licence: MIT (LICENSE), copyright The Fernwhistle authors. The IRS's figures are"
+  echo "a work of the United States government, not subject to copyright in the"
+  echo "United States."
+} | sed 's/$/\r/' >"$work/win/README.txt"
+
+python3 tools/release-pack.py zip "$work/$win_name.zip" "$work/win"
+python3 tools/release-pack.py tar "$work/$tool_name.tar.gz" "$work/$tool_name"
+mv -f "$work/$win_name.zip" "$work/$win_name.debug" "$work/$tool_name.tar.gz" "$out/"
+(cd "$out" && sha256sum "$win_name.zip" "$tool_name.tar.gz" >SHA256SUMS)
+
+echo "Release $version$suffix in $out:"
+(cd "$out" && ls -l "$win_name.zip" "$win_name.debug" "$tool_name.tar.gz" SHA256SUMS)
