@@ -66,10 +66,14 @@ for tree in native windows; do
     fail "build/$tree makes or embeds tables elsewhere than build/tables (FW_TABLE_DIR): a release lays them out as build/tables"
 done
 
-source_field() {
-  "$tool" source --tables "$tables" | awk -F '\t' -v name="$1" '$1 == name { print $2 }'
+# What the tool says of its tables: an origin line, a line per table file
+# (name, size, SHA-256, block file) and per published file (name, size,
+# SHA-256).
+described="$("$tool" source --tables "$tables")" || fail "soi-table cannot describe the tables in build/tables"
+lines_of() {
+  awk -F '\t' -v kind="$1" '$1 == kind' <<<"$described"
 }
-origin="$(source_field origin)"
+origin="$(lines_of origin | cut -f2)"
 case "$origin" in
   published) suffix="" ;;
   "published, unverified") suffix="-unverified" ;;
@@ -95,13 +99,11 @@ objcopy=x86_64-w64-mingw32-objcopy
 "$objcopy" --strip-all --add-gnu-debuglink="$work/$win_name.debug" "$exe" "$work/win/Fernwhistle.exe"
 chmod 644 "$work/$win_name.debug"
 
-# Every file the record names (the tables and their block hashes) and the
-# record itself.
-record="$tables/table-source.txt"
-awk -F '\t' '$1 == "table" { print $3; print $6 }' "$record" | while read -r file; do
+# The tables, their block hashes and the record that holds them to both.
+lines_of table | cut -f2,5 | tr '\t' '\n' | while read -r file; do
   cp "$tables/$file" "$work/$tool_name/tables/"
 done
-cp "$record" "$work/$tool_name/tables/"
+cp "$tables/table-source.txt" "$work/$tool_name/tables/"
 strip -o "$work/$tool_name/bin/soi-table" "$tool"
 cp LICENSE "$work/$tool_name/LICENSE"
 cp LICENSE "$work/win/LICENSE"
@@ -137,9 +139,9 @@ cp LICENSE "$work/win/LICENSE"
       echo "Converted from files in the layout of the IRS's whose SHA-256 did NOT match the"
       echo "published ones (published, unverified): check them before relying on a figure." ;;
   esac
-  awk -F '\t' '$1 == "source" { printf "  %s  %s bytes  SHA-256 %s\n", $3, $4, $5 }' "$record"
+  lines_of published | awk -F '\t' '{ printf "  %s  %s bytes  SHA-256 %s\n", $2, $3, $4 }'
   echo "The table files (in the executable, and in the table tool's release):"
-  awk -F '\t' '$1 == "table" { printf "  %s  %s bytes  SHA-256 %s\n", $3, $4, $5 }' "$record"
+  lines_of table | awk -F '\t' '{ printf "  %s  %s bytes  SHA-256 %s\n", $2, $3, $4 }'
   echo
   echo "Checking the download: the release's SHA256SUMS lists the SHA-256 of this zip,"
   echo "which PowerShell prints with"
