@@ -900,6 +900,8 @@ TEST_F(SoiTableVerbs, EveryVerbTakesJoinedValuesAndTheEndOfOptions) {
          {"export", "--format=csv", "CA:90210", "--tables=" + t, "--format=json", "--"}},
         {{"measures", "--year", "2022"}, {"measures", "--year=2022", "--"}},
         {{"years"}, {"years", "--"}},
+        {{"show", "--year", "2023", t + "/soi2023.bin", "CA", "90210", "2", "N1"},
+         {"show", "--year=2023", "--", t + "/soi2023.bin", " ca ", " 90210 ", "2", "n1"}},
         {{"--version"}, {"-V"}},
     };
     for (const auto& c : cases) {

@@ -152,7 +152,7 @@ static std::string readOperand(OperandKind kind, const TaxYear& year, Operand& o
     case OperandKind::path: return {};
     case OperandKind::state: return readState(operand.text, operand.place);
     case OperandKind::recordZip:
-        if (!readWholeNumber(operand.text, 0, 99999, operand.number))
+        if (!readWholeNumber(trimmedSpaces(operand.text), 0, 99999, operand.number))
             return "ZIP " + quotedWord(operand.text) + " is not a number from 0 (the state total) to 99999";
         return {};
     case OperandKind::band:
