@@ -142,8 +142,8 @@ def expect_bars_where_drawn(test, svg, root, name, height=450):
 
 
 def fixture_folder(name, source, records):
-    """A folder with a small table of YEAR and, unless source is None, a
-    table-source.txt saying source."""
+    """A folder with a small table of YEAR and, unless source is None, its
+    record as the build writes it, table-source.txt, saying source."""
     folder = os.path.join(config["work"], name)
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -158,8 +158,16 @@ def fixture_folder(name, source, records):
         for key, stored in sorted(rows):
             table.write(fmt.record_bytes(key, stored))
     if source is not None:
-        with open(os.path.join(folder, "table-source.txt"), "w") as f:
-            f.write(source + "\n")
+        # The build records every year's table: 2022's is one record here.
+        with open(os.path.join(folder, "soi2022.bin"), "wb") as table:
+            table.write(fmt.record_bytes(fmt.record_key("CA", 0, 1), [0] * len(fmt.codes(2022))))
+        done = run_tool("record", "--tables", folder)
+        assert done.returncode == 0, done.stderr
+        path = os.path.join(folder, "table-source.txt")
+        with open(path) as f:
+            tables_lines = f.read().split("\n", 1)[1]
+        with open(path, "w") as f:
+            f.write(source + "\n" + tables_lines)
     return folder
 
 

@@ -436,23 +436,33 @@ TEST_F(SoiTableVerbs, CompareTextIsTheCopiedComparison) {
 }
 
 // The copied text says IRS only of tables that the folder's table-source.txt,
-// as the build writes it, calls published; json says it in "source", and
-// every other result of stand-in tables gets a line on standard error.
+// as the build writes it, calls published and records; json says it in
+// "source", and every other result of stand-in tables gets a line on
+// standard error.
 TEST_F(SoiTableVerbs, EveryResultSaysWhereTheTablesComeFrom) {
     const struct {
         const char* source;   // null: no table-source.txt
+        bool recorded;        // the tables' lines below the first, as the build writes them
         const char* firstLine;
         bool published;
     } cases[] = {
-        {nullptr, "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023", false},
-        {"synthetic\n", "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023", false},
-        {"published\n", "Fernwhistle\tIRS SOI\t2023", true},
-        {"published, mostly\n", "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023", false},
+        {nullptr, false, "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023", false},
+        {"synthetic", true, "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023", false},
+        {"published", true, "Fernwhistle\tIRS SOI\t2023", true},
+        {"published", false, "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023", false},
+        {"published, mostly", true, "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.source != nullptr ? c.source : "none");
-        fs::remove(tables / "table-source.txt");
-        if (c.source != nullptr) std::ofstream(tables / "table-source.txt") << c.source;
+        SCOPED_TRACE(std::string(c.source != nullptr ? c.source : "none") + (c.recorded ? ", recorded" : ""));
+        const fs::path record = tables / "table-source.txt";
+        fs::remove(record);
+        if (c.recorded) {
+            ASSERT_EQ(run({"record", "--tables", tables.string()}).status, 0);
+        }
+        if (c.source != nullptr) {
+            const std::string written = slurp(record);
+            std::ofstream(record) << c.source << (c.recorded ? written.substr(written.find('\n')) : "\n");
+        }
         const std::string mark = c.published ? "" : standInLine;
         for (const char* format : {"text", "tsv"}) {
             const ToolRun result = onFixture("compare", {"--format", format, "CA", "TX"});

@@ -129,9 +129,9 @@ TableOpening openTable(const TaxYear& year, const std::string& path, const std::
                           std::to_string(opened.table.recordSize) + "-byte records";
     } else {
         opened.record = readTableRecord(folder);
-        opened.year.origin = opened.record.present ? tableOrigin(opened.record.origin) : TableOrigin::standIn;
         opened.entry = recordedTable(opened.record, nameOf(path));
         if (opened.entry != nullptr && opened.entry->year != year.year) opened.entry = nullptr;
+        opened.year.origin = tableOrigin(vouchedOrigin(opened.record, opened.entry));
         if (opened.entry != nullptr) opening.problem = recordProblem(opened, folder);
     }
     if (!opening.problem.empty()) {
@@ -151,7 +151,7 @@ bool blockMatches(OpenedTable& opened, std::uint64_t block, bool haveStored, std
     opened.blocks[block] = intact ? BlockState::intact : BlockState::damaged;
     if (!intact && opened.damage.empty())
         opened.damage = opened.path + ": damaged: bytes " + std::to_string(start) + " to " +
-                        std::to_string(start + length - 1) + " do not match " + tableRecordFileName;
+                        std::to_string(start + length - 1) + " do not match their hashes in " + opened.entry->blockFile;
     return intact;
 }
 
@@ -319,8 +319,7 @@ const std::string& tablePath(const TaxYearTable& table) {
 TableSource tableSource(const TaxYearTable& table) {
     const OpenedTable* opened = openedFor(table);
     if (opened == nullptr) return {sourceFlag(RecordedOrigin::synthetic), {}, {}};
-    const RecordedOrigin origin = opened->record.present ? opened->record.origin : RecordedOrigin::synthetic;
-    return {sourceFlag(origin), opened->path, opened->entry != nullptr ? opened->entry->table.sha256 : ""};
+    return {sourceFlag(vouchedOrigin(opened->record, opened->entry)), opened->path, opened->entry != nullptr ? opened->entry->table.sha256 : ""};
 }
 
 std::string defaultTableFolder() {

@@ -53,7 +53,7 @@ RecordValues findIntactRecord(const TaxYearTable& table, const char16_t* abbrevi
 bool placeLookupsIntact(const TaxYearTable& table, const char16_t* abbreviation, std::int32_t zip);
 
 // Why a table failed one of the above, naming its file:
-// "build/tables/soi2023.bin: damaged: bytes 4096 to 8191 do not match table-source.txt".
+// "build/tables/soi2023.bin: damaged: bytes 4096 to 8191 do not match their hashes in soi2023.blocks".
 std::string tableDamage(const TaxYearTable& table);
 
 // The table's entry in the record beside it, or null when it has none.

@@ -21,6 +21,10 @@ TableOrigin tableOrigin(RecordedOrigin origin) {
     return origin == RecordedOrigin::synthetic ? TableOrigin::standIn : TableOrigin::published;
 }
 
+RecordedOrigin vouchedOrigin(const TableRecord& record, const RecordedTable* entry) {
+    return record.present && entry != nullptr ? record.origin : RecordedOrigin::synthetic;
+}
+
 const char* blockScheme() { return "xxh3-64/4096"; }
 
 std::string blockFileName(const std::string& tableFileName) {

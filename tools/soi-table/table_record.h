@@ -12,8 +12,9 @@
 //   table <TAB> 2023 <TAB> soi2023.bin <TAB> SIZE <TAB> SHA256 <TAB> soi2023.blocks <TAB> xxh3-64/4096
 //   source <TAB> 2023 <TAB> 23zpallagi.csv <TAB> SIZE <TAB> SHA256
 //
-// A record of the first line alone, as earlier builds wrote it, still says
-// where the tables come from; its tables are then unrecorded.
+// A record of the first line alone, as earlier builds wrote it, leaves its
+// tables unrecorded, and an unrecorded table counts as a stand-in whatever
+// the first line says: nothing holds it to the file it would vouch for.
 
 #include <cstdint>
 #include <string>
@@ -71,3 +72,6 @@ const char* sourceFlag(RecordedOrigin origin);
 // What the window and the texts make of it: an unverified published file
 // still reads as published; only the record and the source flag say more.
 TableOrigin tableOrigin(RecordedOrigin origin);
+// The origin the record gives a table: its own only for a table it records
+// (entry, or null), synthetic for any other.
+RecordedOrigin vouchedOrigin(const TableRecord& record, const RecordedTable* entry);

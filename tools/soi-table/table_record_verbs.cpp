@@ -126,8 +126,10 @@ int runTableSource(const std::string& folder) {
         std::fprintf(stderr, "%s: no record of the tables there\n", path.c_str());
         return 1;
     }
-    const bool standIn = tableOrigin(record.origin) == TableOrigin::standIn;
-    const std::string origin = sourceFlag(record.origin);
+    // A record of no table vouches for none.
+    const RecordedOrigin vouched = vouchedOrigin(record, record.tables.empty() ? nullptr : &record.tables.front());
+    const bool standIn = tableOrigin(vouched) == TableOrigin::standIn;
+    const std::string origin = sourceFlag(vouched);
     const std::string comments =
         standIn ? "Tables: synthetic stand-ins, not IRS figures" : "Tables: " + origin + ": " + sourceFiles(record);
     std::string tables;
