@@ -968,21 +968,34 @@ TEST_F(SoiTableVerbs, FindsTheBuildsTablesFromAnyFolder) {
 }
 
 // json names the build's table file and the checksum the build recorded for
-// it, which is the file's own.
+// it, which is the file's own; each place its own table, the first place's
+// at the top.
 TEST_F(SoiTableVerbs, JsonNamesTheBuildsTableAndItsChecksum) {
-    const fs::path table = fs::path(FW_TABLE_DIR) / "soi2023.bin";
-    const ToolRun result = run({"compare", "--format", "json", "CA", "TX"});
-    ASSERT_EQ(result.status, 0) << result.err;
-    const Json json = parseJson(result.out);
-    const Json& source = json["source"];
     std::ifstream sourceFile(fs::path(FW_TABLE_DIR) / "table-source.txt");
     std::string origin;
     std::getline(sourceFile, origin);
-    EXPECT_EQ(source["origin"].text, origin == "synthetic" ? "stand-in" : origin);
-    EXPECT_EQ(fs::path(source["file"].text), table.lexically_normal());
-    const ToolRun sum = runInFolder(dir, "sha256sum '" + table.string() + "'");
-    ASSERT_EQ(sum.status, 0);
-    EXPECT_EQ(source["sha256"].text, sum.out.substr(0, 64));
+    const auto expectSource = [&](const Json& source, int year) {
+        SCOPED_TRACE(year);
+        const fs::path table = fs::path(FW_TABLE_DIR) / ("soi" + std::to_string(year) + ".bin");
+        EXPECT_EQ(source["origin"].text, origin == "synthetic" ? "stand-in" : origin);
+        EXPECT_EQ(fs::path(source["file"].text), table.lexically_normal());
+        const ToolRun sum = runInFolder(dir, "sha256sum '" + table.string() + "'");
+        ASSERT_EQ(sum.status, 0);
+        EXPECT_EQ(source["sha256"].text, sum.out.substr(0, 64));
+    };
+    const struct {
+        const char* placeA;
+        int yearA, yearB;
+    } cases[] = {{"CA", 2023, 2023}, {"CA@2022", 2022, 2023}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.placeA);
+        const ToolRun result = run({"compare", "--format", "json", c.placeA, "TX"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const Json json = parseJson(result.out);
+        expectSource(json["source"], c.yearA);
+        expectSource(json["a"]["source"], c.yearA);
+        expectSource(json["b"]["source"], c.yearB);
+    }
 }
 
 }  // namespace

@@ -86,11 +86,12 @@ static std::string comparisonCsv(const AnalysisComparison& comparison, const Com
                                   comparison.allBandsPercentChange, years);
 }
 
+// Each place names its own table: two years are two files.
 static std::string sideJson(const ComparisonSide& side) {
     const PlaceSelection& place = side.place;
     return "{\"label\": " + jsonString(utf8FromUtf16(place.label)) + ", \"state\": " +
            jsonString(utf8FromUtf16(place.abbreviation)) + ", \"zip\": " + zipJson(place) +
-           ", \"year\": " + std::to_string(side.table->year.year) + "}";
+           ", \"year\": " + std::to_string(side.table->year.year) + ", \"source\": " + sourceJson(*side.table) + "}";
 }
 
 static std::string valuesJson(const ComparisonValues& values, MeasureValue change) {
@@ -203,7 +204,8 @@ int runCompare(const VerbArguments& arguments) {
 
     if (!view.copyEnabled) return dataSaysNoWith(view.status);
     const TaxYearTable& table = *chosenA.table;
-    if (arguments.format != OutputFormat::json) markStandIn(table);
+    if (arguments.format != OutputFormat::json)
+        markStandIn(chosenA.table->year.origin == TableOrigin::standIn ? *chosenA.table : *chosenB.table);
     switch (arguments.format) {
     case OutputFormat::text: return written(lineFeedsOnly(utf8FromUtf16(view.comparisonText)));
     case OutputFormat::tsv: return written(utf8FromUtf16(view.comparisonText));
