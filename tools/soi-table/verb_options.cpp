@@ -183,9 +183,10 @@ static std::string readMeasure(const std::string& text, const TaxYear& year, Ana
 }
 
 // A count of places to show, from 1.
+static constexpr std::int32_t largestLimit = std::numeric_limits<std::int32_t>::max();
 static bool readLimit(const std::string& text, std::size_t& limit) {
     std::int32_t number = 0;
-    if (!readWholeNumber(text, 1, std::numeric_limits<std::int32_t>::max(), number)) return false;
+    if (!readWholeNumber(text, 1, largestLimit, number)) return false;
     limit = std::size_t(number);
     return true;
 }
@@ -309,7 +310,7 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
     const std::string& limitText = out.fromBottom ? bottomText : topText;
     if ((given & (optionTop | optionBottom)) != 0 && !readLimit(limitText, out.limit))
         fail(std::string(out.fromBottom ? "--bottom " : "--top ") + quotedWord(limitText) +
-             " is not a whole number from 1");
+             " is not a whole number from 1 to " + std::to_string(largestLimit));
     if ((given & optionDollarsOf) != 0) {
         out.dollarsOf = findTaxYear(knownYear(dollarsText.c_str()));
         if (out.dollarsOf == nullptr)
