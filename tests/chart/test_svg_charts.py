@@ -23,6 +23,7 @@ config = {}
 SVG = "{http://www.w3.org/2000/svg}"
 BLUE, ORANGE = "#0072B2", "#E69F00"
 STAND_IN = "Synthetic test data, not IRS figures"
+SPANISH_STAND_IN = "Datos de prueba sint\u00e9ticos, no del IRS"
 BANDS = ["1 \u2013 24,999", "25,000 \u2013 49,999", "50,000 \u2013 74,999", "75,000 \u2013 99,999",
          "100,000 \u2013 199,999", "200,000+"]
 YEAR = 2023
@@ -275,7 +276,7 @@ class Compare(unittest.TestCase):
         for source, stand_in in ((None, True), ("synthetic", True), ("published", False)):
             with self.subTest(source=source):
                 tables = fixture_folder("source", source, FIXTURE)
-                for spanish, subtitle in ((False, STAND_IN), (True, "Datos de prueba sint\u00e9ticos, no del IRS")):
+                for spanish, subtitle in ((False, STAND_IN), (True, SPANISH_STAND_IN)):
                     _, root = self.check_comparison(tables, ("CA", "TX"), "N1", ["California", "Texas"], spanish)
                     subtitles = [text.text for text in of_class(root, "text", "subtitle")]
                     self.assertEqual(subtitle in subtitles, stand_in)
@@ -364,13 +365,15 @@ class Rank(unittest.TestCase):
             cases = (
                 (["--measure", "N1", "--band", "1"], [("1. California", 1500), ("2. Texas", 1200)]),
                 (["--measure", "A00900", "--band", "2"], [("1. California", 1800000), ("2. Texas", -4200000)]),
+                (["--spanish", "--measure", "N1", "--band", "1"], [("1. California", 1500), ("2. Texas", 1200)]),
             )
             for arguments, expected in cases:
                 with self.subTest(source=source, arguments=arguments):
                     root = self.check_ranking(["--tables", tables] + arguments + ["states"], expected,
                                               "rank-%s-%s" % (source, arguments[1]))
                     subtitles = [text.text for text in of_class(root, "text", "subtitle")]
-                    self.assertEqual(STAND_IN in subtitles, stand_in)
+                    subtitle = SPANISH_STAND_IN if "--spanish" in arguments else STAND_IN
+                    self.assertEqual(subtitle in subtitles, stand_in)
 
 
 GROUPS = {group.__name__: group for group in (Compare, Rank)}

@@ -22,6 +22,7 @@ struct RankedQuestion {
     const RankRequest* request;
     std::u16string title;   // the measure's
     std::string source;     // json's "source" member
+    bool spanishUi = false; // the window's texts in Spanish where it has them
 };
 
 // "Average wages per wage return (USD) · all bands · 2023", the first line of

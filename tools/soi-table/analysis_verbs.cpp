@@ -50,8 +50,8 @@ int runRank(const VerbArguments& arguments) {
     const std::string leftOut = rankLeftOutLine(ranking);
     if (!leftOut.empty()) std::fprintf(stderr, "%s\n", leftOut.c_str());
 
-    const RankedQuestion question{&table, &request, analysisMeasureTitle(false, table, request.measure),
-                                  sourceJson(table)};
+    const RankedQuestion question{&table, &request, analysisMeasureTitle(arguments.spanish, table, request.measure),
+                                  sourceJson(table), arguments.spanish};
     if (arguments.format == OutputFormat::json) return written(rankJson(ranking, question));
     markStandIn(table);
     switch (arguments.format) {

@@ -9,7 +9,7 @@ std::string rankingChartSvg(const Ranking& ranking, const RankedQuestion& questi
     const RankRequest& request = *question.request;
     RankedBars chart;
     chart.texts.title = rankTitle(question);
-    chart.texts.subtitle = utf8FromUtf16(inLanguage(headerSubtitle(question.table->year.origin), false));
+    chart.texts.subtitle = utf8FromUtf16(inLanguage(headerSubtitle(question.table->year.origin), question.spanishUi));
     chart.texts.description = "Bar chart of the " + std::string(request.fromBottom ? "lowest " : "highest ") +
                               std::to_string(ranking.places.size()) + " of " + std::to_string(ranking.ranked) +
                               " places by " + chart.texts.title + ", in rank order. " + chart.texts.subtitle + ".";

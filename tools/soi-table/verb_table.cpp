@@ -124,8 +124,8 @@ static constexpr VerbRule verbs[] = {
     {"rank",
      "The places of a scope ranked by a measure, highest first: in one band, or over all six\n"
      "together (sums; an average or ratio as the sum of its amounts over the sum of its counts).",
-     optionYear | optionTables | optionMeasure | optionFormat | optionBand | optionShare | optionTop |
-         optionBottom,
+     optionYear | optionTables | optionMeasure | optionSpanish | optionFormat | optionBand | optionShare |
+         optionTop | optionBottom,
      0, rankFormats,
      "text (default): a title line, then rank, state, ZIP, place and value, a tab between;\n"
      "csv or json: plain numbers (with --share the share, the count and the total);\n"
