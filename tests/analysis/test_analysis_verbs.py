@@ -261,12 +261,17 @@ class Rank(unittest.TestCase):
         for row, (_, _, value) in zip(rows[1:], ordered):
             self.assertEqual(int(row[0]), 1 + sum(1 for v in values if v[2] > value))
         left_out = [line for line in err.splitlines() if "left out" in line]
-        self.assertEqual(left_out, ["soi-table rank: %d place%s left out, their value unavailable"
-                                    % (unavailable, "" if unavailable == 1 else "s")] if unavailable else [])
+        self.assertEqual(left_out, ["soi-table rank: %d %s left out, %s value unavailable"
+                                    % ((unavailable, "place", "its") if unavailable == 1 else
+                                       (unavailable, "places", "their"))] if unavailable else [])
         return rows
 
     def test_every_zip_of_the_country_by_agi_per_return(self):
         self.check(["--measure", "A00100/N1", "US", "--top", "25"], "US", "A00100/N1", limit=25)
+
+    def test_a_state_in_a_band_that_one_zip_lacks(self):
+        # On the stand-ins one WI ZIP (53706) lacks band 4: the line for one place.
+        self.check(["WI", "--band", "4", "--measure", "A00100/N1"], "WI", "A00100/N1", band=4)
 
     def test_a_state_from_the_bottom_in_one_band_with_the_derived_average(self):
         self.check(["CA", "--bottom", "7", "--band", "2"], "CA", "A00200/N00200", band=2, bottom=True, limit=7)

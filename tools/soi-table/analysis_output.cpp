@@ -131,5 +131,6 @@ std::string rankJson(const Ranking& ranking, const RankedQuestion& question) {
 std::string rankLeftOutLine(const Ranking& ranking) {
     if (ranking.unavailable == 0) return {};
     return "soi-table rank: " + std::to_string(ranking.unavailable) +
-           (ranking.unavailable == 1 ? " place" : " places") + " left out, their value unavailable";
+           (ranking.unavailable == 1 ? " place left out, its value unavailable"
+                                     : " places left out, their value unavailable");
 }
