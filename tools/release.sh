@@ -13,6 +13,7 @@
 # folder and at any time, write the same bytes: every time inside is the last
 # commit's (or SOURCE_DATE_EPOCH's).
 set -euo pipefail
+caller="$(pwd)"
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root="$(pwd)"
 
@@ -30,7 +31,7 @@ out="$root/dist"
 while [ $# -gt 0 ]; do
   case "$1" in
     --stand-in) stand_in_allowed=1 ;;
-    --out) [ $# -ge 2 ] || usage; out="$2"; shift ;;
+    --out) [ $# -ge 2 ] || usage; out="$2"; [[ "$out" = /* ]] || out="$caller/$out"; shift ;;
     *) usage ;;
   esac
   shift
@@ -46,9 +47,8 @@ export SOURCE_DATE_EPOCH
 
 # Only what the release holds: the native tool with the tables it makes, then
 # the executable that embeds them. A tree that exists is reconfigured by its
-# build when it needs to be.
-# The builds report on standard output, so that standard error carries this
-# script's one message.
+# build when it needs to be. The builds report on standard output, so that
+# standard error carries this script's one message.
 build() {
   [ -f "build/$1/build.ninja" ] || cmake --preset "$1" 2>&1 || fail "the $1 build could not be configured (above)"
   cmake --build --preset "$1" --target "$2" 2>&1 || fail "the $1 build failed (above)"
@@ -136,7 +136,7 @@ cp LICENSE "$work/win/LICENSE"
     published)
       echo "Converted from the IRS's published files, each matching its published SHA-256:" ;;
     *)
-      echo "Converted from files in the layout of the IRS's whose SHA-256 did NOT match the"
+      echo "Converted from files in the IRS's layout whose SHA-256 did NOT match the"
       echo "published ones (published, unverified): check them before relying on a figure." ;;
   esac
   lines_of published | awk -F '\t' '{ printf "  %s  %s bytes  SHA-256 %s\n", $2, $3, $4 }'
