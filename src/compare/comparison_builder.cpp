@@ -8,7 +8,7 @@
 static constexpr char16_t field[] = u"\t";
 static constexpr char16_t lineEnd[] = u"\r\n";
 
-static std::u16string bandLabel(int band) {
+std::u16string bandLabel(int band) {
     std::u16string label = formatNumber(bandLowerBounds[band], 0);
     if (band + 1 < bandCount)
         label += texts::bandBoundsSeparator + formatNumber(bandLowerBounds[band + 1] - 1, 0);

@@ -37,6 +37,10 @@ struct ComparisonView {
 ComparisonView buildComparison(bool spanishUi, const PlaceSelection& placeA, const PlaceSelection& placeB,
                                std::int32_t measureIndex, const TaxYearTable& table);
 
+// The label of a band (0 the lowest) in the comparison's first column and
+// wherever else a band is named: "25,000 – 49,999", "200,000+".
+std::u16string bandLabel(int band);
+
 // The status once both places are valid and the table and measure are there:
 // the success text when each place had a record in some band, otherwise the
 // no-rows text naming the place or places that had none.

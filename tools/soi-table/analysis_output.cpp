@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "compare/comparison_builder.h"
 #include "compare/number_format.h"
-#include "locale/ui_text.h"
 #include "plain_output.h"
 #include "utf8_text.h"
 
@@ -44,18 +44,11 @@ std::string zipsJson(const std::vector<ZipSummary>& zips, const TaxYearTable& ta
     return out + (zips.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }
 
-// The band as the comparison labels it: "200,000+", "25,000 – 49,999".
-static std::u16string bandText(int band) {
-    std::u16string label = formatNumber(bandLowerBounds[band - 1], 0);
-    if (band < bandCount) return label + texts::bandBoundsSeparator + formatNumber(bandLowerBounds[band] - 1, 0);
-    return label + texts::lastBandSuffix;
-}
-
 std::string rankTitle(const RankedQuestion& question) {
     const RankRequest& request = *question.request;
     std::u16string title = question.title + titleSeparator;
     if (request.share) title += shareIn;
-    title += request.band == 0 ? std::u16string(allBandsText) : bandText(request.band);
+    title += request.band == 0 ? std::u16string(allBandsText) : bandLabel(request.band - 1);
     return utf8FromUtf16(title + titleSeparator + yearText(question.table->year));
 }
 
