@@ -320,6 +320,39 @@ class DamagedTable(unittest.TestCase):
                     damaged = subprocess.run([TOOL, *arguments, "--tables", folder], capture_output=True, text=True)
                     self.assertEqual((damaged.returncode, damaged.stdout), run(*arguments)[:2])
 
+    def test_a_walk_of_every_record_names_the_first_damaged_block(self):
+        # Far into the table, where the blocks are hashed ahead of the walk,
+        # by whichever thread comes to them first: the walk still stops at
+        # the first block it reads that does not match, and names it.
+        import shutil
+        import tempfile
+        block = 4096
+        size = os.path.getsize(os.path.join(TABLES, "soi2023.bin"))
+        cases = [
+            ("one byte of the last block", [size - 1]),
+            ("two blocks, the later one found first or not", [size * 9 // 10, size * 6 // 10]),
+            ("the last byte of one block and the first of the next", [size // 2 // block * block - 1]),
+        ]
+        for kind, offsets in cases:
+            with self.subTest(kind), tempfile.TemporaryDirectory() as folder:
+                for name in os.listdir(TABLES):
+                    if name.startswith("soi2023") or name.endswith(".txt"):
+                        shutil.copy(os.path.join(TABLES, name), folder)
+                path = os.path.join(folder, "soi2023.bin")
+                with open(path, "r+b") as table:
+                    for offset in offsets:
+                        table.seek(offset)
+                        original = table.read(2 if offset + 2 <= size else 1)
+                        table.seek(offset)
+                        table.write(bytes(b ^ 0x5A for b in original))
+                done = subprocess.run([TOOL, "rank", "US", "--measure", "A00100/N1", "--tables", folder],
+                                      capture_output=True, text=True)
+                self.assertEqual((done.returncode, done.stdout), (1, ""))
+                first = min(offsets) // block * block
+                self.assertTrue(done.stderr.startswith("soi-table: %s: damaged: bytes %d to %d " % (
+                    path, first, min(first + block, size) - 1)), done.stderr)
+                self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+
 
 class UsageErrors(unittest.TestCase):
     CASES = [

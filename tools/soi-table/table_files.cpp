@@ -10,8 +10,10 @@
 #include <cstring>
 #include <filesystem>
 #include <list>
+#include <memory>
 #include <vector>
 
+#include "blocks_ahead.h"
 #include "data/record_search.h"
 #include "data/table_file_map.h"
 #include "file_digest.h"
@@ -33,6 +35,7 @@ struct OpenedTable {
     int blockFile = -1;
     std::vector<BlockState> blocks;
     std::string damage;
+    std::unique_ptr<BlocksAhead> ahead;   // once a walk has begun
 };
 
 std::list<OpenedTable> openedTables;
@@ -155,8 +158,45 @@ bool blockMatches(OpenedTable& opened, std::uint64_t block, bool haveStored, std
     return intact;
 }
 
+// A range this long is a piece of a walk, which goes on in order from there.
+constexpr std::uint64_t walkedRange = 64 * 1024;
+
+// The stored hashes of blocks [first, first + count), or an empty list when
+// they cannot be read whole.
+std::vector<std::uint64_t> storedHashes(const OpenedTable& opened, std::uint64_t first, std::uint64_t count) {
+    std::vector<unsigned char> bytes(count * blockHashSize);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = pread(opened.blockFile, bytes.data() + got, bytes.size() - got,
+                                off_t(first * blockHashSize + got));
+        if (n <= 0) return {};
+        got += std::size_t(n);
+    }
+    std::vector<std::uint64_t> hashes(count);
+    for (std::uint64_t i = 0; i < count; ++i) hashes[i] = readUint64LE(&bytes[i * blockHashSize]);
+    return hashes;
+}
+
+// The blocks after a walk's first piece hashed on a second thread as it
+// goes. A block whose stored hash cannot be read, or that does not match,
+// is settled again here, where the damage is named.
+void startAhead(OpenedTable& opened, std::uint64_t from) {
+    if (opened.ahead != nullptr || from >= opened.blocks.size()) return;
+    std::vector<std::uint64_t> stored = storedHashes(opened, from, opened.blocks.size() - from);
+    if (stored.empty()) return;
+    opened.ahead = std::make_unique<BlocksAhead>(opened.table.records, opened.table.recordCount * opened.table.recordSize,
+                                                 from, std::move(stored));
+}
+
+bool settledAhead(OpenedTable& opened, std::uint64_t block) {
+    if (opened.ahead == nullptr || !opened.ahead->covers(block) || !opened.ahead->intact(block)) return false;
+    opened.blocks[block] = BlockState::intact;
+    return true;
+}
+
 bool blockIntact(OpenedTable& opened, std::uint64_t block) {
     if (opened.blocks[block] != BlockState::unknown) return opened.blocks[block] == BlockState::intact;
+    if (settledAhead(opened, block)) return true;
     unsigned char stored[blockHashSize];
     const bool read =
         pread(opened.blockFile, stored, sizeof stored, off_t(block * blockHashSize)) == ssize_t(sizeof stored);
@@ -170,13 +210,20 @@ bool bytesIntact(OpenedTable& opened, std::uint64_t offset, std::uint64_t size) 
     const std::uint64_t first = offset / tableBlockSize;
     const std::uint64_t last = (offset + size - 1) / tableBlockSize;
     if (first == last) return blockIntact(opened, first);
-    // A walk checks many blocks at a time: their stored hashes in one read.
-    std::vector<unsigned char> stored((last - first + 1) * blockHashSize);
-    const bool read = pread(opened.blockFile, stored.data(), stored.size(), off_t(first * blockHashSize)) ==
-                      ssize_t(stored.size());
+    if (size >= walkedRange) startAhead(opened, last + 1);
+    // A walk checks many blocks at a time: their stored hashes in one read,
+    // where any is left to hash here.
+    std::vector<unsigned char> stored;
+    bool read = false;
     for (std::uint64_t block = first; block <= last; ++block) {
         if (opened.blocks[block] == BlockState::intact) continue;
         if (opened.blocks[block] == BlockState::damaged) return false;
+        if (settledAhead(opened, block)) continue;
+        if (stored.empty()) {
+            stored.resize((last - first + 1) * blockHashSize);
+            read = pread(opened.blockFile, stored.data(), stored.size(), off_t(first * blockHashSize)) ==
+                   ssize_t(stored.size());
+        }
         if (!blockMatches(opened, block, read, read ? readUint64LE(&stored[(block - first) * blockHashSize]) : 0))
             return false;
     }
