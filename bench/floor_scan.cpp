@@ -1,19 +1,18 @@
 // The least a cold process can do to answer a question of every record of a
 // table file: map it, add up one column over all records and print the sum.
 // No places, no keys, no formatting: the floor that soi-table rank and zips
-// are set against. With --blocks it also hashes every block of the table as
-// the tool's check does (XXH3 of each 4 KiB block, each just before the
-// records in it are read), without comparing the hashes to anything: the
-// floor of a walk that verifies what it reads.
+// are set against. With --blocks it also hashes every block of the table
+// with the tool's own block hash (XXH3 of each 4 KiB block, each just before
+// the records in it are read), on one thread, without comparing the hashes
+// to anything: the floor of a walk that verifies what it reads.
 //
 //   fw-bench-floor-scan [--blocks] TABLE.bin   a table of the latest year
-
-#include <xxhash.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "file_digest.h"
 #include "mapped_table.h"
 #include "table_record.h"
 
@@ -30,7 +29,7 @@ int main(int argc, char** argv) {
     for (std::uint64_t i = 0; i < table.count; ++i) {
         for (const std::uint64_t end = std::min(size, (i + 1) * table.recordSize); hashedTo < end;
              hashedTo += tableBlockSize)
-            hashes ^= XXH3_64bits(table.records + hashedTo, std::min(tableBlockSize, size - hashedTo));
+            hashes ^= blockHash(table.records + hashedTo, std::min(tableBlockSize, size - hashedTo));
         sum += recordValue(recordValuesOf(table.records + i * table.recordSize), agi);
     }
     std::printf("%lld\n", sum);

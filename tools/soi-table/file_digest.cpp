@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "block_hash_avx2.h"
+
 static std::string hexText(const unsigned char* bytes, std::size_t size) {
     static constexpr char digits[] = "0123456789abcdef";
     std::string text;
@@ -55,5 +57,6 @@ bool sha256OfFile(const char* path, std::string& hex, std::uint64_t& size) {
 }
 
 std::uint64_t blockHash(const unsigned char* bytes, std::uint64_t size) {
-    return XXH3_64bits(bytes, std::size_t(size));
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 ? blockHashAvx2(bytes, size) : XXH3_64bits(bytes, std::size_t(size));
 }

@@ -1,10 +1,22 @@
 # The verbs that make and check a table file, which need the data library
-# and the record's hashes (FW_TABLE_DIGEST_LIBRARIES) alone; the converter's
+# and the record's hashes (soi_table_digest) alone; the converter's
 # fuzz targets build just these.
 set(SOI_TABLE_FILE_SOURCES
   convert.cpp check.cpp check_rules.cpp check_figures.cpp table_rules.cpp table_layout.cpp whole_file.cpp ascii_text.cpp
-  table_files.cpp blocks_ahead.cpp table_record.cpp table_record_check.cpp file_digest.cpp)
+  table_files.cpp blocks_ahead.cpp table_record.cpp table_record_check.cpp)
 list(TRANSFORM SOI_TABLE_FILE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
+
+# The record's hashes (file_digest.h), a library of their own made once,
+# whoever includes this, so that the scans' floor and the tests hash as the
+# tool does. The block hash's AVX2 form, chosen at run time where the
+# processor has it, is the one source built for AVX2.
+if(NOT TARGET soi_table_digest)
+  add_library(soi_table_digest STATIC ${CMAKE_CURRENT_LIST_DIR}/file_digest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/block_hash_avx2.cpp)
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/block_hash_avx2.cpp PROPERTIES COMPILE_OPTIONS -mavx2)
+  target_include_directories(soi_table_digest PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+  target_link_libraries(soi_table_digest PUBLIC ${FW_TABLE_DIGEST_LIBRARIES})
+endif()
 
 # The questions of the data beyond the window's one comparison (the ZIP codes
 # of a state, rankings, years and dollars side by side), apart from the verbs
@@ -23,7 +35,7 @@ set(SOI_TABLE_SOURCES
   comparison_chart.cpp ranking_chart.cpp)
 list(TRANSFORM SOI_TABLE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 list(APPEND SOI_TABLE_SOURCES ${SOI_TABLE_FILE_SOURCES} ${SOI_TABLE_ANALYSIS_SOURCES})
-set(SOI_TABLE_LIBRARIES fw_compare fw_locale_neutral soi_table_chart ${FW_TABLE_DIGEST_LIBRARIES})
+set(SOI_TABLE_LIBRARIES fw_compare fw_locale_neutral soi_table_chart soi_table_digest)
 
 # The charts of `--format svg`, a library of their own so that their geometry
 # is tested without the tool around them; made once, whoever includes this.
