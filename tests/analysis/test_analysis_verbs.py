@@ -369,6 +369,7 @@ class UsageErrors(unittest.TestCase):
         (["rank", "--bottom", "ten", "US"], "rank", '--bottom "ten" is not a whole number from 1 to 2147483647'),
         (["rank", "--top", "2147483648", "US"], "rank", '--top "2147483648" is not a whole number from 1 to 2147483647'),
         (["rank", "--top", "3", "--bottom", "3", "US"], "rank", "--top and --bottom: give one of them"),
+        (["rank", "--format", "svg", "--top", "101", "US"], "rank", "--top 101: an svg chart shows at most 100 places"),
         (["rank", "EU"], "rank", 'scope: unknown state "EU" (a state, US or states)'),
         (["rank", "--measure", "A00100/A00200", "US"], "rank",
          'measure "A00100/A00200" is no amount per count (an A code over an N code, as A00100/N1)'),

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ascii_text.h"
+#include "chart/svg_chart.h"
 #include "place_argument.h"
 #include "utf8_text.h"
 #include "verb_table.h"
@@ -311,6 +312,9 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
     if ((given & (optionTop | optionBottom)) != 0 && !readLimit(limitText, out.limit))
         fail(std::string(out.fromBottom ? "--bottom " : "--top ") + quotedWord(limitText) +
              " is not a whole number from 1 to " + std::to_string(largestLimit));
+    else if (out.format == OutputFormat::svg && out.limit > mostRankedBars)
+        fail(std::string(out.fromBottom ? "--bottom " : "--top ") + std::to_string(out.limit) +
+             ": an svg chart shows at most " + std::to_string(mostRankedBars) + " places");
     if ((given & optionDollarsOf) != 0) {
         out.dollarsOf = findTaxYear(knownYear(dollarsText.c_str()));
         if (out.dollarsOf == nullptr)

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis_verbs.h"
+#include "chart/svg_chart.h"
 #include "check.h"
 #include "comparison_verbs.h"
 #include "convert.h"
@@ -86,6 +87,8 @@ static constexpr OperandRule synthOperands[] = {
 };
 
 static constexpr OutputFormat analysisFormats[] = {OutputFormat::text, OutputFormat::csv, OutputFormat::json};
+// rank's usage names the number.
+static_assert(mostRankedBars == 100);
 static constexpr OutputFormat rankFormats[] = {OutputFormat::text, OutputFormat::csv, OutputFormat::json,
                                                OutputFormat::svg};
 static constexpr OperandRule zipsOperands[] = {
@@ -129,7 +132,7 @@ static constexpr VerbRule verbs[] = {
      0, rankFormats,
      "text (default): a title line, then rank, state, ZIP, place and value, a tab between;\n"
      "csv or json: plain numbers (with --share the share, the count and the total);\n"
-     "svg: the ranked places as bars in their order, a standalone SVG file",
+     "svg: the ranked places as bars in their order (100 at most), a standalone SVG file",
      rankOperands,
      "Places whose value is unavailable are left out and counted in one line on standard error.\n"
      "Equal values share a rank and go in key order (by state, then ZIP code).\n",

@@ -13,6 +13,8 @@ static constexpr double narrowestPitch = 22;
 static constexpr double barShare = 0.7;   // of a row's height
 static constexpr double axisFooter = 36;
 static constexpr double labelGap = 4;
+// Renderers refuse pictures taller than this many pixels.
+static_assert(double(mostRankedBars) * narrowestPitch + usualHeight < 32767);
 // A longer place label runs off the left edge rather than leave the bars no
 // room.
 static constexpr double widestLabelShare = 0.4;

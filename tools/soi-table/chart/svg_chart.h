@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ struct RankedBar {
     std::string label;
     double value;
 };
+
+// A chart of more places than this is no longer read but searched, and far
+// taller ones are refused by renderers: the tool refuses to draw them.
+inline constexpr std::size_t mostRankedBars = 100;
 
 // Horizontal bars, one per ranked place, drawn top down in the order given.
 struct RankedBars {
