@@ -284,6 +284,18 @@ class Rank(unittest.TestCase):
         self.check(["--measure", "n1", "--band", "6", "--share", "TX", "--top", "12"], "TX", "N1", band=6,
                    share=True, limit=12)
 
+    def test_titles_are_in_the_language_asked_for(self):
+        for arguments, tail in (([], " \u00b7 all bands \u00b7 2023"),
+                                (["--spanish"], " \u00b7 todos los tramos \u00b7 2023"),
+                                (["--measure", "N1", "--band", "6", "--share"],
+                                 " \u00b7 share of all bands in 200,000+ \u00b7 2023"),
+                                (["--spanish", "--measure", "N1", "--band", "6", "--share"],
+                                 " \u00b7 parte de todos los tramos en 200,000+ \u00b7 2023")):
+            with self.subTest(arguments):
+                status, out, err = run("rank", "--format", "json", *arguments, "DC")
+                self.assertEqual(status, 0, err)
+                self.assertTrue(json.loads(out)["title"].endswith(tail), out)
+
     def test_ties_share_a_rank_and_go_in_key_order(self):
         # Counts of a band repeat from place to place; a long list meets ties.
         rows = self.check(["--measure", "N1", "--band", "1", "--bottom", "300", "US"], "US", "N1", band=1,

@@ -4,12 +4,13 @@
 
 #include "compare/comparison_builder.h"
 #include "compare/number_format.h"
+#include "locale/ui_text.h"
 #include "plain_output.h"
 #include "utf8_text.h"
 
 static constexpr char16_t titleSeparator[] = u" \u00B7 ";
-static constexpr char16_t allBandsText[] = u"all bands";
-static constexpr char16_t shareIn[] = u"share of all bands in ";
+static constexpr UiText allBandsText = {u"all bands", u"todos los tramos"};
+static constexpr UiText shareIn = {u"share of all bands in ", u"parte de todos los tramos en "};
 
 static std::string zipText(std::int32_t zip) {
     char text[8];
@@ -47,8 +48,9 @@ std::string zipsJson(const std::vector<ZipSummary>& zips, const TaxYearTable& ta
 std::string rankTitle(const RankedQuestion& question) {
     const RankRequest& request = *question.request;
     std::u16string title = question.title + titleSeparator;
-    if (request.share) title += shareIn;
-    title += request.band == 0 ? std::u16string(allBandsText) : bandLabel(request.band - 1);
+    if (request.share) title += inLanguage(shareIn, question.spanishUi);
+    title += request.band == 0 ? std::u16string(inLanguage(allBandsText, question.spanishUi))
+                               : bandLabel(request.band - 1);
     return utf8FromUtf16(title + titleSeparator + yearText(question.table->year));
 }
 
