@@ -5,12 +5,8 @@
 # (tests/e2e/test_window_looks.py).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-tools/ensure-deps.sh
-
-for preset in native windows; do
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
-done
+source tools/windows-build.sh
+fw_build_windows_app
 
 build="$(pwd)/build"
 for group in Looks LooksSpanish; do

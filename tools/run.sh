@@ -5,13 +5,8 @@
 # started.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-tools/ensure-deps.sh
-
-# The native build makes the tables that the Windows build embeds.
-for preset in native windows; do
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
-done
+source tools/windows-build.sh
+fw_build_windows_app
 
 source tools/wine-env.sh
 fw_ensure_wine_prefix
