@@ -1,7 +1,5 @@
 #include "analysis_output.h"
 
-#include <cstdio>
-
 #include "compare/comparison_builder.h"
 #include "compare/number_format.h"
 #include "locale/ui_text.h"
@@ -11,12 +9,6 @@
 static constexpr char16_t titleSeparator[] = u" \u00B7 ";
 static constexpr UiText allBandsText = {u"all bands", u"todos los tramos"};
 static constexpr UiText shareIn = {u"share of all bands in ", u"parte de todos los tramos en "};
-
-static std::string zipText(std::int32_t zip) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%05d", int(zip));
-    return text;
-}
 
 static std::string grouped(double value, int decimals) { return utf8FromUtf16(formatNumber(value, decimals)); }
 
@@ -52,10 +44,6 @@ std::string rankTitle(const RankedQuestion& question) {
     title += request.band == 0 ? std::u16string(inLanguage(allBandsText, question.spanishUi))
                                : bandLabel(request.band - 1);
     return utf8FromUtf16(title + titleSeparator + yearText(question.table->year));
-}
-
-static std::string zipJson(const RankedPlace& place) {
-    return place.zip == 0 ? std::string("null") : jsonString(zipText(place.zip));
 }
 
 static std::string placeZip(const RankedPlace& place) { return place.zip == 0 ? std::string() : zipText(place.zip); }
@@ -113,7 +101,7 @@ std::string rankJson(const Ranking& ranking, const RankedQuestion& question) {
         const RankedPlace& place = ranking.places[i];
         out += std::string(i == 0 ? "\n" : ",\n") + "    {\"rank\": " + std::to_string(place.rank) +
                ", \"state\": " + jsonString(utf8FromUtf16(place.abbreviation)) +
-               ", \"zip\": " + zipJson(place) +
+               ", \"zip\": " + zipJson(place.zip) +
                ", \"label\": " + jsonString(utf8FromUtf16(place.label)) +
                ", \"" + (request.share ? "share" : "value") + "\": " + plainNumber(place.value);
         if (request.share)

@@ -35,16 +35,9 @@ void markStandIn(const TaxYearTable& table) {
         std::fprintf(stderr, "soi-table: synthetic stand-in tables, not IRS figures\n");
 }
 
-static std::string zipJson(const PlaceSelection& place) {
-    if (place.zip == 0) return "null";
-    char zip[8];
-    std::snprintf(zip, sizeof zip, "\"%05d\"", int(place.zip));
-    return zip;
-}
-
 static std::string placeJson(const PlaceSelection& place) {
     return "{\"label\": " + jsonString(utf8FromUtf16(place.label)) + ", \"state\": " +
-           jsonString(utf8FromUtf16(place.abbreviation)) + ", \"zip\": " + zipJson(place) + "}";
+           jsonString(utf8FromUtf16(place.abbreviation)) + ", \"zip\": " + zipJson(place.zip) + "}";
 }
 
 // The code of a measure index as csv and json name it.
@@ -90,7 +83,7 @@ static std::string comparisonCsv(const AnalysisComparison& comparison, const Com
 static std::string sideJson(const ComparisonSide& side) {
     const PlaceSelection& place = side.place;
     return "{\"label\": " + jsonString(utf8FromUtf16(place.label)) + ", \"state\": " +
-           jsonString(utf8FromUtf16(place.abbreviation)) + ", \"zip\": " + zipJson(place) +
+           jsonString(utf8FromUtf16(place.abbreviation)) + ", \"zip\": " + zipJson(place.zip) +
            ", \"year\": " + std::to_string(side.table->year.year) + ", \"source\": " + sourceJson(*side.table) + "}";
 }
 
@@ -143,7 +136,9 @@ int tableSaysNo(const std::string& problem) {
     return dataSaysNo;
 }
 
-bool placeIntact(const TaxYearTable& table, const PlaceSelection& place) {
+// The six lookups of a valid place, verified before the window's own lookup
+// reads them (true for an invalid place, which reads none).
+static bool placeIntact(const TaxYearTable& table, const PlaceSelection& place) {
     return !place.valid || placeLookupsIntact(table, place.abbreviation, place.zip);
 }
 

@@ -35,9 +35,5 @@ TableOpening chosenTable(const VerbArguments& arguments, const TaxYear* year = n
 // saying no: "soi-table: " and the problem, naming the file; exit status 1.
 int tableSaysNo(const std::string& problem);
 
-// The six lookups of a valid place, verified before the window's own lookup
-// reads them (true for an invalid place, which reads none).
-bool placeIntact(const TaxYearTable& table, const PlaceSelection& place);
-
 // json's "source" of the table.
 std::string sourceJson(const TaxYearTable& table);

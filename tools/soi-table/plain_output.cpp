@@ -16,6 +16,14 @@ std::string csvField(std::string_view text) {
     return quoted + "\"";
 }
 
+std::string zipText(std::int32_t zip) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%05d", int(zip));
+    return text;
+}
+
+std::string zipJson(std::int32_t zip) { return zip == 0 ? std::string("null") : jsonString(zipText(zip)); }
+
 std::string jsonString(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ std::string csvField(std::string_view text);
 
 // A JSON string of UTF-8 text, quotes included.
 std::string jsonString(std::string_view text);
+
+// A ZIP code as its five digits; in JSON a string, and null for a state's
+// total (ZIP 0).
+std::string zipText(std::int32_t zip);
+std::string zipJson(std::int32_t zip);
 
 // Where a value is unavailable CSV leaves the field empty and JSON says null.
 std::string csvValue(MeasureValue value);
