@@ -309,12 +309,12 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
     if ((given & optionTop) != 0 && (given & optionBottom) != 0) fail("--top and --bottom: give one of them");
     out.fromBottom = (given & optionBottom) != 0;
     const std::string& limitText = out.fromBottom ? bottomText : topText;
+    const std::string limitOption = out.fromBottom ? "--bottom " : "--top ";
     if ((given & (optionTop | optionBottom)) != 0 && !readLimit(limitText, out.limit))
-        fail(std::string(out.fromBottom ? "--bottom " : "--top ") + quotedWord(limitText) +
-             " is not a whole number from 1 to " + std::to_string(largestLimit));
+        fail(limitOption + quotedWord(limitText) + " is not a whole number from 1 to " + std::to_string(largestLimit));
     else if (out.format == OutputFormat::svg && out.limit > mostRankedBars)
-        fail(std::string(out.fromBottom ? "--bottom " : "--top ") + std::to_string(out.limit) +
-             ": an svg chart shows at most " + std::to_string(mostRankedBars) + " places");
+        fail(limitOption + std::to_string(out.limit) + ": an svg chart shows at most " +
+             std::to_string(mostRankedBars) + " places");
     if ((given & optionDollarsOf) != 0) {
         out.dollarsOf = findTaxYear(knownYear(dollarsText.c_str()));
         if (out.dollarsOf == nullptr)
