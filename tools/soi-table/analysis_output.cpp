@@ -6,7 +6,6 @@
 #include "plain_output.h"
 #include "utf8_text.h"
 
-static constexpr char16_t titleSeparator[] = u" \u00B7 ";
 static constexpr UiText allBandsText = {u"all bands", u"todos los tramos"};
 static constexpr UiText shareIn = {u"share of all bands in ", u"parte de todos los tramos en "};
 

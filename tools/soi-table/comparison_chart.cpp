@@ -5,12 +5,11 @@
 #include "locale/ui_text.h"
 #include "compare/header_subtitle.h"
 #include "utf8_text.h"
-
-static constexpr char titleSeparator[] = " \u00B7 ";
+#include "year_comparison.h"
 
 std::string comparisonChartSvg(bool spanishUi, const ComparisonView& view, const ComparisonChartFacts& facts) {
     GroupedBars chart;
-    chart.texts.title = utf8FromUtf16(view.measureTitle) + titleSeparator + utf8FromUtf16(facts.years);
+    chart.texts.title = utf8FromUtf16(view.measureTitle + titleSeparator + facts.years);
     // The header band's subtitle: on a stand-in table it says that the
     // figures are not the IRS's, so a chart pasted into a report cannot pass
     // for them.

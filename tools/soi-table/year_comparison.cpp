@@ -7,7 +7,6 @@
 
 static constexpr char16_t field[] = u"\t";
 static constexpr char16_t lineEnd[] = u"\r\n";
-static constexpr char16_t yearSeparator[] = u" \u00B7 ";
 static constexpr UiText dollarsOfHead = {u" \u00B7 in ", u" \u00B7 en d\u00F3lares de "};
 static constexpr UiText dollarsOfTail = {u" dollars (CPI-U)", u" (IPC-U)"};
 
@@ -72,8 +71,8 @@ AnalysisComparison buildAnalysisComparison(const ComparisonRequest& request) {
     std::u16string labelA = a.place.label;
     std::u16string labelB = b.place.label;
     if (twoYears) {
-        labelA += yearSeparator + yearText(a.table->year);
-        labelB += yearSeparator + yearText(b.table->year);
+        labelA += titleSeparator + yearText(a.table->year);
+        labelB += titleSeparator + yearText(b.table->year);
     }
     view.columnTitles[1] = labelA;
     view.columnTitles[2] = labelB;
@@ -92,7 +91,7 @@ AnalysisComparison buildAnalysisComparison(const ComparisonRequest& request) {
     std::u16string text = std::u16string(texts::productName) + field +
                           (published ? texts::sourceField : texts::standInSourceField) + field +
                           yearText(a.table->year);
-    if (twoYears) text += yearSeparator + yearText(b.table->year);
+    if (twoYears) text += titleSeparator + yearText(b.table->year);
     text += lineEnd + view.measureTitle + lineEnd;
     appendLine(text, {inLanguage(texts::bandHeader, request.spanishUi), labelA, labelB, texts::differenceHeader});
 

@@ -7,6 +7,9 @@
 // year of its own, a ratio measure, dollars of one year, and beside the six
 // bands their total and the relative change.
 
+// Between the parts of a title: "California · 2022", "2022 · 2023".
+inline constexpr char16_t titleSeparator[] = u" \u00B7 ";
+
 struct ComparisonSide {
     PlaceSelection place;
     const TaxYearTable* table;
