@@ -266,9 +266,8 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
     }
 
     out.spanish = (given & optionSpanish) != 0;
-    out.yearGiven = (given & optionYear) != 0;
     out.year = &latestTaxYear();
-    if (out.yearGiven) {
+    if ((given & optionYear) != 0) {
         const TaxYear* year = findTaxYear(knownYear(yearText.c_str()));
         if (year != nullptr)
             out.year = year;
@@ -297,7 +296,6 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
     if ((verb.options & optionMeasure) != 0) {
         const std::string problem = readMeasure(measureText, *out.year, out.measure);
         if (!placesHaveYears) fail(problem);
-        out.measureIndex = out.measure.kind == AnalysisMeasure::Kind::column ? std::int32_t(out.measure.column) : -1;
     }
     if ((given & optionBand) != 0 && !readWholeNumber(bandText, 1, bandCount, out.band))
         fail("band " + quotedWord(bandText) + " is not a number from 1 to 6");
