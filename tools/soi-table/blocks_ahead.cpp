@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "data/table_format.h"
 #include "file_digest.h"
 #include "table_record.h"
 
@@ -15,13 +16,14 @@ static constexpr std::uint64_t blocksPerPiece = 16;
 // leaves little hashed for nothing.
 static constexpr std::uint32_t piecesAhead = 32;
 
-BlocksAhead::BlocksAhead(const unsigned char* bytes, std::uint64_t size, std::uint64_t first,
-                         std::vector<std::uint64_t> stored)
+BlocksAhead::BlocksAhead(const unsigned char* bytes, std::uint64_t size, std::uint64_t first, std::uint64_t count,
+                         const unsigned char* hashes)
     : bytes_(bytes),
       size_(size),
       first_(first),
-      stored_(std::move(stored)),
-      pieceCount_(std::size_t((stored_.size() + blocksPerPiece - 1) / blocksPerPiece)),
+      count_(count),
+      hashes_(hashes),
+      pieceCount_(std::size_t((count + blocksPerPiece - 1) / blocksPerPiece)),
       pieces_(new std::atomic<unsigned char>[pieceCount_]) {
     for (std::size_t piece = 0; piece < pieceCount_; ++piece) pieces_[piece].store(unclaimed);
     // Without a second thread every piece is hashed by the walk itself.
@@ -44,11 +46,12 @@ bool BlocksAhead::settle(std::size_t piece) {
     unsigned char expected = unclaimed;
     if (!pieces_[piece].compare_exchange_strong(expected, claimed, std::memory_order_acquire)) return false;
     const std::uint64_t begin = std::uint64_t(piece) * blocksPerPiece;
-    const std::uint64_t end = std::min<std::uint64_t>(begin + blocksPerPiece, stored_.size());
+    const std::uint64_t end = std::min<std::uint64_t>(begin + blocksPerPiece, count_);
     bool intact = true;
-    for (std::uint64_t i = begin; i < end && intact; ++i) {
-        const std::uint64_t start = (first_ + i) * tableBlockSize;
-        intact = blockHash(bytes_ + start, std::min(tableBlockSize, size_ - start)) == stored_[i];
+    for (std::uint64_t block = first_ + begin; block < first_ + end && intact; ++block) {
+        const std::uint64_t start = block * tableBlockSize;
+        intact = blockHash(bytes_ + start, std::min(tableBlockSize, size_ - start)) ==
+                 readUint64LE(hashes_ + block * blockHashSize);
     }
     pieces_[piece].store(intact ? matched : mismatched, std::memory_order_release);
     pieces_[piece].notify_all();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <nettle/sha2.h>
+#include <sys/platform/x86.h>
 #include <unistd.h>
 #include <xxhash.h>
 
@@ -57,6 +58,8 @@ bool sha256OfFile(const char* path, std::string& hex, std::uint64_t& size) {
 }
 
 std::uint64_t blockHash(const unsigned char* bytes, std::uint64_t size) {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    // The C library has asked the processor already; the compiler's own
+    // check would ask again in a constructor of every run.
+    static const bool avx2 = CPU_FEATURE_ACTIVE(AVX2);
     return avx2 ? blockHashAvx2(bytes, size) : XXH3_64bits(bytes, std::size_t(size));
 }

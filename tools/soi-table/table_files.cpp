@@ -1,8 +1,6 @@
 #include "table_files.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,7 +30,7 @@ struct OpenedTable {
     std::string path;
     TableRecord record;
     const RecordedTable* entry = nullptr;   // into record; null when unrecorded
-    int blockFile = -1;
+    const unsigned char* blockHashes = nullptr;   // the block file, mapped
     std::vector<BlockState> blocks;
     std::string damage;
     std::unique_ptr<BlocksAhead> ahead;   // once a walk has begun
@@ -107,12 +105,13 @@ std::string recordProblem(OpenedTable& opened, const std::string& folder) {
         return opened.path + ": " + tableRecordFileName +
                " holds block hashes of a kind this soi-table does not read (" + entry.blockScheme + ")";
     const std::string blockPath = folder + "/" + entry.blockFile;
-    opened.blockFile = open(blockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Mapped rather than read: a lookup reads a few dozen of its hashes,
+    // spread over the file, a system call each when read.
+    const MappedTableFile hashes = mapTableFile(blockPath.c_str());
     const std::uint64_t blockCount = (size + tableBlockSize - 1) / tableBlockSize;
-    struct stat info {};
-    if (opened.blockFile < 0 || fstat(opened.blockFile, &info) != 0 ||
-        std::uint64_t(info.st_size) != blockCount * blockHashSize)
+    if (hashes.bytes == nullptr || hashes.size != blockCount * blockHashSize)
         return opened.path + ": damaged: its block hashes " + blockPath + " are missing or of another size";
+    opened.blockHashes = hashes.bytes;
     opened.blocks.assign(blockCount, BlockState::unknown);
     return {};
 }
@@ -146,11 +145,12 @@ TableOpening openTable(const TaxYear& year, const std::string& path, const std::
 
 // Settles one block against its stored hash; the first damage found is the
 // one the message names.
-bool blockMatches(OpenedTable& opened, std::uint64_t block, bool haveStored, std::uint64_t stored) {
+bool blockMatches(OpenedTable& opened, std::uint64_t block) {
     const std::uint64_t size = opened.table.recordCount * opened.table.recordSize;
     const std::uint64_t start = block * tableBlockSize;
     const std::uint64_t length = std::min(tableBlockSize, size - start);
-    const bool intact = haveStored && stored == blockHash(opened.table.records + start, length);
+    const bool intact =
+        readUint64LE(opened.blockHashes + block * blockHashSize) == blockHash(opened.table.records + start, length);
     opened.blocks[block] = intact ? BlockState::intact : BlockState::damaged;
     if (!intact && opened.damage.empty())
         opened.damage = opened.path + ": damaged: bytes " + std::to_string(start) + " to " +
@@ -161,31 +161,13 @@ bool blockMatches(OpenedTable& opened, std::uint64_t block, bool haveStored, std
 // A range this long is a piece of a walk, which goes on in order from there.
 constexpr std::uint64_t walkedRange = 64 * 1024;
 
-// The stored hashes of blocks [first, first + count), or an empty list when
-// they cannot be read whole.
-std::vector<std::uint64_t> storedHashes(const OpenedTable& opened, std::uint64_t first, std::uint64_t count) {
-    std::vector<unsigned char> bytes(count * blockHashSize);
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = pread(opened.blockFile, bytes.data() + got, bytes.size() - got,
-                                off_t(first * blockHashSize + got));
-        if (n <= 0) return {};
-        got += std::size_t(n);
-    }
-    std::vector<std::uint64_t> hashes(count);
-    for (std::uint64_t i = 0; i < count; ++i) hashes[i] = readUint64LE(&bytes[i * blockHashSize]);
-    return hashes;
-}
-
 // The blocks after a walk's first piece hashed on a second thread as it
-// goes. A block whose stored hash cannot be read, or that does not match,
-// is settled again here, where the damage is named.
+// goes. A block that does not match is settled again here, where the damage
+// is named.
 void startAhead(OpenedTable& opened, std::uint64_t from) {
     if (opened.ahead != nullptr || from >= opened.blocks.size()) return;
-    std::vector<std::uint64_t> stored = storedHashes(opened, from, opened.blocks.size() - from);
-    if (stored.empty()) return;
     opened.ahead = std::make_unique<BlocksAhead>(opened.table.records, opened.table.recordCount * opened.table.recordSize,
-                                                 from, std::move(stored));
+                                                 from, opened.blocks.size() - from, opened.blockHashes);
 }
 
 bool settledAhead(OpenedTable& opened, std::uint64_t block) {
@@ -196,11 +178,7 @@ bool settledAhead(OpenedTable& opened, std::uint64_t block) {
 
 bool blockIntact(OpenedTable& opened, std::uint64_t block) {
     if (opened.blocks[block] != BlockState::unknown) return opened.blocks[block] == BlockState::intact;
-    if (settledAhead(opened, block)) return true;
-    unsigned char stored[blockHashSize];
-    const bool read =
-        pread(opened.blockFile, stored, sizeof stored, off_t(block * blockHashSize)) == ssize_t(sizeof stored);
-    return blockMatches(opened, block, read, read ? readUint64LE(stored) : 0);
+    return settledAhead(opened, block) || blockMatches(opened, block);
 }
 
 bool bytesIntact(OpenedTable& opened, std::uint64_t offset, std::uint64_t size) {
@@ -211,22 +189,8 @@ bool bytesIntact(OpenedTable& opened, std::uint64_t offset, std::uint64_t size) 
     const std::uint64_t last = (offset + size - 1) / tableBlockSize;
     if (first == last) return blockIntact(opened, first);
     if (size >= walkedRange) startAhead(opened, last + 1);
-    // A walk checks many blocks at a time: their stored hashes in one read,
-    // where any is left to hash here.
-    std::vector<unsigned char> stored;
-    bool read = false;
-    for (std::uint64_t block = first; block <= last; ++block) {
-        if (opened.blocks[block] == BlockState::intact) continue;
-        if (opened.blocks[block] == BlockState::damaged) return false;
-        if (settledAhead(opened, block)) continue;
-        if (stored.empty()) {
-            stored.resize((last - first + 1) * blockHashSize);
-            read = pread(opened.blockFile, stored.data(), stored.size(), off_t(first * blockHashSize)) ==
-                   ssize_t(stored.size());
-        }
-        if (!blockMatches(opened, block, read, read ? readUint64LE(&stored[(block - first) * blockHashSize]) : 0))
-            return false;
-    }
+    for (std::uint64_t block = first; block <= last; ++block)
+        if (!blockIntact(opened, block)) return false;
     return true;
 }
 
@@ -257,20 +221,8 @@ bool tableBytesIntact(const TaxYearTable& table, std::uint64_t offset, std::uint
 bool wholeTableIntact(const TaxYearTable& table) {
     OpenedTable* opened = openedFor(table);
     if (opened == nullptr || opened->entry == nullptr) return true;
-    // One read of all the stored hashes rather than one per block.
-    std::vector<unsigned char> stored(opened->blocks.size() * blockHashSize);
-    std::size_t got = 0;
-    while (got < stored.size()) {
-        const ssize_t n = pread(opened->blockFile, stored.data() + got, stored.size() - got, off_t(got));
-        if (n <= 0) break;
-        got += std::size_t(n);
-    }
-    for (std::uint64_t block = 0; block < opened->blocks.size(); ++block) {
-        if (opened->blocks[block] == BlockState::damaged) return false;
-        if (opened->blocks[block] == BlockState::intact) continue;
-        if (!blockMatches(*opened, block, got == stored.size(), readUint64LE(&stored[block * blockHashSize])))
-            return false;
-    }
+    for (std::uint64_t block = 0; block < opened->blocks.size(); ++block)
+        if (!blockIntact(*opened, block)) return false;
     return true;
 }
 
