@@ -31,6 +31,9 @@ static bool rankedValue(const TaxYearTable& table, const RankRequest& request, c
 Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request, const TableBytesCheck& intact) {
     Ranking ranking;
     std::vector<PlaceValue> values;
+    // A place has a record per band it has: room for every place at once,
+    // rather than a list copied as it grows (pages not written cost nothing).
+    values.reserve(std::size_t(table.recordCount / bandCount) + 1);
     const auto rank = [&](const PlaceBands& place) {
         PlaceValue value{};
         if (rankedValue(table, request, place, value))
