@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <nettle/sha2.h>
-#include <sys/platform/x86.h>
 #include <unistd.h>
 #include <xxhash.h>
 
@@ -58,8 +57,6 @@ bool sha256OfFile(const char* path, std::string& hex, std::uint64_t& size) {
 }
 
 std::uint64_t blockHash(const unsigned char* bytes, std::uint64_t size) {
-    // The C library has asked the processor already; the compiler's own
-    // check would ask again in a constructor of every run.
-    static const bool avx2 = CPU_FEATURE_ACTIVE(AVX2);
+    static const bool avx2 = __builtin_cpu_supports("avx2");
     return avx2 ? blockHashAvx2(bytes, size) : XXH3_64bits(bytes, std::size_t(size));
 }
