@@ -166,12 +166,7 @@ static int findBareZipPlace(const Operand& operand, const TaxYearTable& table, P
 }
 
 static ComparisonChartFacts chartFacts(const ComparisonRequest& request) {
-    const TaxYear& yearA = request.a.table->year;
-    const TaxYear& yearB = request.b.table->year;
-    std::u16string years = yearText(yearA);
-    if (yearB.year != yearA.year) years += titleSeparator + yearText(yearB);
-    const bool published = yearA.origin == TableOrigin::published && yearB.origin == TableOrigin::published;
-    return {years, published ? TableOrigin::published : TableOrigin::standIn, cellMeasureIndex(request.a.measure),
+    return {comparisonYearsText(request), comparisonOrigin(request), cellMeasureIndex(request.a.measure),
             request.a.table};
 }
 

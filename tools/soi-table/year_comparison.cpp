@@ -52,6 +52,20 @@ static ComparisonValues compared(MeasureValue a, MeasureValue b) {
     return {a, b, difference};
 }
 
+TableOrigin comparisonOrigin(const ComparisonRequest& request) {
+    const bool published = request.a.table->year.origin == TableOrigin::published &&
+                           request.b.table->year.origin == TableOrigin::published;
+    return published ? TableOrigin::published : TableOrigin::standIn;
+}
+
+std::u16string comparisonYearsText(const ComparisonRequest& request) {
+    const TaxYear& yearA = request.a.table->year;
+    const TaxYear& yearB = request.b.table->year;
+    std::u16string years = yearText(yearA);
+    if (yearB.year != yearA.year) years += titleSeparator + yearText(yearB);
+    return years;
+}
+
 AnalysisComparison buildAnalysisComparison(const ComparisonRequest& request) {
     const ComparisonSide& a = request.a;
     const ComparisonSide& b = request.b;
@@ -85,13 +99,10 @@ AnalysisComparison buildAnalysisComparison(const ComparisonRequest& request) {
         view.measureTitle += inLanguage(dollarsOfHead, request.spanishUi) + yearText(*request.dollarsOf) +
                              inLanguage(dollarsOfTail, request.spanishUi);
 
-    // Published only when both tables are.
-    const bool published =
-        a.table->year.origin == TableOrigin::published && b.table->year.origin == TableOrigin::published;
+    const bool published = comparisonOrigin(request) == TableOrigin::published;
     std::u16string text = std::u16string(texts::productName) + field +
                           (published ? texts::sourceField : texts::standInSourceField) + field +
-                          yearText(a.table->year);
-    if (twoYears) text += titleSeparator + yearText(b.table->year);
+                          comparisonYearsText(request);
     text += lineEnd + view.measureTitle + lineEnd;
     appendLine(text, {inLanguage(texts::bandHeader, request.spanishUi), labelA, labelB, texts::differenceHeader});
 

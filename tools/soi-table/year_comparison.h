@@ -33,6 +33,12 @@ struct AnalysisComparison {
     double dollarFactorB = 1.0;
 };
 
+// Published only when both of the comparison's tables are.
+TableOrigin comparisonOrigin(const ComparisonRequest& request);
+
+// "2023", or "2022 · 2023" when the places are in two years.
+std::u16string comparisonYearsText(const ComparisonRequest& request);
+
 // With both places in one year, a column or the derived average, and no
 // dollars asked for, the view is the window's to the character.
 AnalysisComparison buildAnalysisComparison(const ComparisonRequest& request);
