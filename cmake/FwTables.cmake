@@ -105,9 +105,13 @@ endfunction()
 # fw_application_resource_script(RC ID PATH [ID PATH ...]): writes RC, the
 # application's resource script with the given tables embedded, and has it
 # compiled again when a table or any other file it names changes. The version
-# block takes FW_FILE_FLAGS and FW_SPECIAL_BUILD from the caller.
+# block takes FW_FILE_FLAGS and FW_SPECIAL_BUILD from the caller, and
+# FW_PRODUCT_VERSION when the caller gives one (a release's).
 function(fw_application_resource_script rc)
   fw_table_resources(FW_TABLE_RESOURCES table_files ${ARGN})
+  if(NOT DEFINED FW_PRODUCT_VERSION)
+    set(FW_PRODUCT_VERSION "${PROJECT_VERSION}")
+  endif()
   set(FW_RESOURCE_DIR "${CMAKE_SOURCE_DIR}/resources")
   configure_file("${FW_RESOURCE_DIR}/fernwhistle.rc.in" "${rc}" @ONLY)
   fw_application_resource_files(named)

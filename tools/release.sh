@@ -5,13 +5,18 @@
 #   Fernwhistle-VERSION-win64.debug          that debug information, for crash
 #                                            analysis (the executable's debuglink names it)
 #   soi-table-VERSION-linux-x86_64.tar.gz    the static table tool in bin/, its
-#                                            tables and their record in tables/, LICENSE
+#                                            tables and their record in tables/,
+#                                            README, LICENSE
 #   SHA256SUMS                               of the two archives
-# Tables made from synthetic stand-ins are refused unless --stand-in is given;
-# then every name carries -synthetic, and published files that did not match
-# their checksums give -unverified. Two runs on the same commit, in any
-# folder and at any time, write the same bytes: every time inside is the last
-# commit's (or SOURCE_DATE_EPOCH's).
+# A release is of one commit, which the executable's version block, both
+# READMEs, the tool's --version and the tables' record name: a tree with
+# uncommitted changes to tracked files is refused. The output folder holds
+# this release alone. Tables made from synthetic stand-ins are refused before
+# anything is built unless --stand-in is given; then every name carries
+# -synthetic, and published files that did not match their checksums give
+# -unverified. Two runs on the same commit, in any folder and at any time,
+# write the same bytes: every time inside is the commit's (or
+# SOURCE_DATE_EPOCH's).
 set -euo pipefail
 caller="$(pwd)"
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -27,7 +32,7 @@ fail() {
 }
 
 stand_in_allowed=0
-out="$root/dist"
+out=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --stand-in) stand_in_allowed=1 ;;
@@ -37,28 +42,74 @@ while [ $# -gt 0 ]; do
   shift
 done
 
+commit="$(git rev-parse --verify HEAD 2>/dev/null)" ||
+  fail "$root is not a git checkout with a commit: a release is made from one"
+[ -z "$(git status --porcelain --untracked-files=no)" ] ||
+  fail "the tree has uncommitted changes to tracked files (git status lists them): commit or stash them, so that the release is the commit it names"
+
 tools/ensure-deps.sh
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  SOURCE_DATE_EPOCH="$(git log -1 --format=%ct 2>/dev/null)" ||
-    fail "no commit to take the release's time from: set SOURCE_DATE_EPOCH"
+  SOURCE_DATE_EPOCH="$(git log -1 --format=%ct)"
 fi
 export SOURCE_DATE_EPOCH
 
 # Only what the release holds: the native tool with the tables it makes, then
-# the executable that embeds them. A tree that exists is reconfigured by its
-# build when it needs to be. The builds report on standard output, so that
-# standard error carries this script's one message.
-build() {
-  [ -f "build/$1/build.ninja" ] || cmake --preset "$1" 2>&1 || fail "the $1 build could not be configured (above)"
-  cmake --build --preset "$1" --target "$2" 2>&1 || fail "the $1 build failed (above)"
+# the executable that embeds them, both built for the release by the targets
+# that name its commit. A tree is configured again only when it names another
+# commit; it is rebuilt by its build as it needs to be. The builds report on
+# standard output, so that standard error carries this script's one message.
+configure() {
+  [ -f "build/$1/build.ninja" ] && grep -qx "FW_RELEASE_COMMIT:STRING=$commit" "build/$1/CMakeCache.txt" ||
+    cmake --preset "$1" "-DFW_RELEASE_COMMIT=$commit" 2>&1 || fail "the $1 build could not be configured (above)"
 }
-build native soi-tables
-build windows Fernwhistle
+build() {
+  local tree="$1"
+  shift
+  cmake --build --preset "$tree" --target "$@" 2>&1 || fail "the $tree build failed (above)"
+}
+configure native
+build native soi-table
+
+# The published files the table step would convert; with none of them it
+# makes stand-ins, which are refused here unless asked for, before the build.
+year_lines="$(build/native/soi-table years)" || fail "soi-table cannot list the years of its tables"
+expected=()
+missing=()
+while IFS=$'\t' read -r _ _ _ name _; do
+  expected+=("$name")
+  [ -f "data/soi/$name" ] || missing+=("$name")
+done <<<"$year_lines"
+and_list() {
+  local IFS=,
+  sed 's/,\([^,]*\)$/ and \1/; s/,/, /g' <<<"$*"
+}
+if [ "${#missing[@]}" = "${#expected[@]}" ]; then
+  [ "$stand_in_allowed" = 1 ] ||
+    fail "data/soi holds none of the published files $(and_list "${expected[@]}"), so the tables would be synthetic stand-ins, not IRS figures: fetch them with tools/fetch-published.sh, or give --stand-in to release stand-ins"
+elif [ "${#missing[@]}" != 0 ]; then
+  fail "data/soi lacks $(and_list "${missing[@]}") of the published files $(and_list "${expected[@]}"): fetch them with tools/fetch-published.sh, or remove the others to release stand-ins with --stand-in"
+fi
+
+# Nothing of an earlier release stays beside this one: dist/ is this
+# script's own and is emptied; a folder given by --out loses only the files
+# a release writes.
+if [ -z "$out" ]; then
+  out="$root/dist"
+  rm -rf "$out"
+else
+  rm -f "$out"/Fernwhistle-*-win64.zip "$out"/Fernwhistle-*-win64.debug "$out"/soi-table-*-linux-x86_64.tar.gz \
+    "$out/SHA256SUMS"
+fi
+
+build native soi-tables soi-table-release
+configure windows
+build windows Fernwhistle-release
 
 tables="$root/build/tables"
 tool="$root/build/native/soi-table"
-exe="$root/build/windows/Fernwhistle.exe"
+released_tool="$root/build/native/soi-table-release"
+exe="$root/build/windows/Fernwhistle-release.exe"
 # The tool finds its tables at the same place from bin/ in the tarball as
 # from build/native in the tree.
 for tree in native windows; do
@@ -79,7 +130,7 @@ case "$origin" in
   "published, unverified") suffix="-unverified" ;;
   stand-in)
     [ "$stand_in_allowed" = 1 ] ||
-      fail "the tables are synthetic stand-ins, not IRS figures (no published files in data/soi): give --stand-in to release them as such"
+      fail "the tables in build/tables are synthetic stand-ins, not IRS figures: fetch the published files with tools/fetch-published.sh, or give --stand-in to release them as such"
     suffix="-synthetic" ;;
   *) fail "the tables' record does not say where they come from (origin \"$origin\")" ;;
 esac
@@ -104,16 +155,28 @@ lines_of table | cut -f2,5 | tr '\t' '\n' | while read -r file; do
   cp "$tables/$file" "$work/$tool_name/tables/"
 done
 cp "$tables/table-source.txt" "$work/$tool_name/tables/"
-strip -o "$work/$tool_name/bin/soi-table" "$tool"
+printf 'commit\t%s\n' "$commit" >>"$work/$tool_name/tables/table-source.txt"
+strip -o "$work/$tool_name/bin/soi-table" "$released_tool"
 cp LICENSE "$work/$tool_name/LICENSE"
 cp LICENSE "$work/win/LICENSE"
 
-{
+# The first line of either README, for tables that are not the IRS's.
+warning() {
   if [ "$origin" = stand-in ]; then
-    echo "THE FIGURES OF THIS BUILD ARE NOT IRS STATISTICS: it embeds synthetic stand-in tables, for testing."
+    echo "THE FIGURES OF THIS BUILD ARE NOT IRS STATISTICS: it $1 synthetic stand-in tables, for testing."
     echo
   fi
+}
+licence() {
+  echo "Licence: MIT (LICENSE), copyright The Fernwhistle authors. The IRS's figures are"
+  echo "a work of the United States government, not subject to copyright in the"
+  echo "United States."
+}
+made_from="Made from commit $commit of the sources."
+{
+  warning embeds
   echo "Fernwhistle $version for 64-bit Windows"
+  echo "$made_from"
   echo
   echo "Fernwhistle compares the IRS Statistics of Income ZIP-code statistics of two"
   echo "places (a state, or one ZIP code in it) for tax year 2022 or 2023, band by band"
@@ -150,10 +213,51 @@ cp LICENSE "$work/win/LICENSE"
   echo "the zip, $win_name.debug holds the debug information"
   echo "for crash analysis."
   echo
-  echo "Licence: MIT (LICENSE), copyright The Fernwhistle authors. The IRS's figures are"
-  echo "a work of the United States government, not subject to copyright in the"
-  echo "United States."
+  licence
 } | sed 's/$/\r/' >"$work/win/README.txt"
+
+mapfile -t years < <(cut -f1 <<<"$year_lines")
+{
+  warning holds
+  echo "soi-table $version for x86-64 Linux"
+  echo "$made_from"
+  echo
+  echo "soi-table answers from the IRS Statistics of Income ZIP-code statistics of tax"
+  echo "years $(and_list "${years[@]}"), the tables of Fernwhistle: two places (a state,"
+  echo "or one ZIP code in it) band by band over six income bands, rankings, a state's"
+  echo "ZIP codes, one place's every measure. bin/soi-table is one static program for"
+  echo "any x86-64 Linux: nothing to install, and it runs from any folder."
+  echo
+  echo "The commands people use most:"
+  printf '  bin/soi-table %-37s %s\n' \
+    "compare CA TX:75001" "two places, six bands" \
+    "compare --measure A00200 CA TX" "the same for one measure" \
+    "measures --year 2022" "the codes of a year's measures" \
+    "rank --measure A00100/N1 --top 5 CA" "a state's ZIP codes ranked" \
+    "export --format json CA:90210" "one place's every measure"
+  echo "bin/soi-table --help lists every command, and bin/soi-table COMMAND --help says"
+  echo "what one takes."
+  echo
+  echo "The tables are in tables/ beside bin/, where the tool finds them (--tables DIR"
+  echo "reads another folder): a table file and its block hashes for each year, and"
+  echo "table-source.txt, the record that holds them to their SHA-256 and says where"
+  echo "they come from, which bin/soi-table source prints."
+  case "$origin" in
+    stand-in)
+      echo "They are synthetic stand-ins in the layout of the IRS's files, with the"
+      echo "published record counts and places but invented values: the tool says so on"
+      echo "standard error, and no figure it prints is an IRS statistic." ;;
+    published)
+      echo "They were converted from the IRS's published files, each matching its"
+      echo "published SHA-256." ;;
+    *)
+      echo "They were converted from files in the IRS's layout whose SHA-256 did NOT match"
+      echo "the published ones (published, unverified): check them before relying on a"
+      echo "figure." ;;
+  esac
+  echo
+  licence
+} >"$work/$tool_name/README"
 
 python3 tools/release-pack.py zip "$work/$win_name.zip" "$work/win"
 python3 tools/release-pack.py tar "$work/$tool_name.tar.gz" "$work/$tool_name"

@@ -1,9 +1,10 @@
 """The release as a user gets it, made by tools/release.sh from this tree's
-builds: what the archives hold, the table tool from the unpacked tarball,
-the refusal of stand-in tables without --stand-in, and the same bytes from
-a second copy of the sources in another folder, built there at another
-time. The Make group makes the release that the others read (a CTest
-fixture); the end-to-end Startup group starts the released executable.
+builds: what the archives hold and the commit they name, the table tool from
+the unpacked tarball, the refusals of stand-in tables without --stand-in and
+of a tree with uncommitted changes, and the same bytes from a second clone of
+the sources in another folder, built there at another time. The Make group
+makes the release that the others read (a CTest fixture); the end-to-end
+Startup group starts the released executable.
 
     python3 test_release.py --source DIR --out DIR GROUP
 """
@@ -47,9 +48,35 @@ def run_release(folder, *args, epoch=None):
                           env=release_env(epoch), capture_output=True, text=True, timeout=1500)
 
 
+def git(*args, cwd=None):
+    return subprocess.run(["git", *args], cwd=cwd or config["source"], check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
 def commit_time():
-    return int(subprocess.run(["git", "log", "-1", "--format=%ct"], cwd=config["source"], check=True,
-                              capture_output=True, text=True).stdout)
+    return int(git("log", "-1", "--format=%ct"))
+
+
+def commit():
+    return git("rev-parse", "HEAD")
+
+
+def clone(folder):
+    """The source tree's commit in FOLDER. A clone of a worktree's path may
+    check out the main repository's HEAD, so the commit is fetched by its id."""
+    git("clone", "--quiet", "--no-checkout", config["source"], folder)
+    git("fetch", "--quiet", config["source"], commit(), cwd=folder)
+    git("checkout", "--quiet", "--detach", commit(), cwd=folder)
+
+
+def tree_version():
+    return subprocess.run([source_path("build", "native", "soi-table"), "--version"], check=True,
+                          capture_output=True, text=True).stdout.split()[1]
+
+
+def released_version():
+    """What a release names itself by: the version and the commit's first digits."""
+    return "%s (commit %s)" % (tree_version(), commit()[:7])
 
 
 def origin():
@@ -66,8 +93,7 @@ def recorded_tables():
 
 
 def expected_names():
-    version = subprocess.run([source_path("build", "native", "soi-table"), "--version"], check=True,
-                             capture_output=True, text=True).stdout.split()[1]
+    version = tree_version()
     suffix = {"published": "", "published, unverified": "-unverified", "synthetic": "-synthetic"}[origin()]
     tag = version + suffix
     return {"zip": "Fernwhistle-%s-win64.zip" % tag, "debug": "Fernwhistle-%s-win64.debug" % tag,
@@ -94,9 +120,29 @@ def same_bytes(a, b):
     return os.path.getsize(a) == os.path.getsize(b) and sha256(a) == sha256(b)
 
 
+def utf16_value(data, name):
+    """The string after NAME in a version block: a NUL-ended UTF-16 text, past
+    the padding to a 32-bit boundary."""
+    key = (name + "\0").encode("utf-16-le")
+    at = data.index(key) + len(key)
+    at += -at % 4
+    end = at
+    while data[end:end + 2] != b"\0\0":
+        end += 2
+    return data[at:end].decode("utf-16-le")
+
+
+# What an earlier release left in the folder, which this one must not keep.
+EARLIER_RELEASE = ["Fernwhistle-0.9.0-synthetic-win64.zip", "soi-table-0.9.0-linux-x86_64.tar.gz", "SHA256SUMS"]
+
+
 class Make(unittest.TestCase):
     def test_release_is_made_and_unpacked(self):
         shutil.rmtree(config["out"], ignore_errors=True)
+        os.makedirs(dist())
+        for name in EARLIER_RELEASE:
+            with open(os.path.join(dist(), name), "w") as earlier:
+                earlier.write("an earlier release\n")
         done = run_release(config["source"], "--stand-in", "--out", dist())
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
         names = expected_names()
@@ -136,7 +182,8 @@ class Contents(unittest.TestCase):
             self.assertIn("NOT IRS STATISTICS", first_line)
         else:
             self.assertNotIn("IRS STATISTICS", text)
-        for phrase in ("64-bit Windows", "Spanish", "MIT", "work of the United States government", "SHA256SUMS"):
+        for phrase in ("64-bit Windows", "Spanish", "MIT", "work of the United States government", "SHA256SUMS",
+                       "Made from commit %s of the sources." % commit()):
             self.assertIn(phrase, text)
         for table, _, _ in recorded_tables():
             self.assertIn("%s  %d bytes  SHA-256 %s" % (table, os.path.getsize(source_path("build", "tables", table)),
@@ -162,10 +209,16 @@ class Contents(unittest.TestCase):
         self.assertEqual(crc, zlib.crc32(debug_bytes))
         self.assertIn(b".debug_info", debug_bytes)
 
+    def test_the_executable_names_its_commit(self):
+        with open(unpacked("win", "Fernwhistle.exe"), "rb") as exe:
+            data = exe.read()
+        self.assertEqual(utf16_value(data, "ProductVersion"), released_version())
+        self.assertEqual(utf16_value(data, "FileVersion"), tree_version())
+
     def test_the_tarball(self):
         top = self.names["tool folder"]
         tables = [name for table, blocks, _ in recorded_tables() for name in (table, blocks)] + [RECORD_FILE]
-        expected = [top, top + "/LICENSE", top + "/bin", top + "/bin/soi-table", top + "/tables"] + \
+        expected = [top, top + "/LICENSE", top + "/README", top + "/bin", top + "/bin/soi-table", top + "/tables"] + \
             [top + "/tables/" + name for name in sorted(tables)]
         with tarfile.open(os.path.join(dist(), self.names["tar"])) as archive:
             members = archive.getmembers()
@@ -174,17 +227,53 @@ class Contents(unittest.TestCase):
             executable = member.isdir() or member.name.endswith("/bin/soi-table")
             self.assertEqual((member.mode, member.uid, member.gid, member.uname, member.mtime),
                              (0o755 if executable else 0o644, 0, 0, "", self.epoch), member.name)
-        for name in tables:
+        for name in tables[:-1]:
             self.assertTrue(same_bytes(unpacked("linux", top, "tables", name), source_path("build", "tables", name)),
                             name)
+        # The record is the tree's, and names the commit released.
+        with open(source_path("build", "tables", RECORD_FILE)) as tree_record, \
+                open(unpacked("linux", top, "tables", RECORD_FILE)) as released_record:
+            self.assertEqual(released_record.read(), tree_record.read() + "commit\t%s\n" % commit())
         with open(source_path("build", "tables", YEARS_FILE)) as years:
             listed = [line.split("\t")[0] for line in years if line.strip()]
         self.assertEqual(sorted(table for table, _, _ in recorded_tables()), ["soi%s.bin" % year for year in listed])
 
 
 class Tool(unittest.TestCase):
+    def tool(self):
+        return unpacked("linux", expected_names()["tool folder"], "bin", "soi-table")
+
+    def test_the_unpacked_tool_names_its_commit(self):
+        for tool, version in ((self.tool(), released_version()), (source_path("build", "native", "soi-table"),
+                                                                  tree_version())):
+            done = subprocess.run([tool, "--version"], capture_output=True, text=True)
+            self.assertEqual((done.returncode, done.stdout, done.stderr), (0, "soi-table %s\n" % version, ""), tool)
+
+    def test_the_readme_says_what_the_tool_is_and_its_commands_answer(self):
+        top = unpacked("linux", expected_names()["tool folder"])
+        with open(os.path.join(top, "README"), encoding="utf-8") as readme:
+            text = readme.read()
+        lines = text.splitlines()
+        if origin() == "synthetic":
+            self.assertIn("NOT IRS STATISTICS", lines[0])
+            self.assertIn("synthetic stand-ins", text)
+        else:
+            self.assertNotIn("IRS STATISTICS", text)
+        for phrase in ("soi-table %s for x86-64 Linux" % tree_version(),
+                       "Made from commit %s of the sources." % commit(),
+                       "tables/", "table-source.txt", "MIT", "work of the United States government"):
+            self.assertIn(phrase, text)
+        commands = [line.split("  ")[1].split() for line in lines if line.startswith("  bin/soi-table ")]
+        self.assertEqual(len(commands), 5, text)
+        with tempfile.TemporaryDirectory() as elsewhere:
+            for command in commands:
+                done = subprocess.run([os.path.join(top, command[0]), *command[1:]], cwd=elsewhere,
+                                      capture_output=True, text=True)
+                self.assertEqual(done.returncode, 0, "%s: %s" % (command, done.stderr))
+                self.assertTrue(done.stdout, command)
+
     def test_the_unpacked_tool_answers_from_its_own_tables(self):
-        tool = unpacked("linux", expected_names()["tool folder"], "bin", "soi-table")
+        tool = self.tool()
         with tempfile.TemporaryDirectory() as elsewhere:
             done = subprocess.run([tool, "compare", "CA", "TX"], cwd=elsewhere, capture_output=True, text=True)
             source = subprocess.run([tool, "source"], cwd=elsewhere, capture_output=True, text=True)
@@ -199,20 +288,44 @@ class Tool(unittest.TestCase):
 
 
 class StandIn(unittest.TestCase):
-    def test_stand_in_tables_are_refused_without_the_switch(self):
+    def test_stand_in_tables_are_refused_before_the_build(self):
         if origin() != "synthetic":
             self.skipTest("this tree's tables are not stand-ins")
         refused = os.path.join(config["out"], "refused")
         done = run_release(config["source"], "--out", refused)
         self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
-        message = done.stderr.strip().splitlines()
-        self.assertEqual(len(message), 1, done.stderr)
-        self.assertIn("--stand-in", message[0])
+        lines = subprocess.run([source_path("build", "native", "soi-table"), "years"], check=True,
+                               capture_output=True, text=True).stdout.splitlines()
+        names = [line.split("\t")[3] for line in lines]
+        self.assertEqual(done.stderr, "tools/release.sh: data/soi holds none of the published files %s, so the "
+                         "tables would be synthetic stand-ins, not IRS figures: fetch them with "
+                         "tools/fetch-published.sh, or give --stand-in to release stand-ins\n"
+                         % " and ".join(names))
+        # The table step, which every build of the tables runs, never ran.
+        self.assertNotIn("Making and checking the tax-year tables", done.stdout)
         self.assertFalse(os.path.exists(refused) and os.listdir(refused))
 
 
+class Uncommitted(unittest.TestCase):
+    """A clone of the commit with one tracked file changed is refused before
+    anything is built or written."""
+
+    def test_a_tree_with_uncommitted_changes_is_refused(self):
+        with tempfile.TemporaryDirectory(prefix="fw-dirty-release-") as folder:
+            tree = os.path.join(folder, "fernwhistle")
+            clone(tree)
+            with open(os.path.join(tree, "README.md"), "a") as changed:
+                changed.write("\nA change not committed.\n")
+            done = run_release(tree, "--stand-in")
+            self.assertEqual((done.returncode, done.stderr), (
+                1, "tools/release.sh: the tree has uncommitted changes to tracked files (git status lists them): "
+                   "commit or stash them, so that the release is the commit it names\n"))
+            self.assertEqual(sorted(os.listdir(tree)), sorted(git("ls-tree", "--name-only", "HEAD", cwd=tree)
+                                                              .splitlines() + [".git"]))
+
+
 class Reproducible(unittest.TestCase):
-    """The sources copied to another folder, built there (only what the
+    """The commit cloned into another folder, built there (only what the
     release holds) with the tables made here copied beside them, and
     released: the same bytes in every file."""
 
@@ -221,19 +334,14 @@ class Reproducible(unittest.TestCase):
         with tempfile.TemporaryDirectory(prefix="fw-second-release-") as second:
             copy = os.path.join(second, "fernwhistle")
             start = time.monotonic()
-            listed = subprocess.run(["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
-                                    cwd=config["source"], check=True, capture_output=True).stdout
-            for name in filter(None, listed.decode().split("\0")):
-                if os.path.isfile(source_path(name)):
-                    os.makedirs(os.path.dirname(os.path.join(copy, name)), exist_ok=True)
-                    shutil.copy2(source_path(name), os.path.join(copy, name))
+            clone(copy)
             shutil.copytree(source_path("build", "tables"), os.path.join(copy, "build", "tables"))
             work = os.path.join("build", "native", "soi-work")
             os.makedirs(os.path.join(copy, work))
             stand_ins = [name for name in os.listdir(source_path(work)) if name.endswith(".csv")]
             for name in stand_ins:
                 shutil.copyfile(source_path(work, name), os.path.join(copy, work, name))
-            steps.append(("copy the sources, tables and stand-in CSVs", time.monotonic() - start))
+            steps.append(("clone the sources, copy the tables and stand-in CSVs", time.monotonic() - start))
 
             # The tables are made from the tool, so the tool comes first;
             # then they are dated after it, as a build leaves them, and the
@@ -284,7 +392,7 @@ class Reproducible(unittest.TestCase):
         return lines
 
 
-GROUPS = {group.__name__: group for group in (Make, Contents, Tool, StandIn, Reproducible)}
+GROUPS = {group.__name__: group for group in (Make, Contents, Tool, StandIn, Uncommitted, Reproducible)}
 
 
 def main():

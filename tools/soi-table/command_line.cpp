@@ -6,6 +6,7 @@
 #include "standard_output.h"
 #include "verb_options.h"
 #include "verb_table.h"
+#include "tool_version.h"
 #include "verb_usage.h"
 
 static constexpr int verbArgument = 1;

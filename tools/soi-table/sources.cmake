@@ -27,7 +27,7 @@ list(TRANSFORM SOI_TABLE_ANALYSIS_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 # The table tool's sources but main.cpp: its executable's, and those of the
 # fuzz targets that run its verbs in-process.
 set(SOI_TABLE_SOURCES
-  command_line.cpp verb_table.cpp verb_options.cpp verb_usage.cpp year_argument.cpp place_argument.cpp
+  command_line.cpp verb_table.cpp verb_options.cpp verb_usage.cpp tool_version.cpp year_argument.cpp place_argument.cpp
   comparison_verbs.cpp analysis_verbs.cpp analysis_output.cpp table_source.cpp show.cpp
   synth.cpp synth_year_facts.cpp synth_geography.cpp synth_columns.cpp synth_value_model.cpp synth_state.cpp synth_csv.cpp
   table_record_verbs.cpp

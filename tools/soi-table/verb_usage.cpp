@@ -87,8 +87,6 @@ void printVerbUsage(const VerbRule& verb, std::FILE* out) {
     std::fprintf(out, "%s%sexample: soi-table %s\n", verb.notes, exitStatuses, verb.example);
 }
 
-void printVersion(std::FILE* out) { std::fprintf(out, "soi-table %s\n", FW_VERSION); }
-
 int verbUsageError(const VerbRule& verb, const std::string& message) {
     std::fprintf(stderr, "soi-table %s: %s\nTry 'soi-table %s --help'.\n", verb.name, message.c_str(), verb.name);
     return usageErrorStatus;

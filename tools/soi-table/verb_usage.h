@@ -5,7 +5,7 @@
 
 struct VerbRule;
 
-// The tool's own texts: what each verb takes, its usage errors, its version.
+// The tool's own texts: what each verb takes and its usage errors.
 
 // The exit status of every usage error of the tool.
 inline constexpr int usageErrorStatus = 2;
@@ -16,9 +16,6 @@ void printUsage(std::FILE* out);
 // One verb's synopsis, what it does, what each of its words means, and its
 // example, for "soi-table VERB --help".
 void printVerbUsage(const VerbRule& verb, std::FILE* out);
-
-// "soi-table 1.0.0".
-void printVersion(std::FILE* out);
 
 // "soi-table VERB: message" and "Try 'soi-table VERB --help'." on standard
 // error; returns the exit status of a usage error.
