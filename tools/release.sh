@@ -223,10 +223,10 @@ mapfile -t years < <(cut -f1 <<<"$year_lines")
   echo "$made_from"
   echo
   echo "soi-table answers from the IRS Statistics of Income ZIP-code statistics of tax"
-  echo "years $(and_list "${years[@]}"), the tables of Fernwhistle: two places (a state,"
-  echo "or one ZIP code in it) band by band over six income bands, rankings, a state's"
-  echo "ZIP codes, one place's every measure. bin/soi-table is one static program for"
-  echo "any x86-64 Linux: nothing to install, and it runs from any folder."
+  echo "years $(and_list "${years[@]}"), the tables of Fernwhistle: two places (a state, or one ZIP"
+  echo "code in it) band by band over six income bands, rankings, a state's ZIP codes,"
+  echo "one place's every measure. bin/soi-table is one static program for any x86-64"
+  echo "Linux: nothing to install, and it runs from any folder."
   echo
   echo "The commands people use most:"
   printf '  bin/soi-table %-37s %s\n' \
