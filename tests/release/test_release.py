@@ -22,6 +22,10 @@ import unittest
 import zipfile
 import zlib
 
+# How a version block holds its strings, as the executable's own test reads them.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "ui"))
+from version_block_test import utf16_value  # noqa: E402
+
 config = {}
 
 YEARS_FILE = "tax-years.txt"
@@ -118,18 +122,6 @@ def sha256(path):
 
 def same_bytes(a, b):
     return os.path.getsize(a) == os.path.getsize(b) and sha256(a) == sha256(b)
-
-
-def utf16_value(data, name):
-    """The string after NAME in a version block: a NUL-ended UTF-16 text, past
-    the padding to a 32-bit boundary."""
-    key = (name + "\0").encode("utf-16-le")
-    at = data.index(key) + len(key)
-    at += -at % 4
-    end = at
-    while data[end:end + 2] != b"\0\0":
-        end += 2
-    return data[at:end].decode("utf-16-le")
 
 
 # What an earlier release left in the folder, which this one must not keep.
