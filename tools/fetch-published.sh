@@ -29,6 +29,7 @@ mkdir -p data/soi
 scratch="$(mktemp -d)"
 part=""
 trap 'rm -rf "$scratch"; [ -z "$part" ] || rm -f "$part"' EXIT
+trap 'exit 1' INT TERM HUP
 # curl's own progress bar where someone watches; nothing of its own
 # otherwise, as the failure is said below in words.
 progress=(--silent)

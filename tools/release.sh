@@ -75,20 +75,21 @@ build native soi-table
 # makes stand-ins, which are refused here unless asked for, before the build.
 year_lines="$(build/native/soi-table years)" || fail "soi-table cannot list the years of its tables"
 expected=()
+present=()
 missing=()
 while IFS=$'\t' read -r _ _ _ name _; do
   expected+=("$name")
-  [ -f "data/soi/$name" ] || missing+=("$name")
+  if [ -f "data/soi/$name" ]; then present+=("$name"); else missing+=("$name"); fi
 done <<<"$year_lines"
 and_list() {
   local IFS=,
   sed 's/,\([^,]*\)$/ and \1/; s/,/, /g' <<<"$*"
 }
-if [ "${#missing[@]}" = "${#expected[@]}" ]; then
+if [ "${#present[@]}" = 0 ]; then
   [ "$stand_in_allowed" = 1 ] ||
     fail "data/soi holds none of the published files $(and_list "${expected[@]}"), so the tables would be synthetic stand-ins, not IRS figures: fetch them with tools/fetch-published.sh, or give --stand-in to release stand-ins"
 elif [ "${#missing[@]}" != 0 ]; then
-  fail "data/soi lacks $(and_list "${missing[@]}") of the published files $(and_list "${expected[@]}"): fetch them with tools/fetch-published.sh, or remove the others to release stand-ins with --stand-in"
+  fail "data/soi holds $(and_list "${present[@]}") but not $(and_list "${missing[@]}"): fetch the published files with tools/fetch-published.sh, or remove $(and_list "${present[@]}") to release stand-ins with --stand-in"
 fi
 
 # Nothing of an earlier release stays beside this one: dist/ is this
