@@ -162,8 +162,8 @@ static constexpr VerbRule verbs[] = {
     {"source",
      "Where the tables come from, as their record says, one tab-separated fact a line: origin,\n"
      "stand-in (1 or 0), comments (as the version block carries them), the table files it\n"
-     "records and the record file; then a line per table file and per published file with its\n"
-     "name, size and SHA-256.",
+     "records and the record file; then for each table its year's origin (origin-2023), a line\n"
+     "for its file and one for its published file, each with its name, size and SHA-256.",
      optionTables, 0, {}, "", {}, "", "source --tables build/tables", runSourceVerb},
 };
 
