@@ -109,10 +109,14 @@ cp LICENSE "$work/$tool_name/LICENSE"
 cp LICENSE "$work/win/LICENSE"
 
 {
-  if [ "$origin" = stand-in ]; then
-    echo "THE FIGURES OF THIS BUILD ARE NOT IRS STATISTICS: it embeds synthetic stand-in tables, for testing."
-    echo
-  fi
+  case "$origin" in
+    stand-in)
+      echo "THE FIGURES OF THIS BUILD ARE NOT IRS STATISTICS: it embeds synthetic stand-in tables, for testing."
+      echo ;;
+    "published, unverified")
+      echo "THE FIGURES OF THIS BUILD ARE NOT CONFIRMED IRS STATISTICS: files it was built from did not match the IRS's published SHA-256."
+      echo ;;
+  esac
   echo "Fernwhistle $version for 64-bit Windows"
   echo
   echo "Fernwhistle compares the IRS Statistics of Income ZIP-code statistics of two"

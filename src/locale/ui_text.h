@@ -35,7 +35,7 @@ inline constexpr UiText subtitle = {u"IRS income comparison", u"Comparación de 
 inline constexpr UiText standInSubtitle = {u"Synthetic test data, not IRS figures",
                                            u"Datos de prueba sintéticos, no del IRS"};
 inline constexpr UiText unverifiedSubtitle = {u"IRS files, checksums not verified",
-                                              u"Archivos del IRS, sumas de comprobación sin verificar"};
+                                              u"Archivos del IRS, sumas de control sin verificar"};
 
 // Notification-area icon and its menu
 inline constexpr UiText trayTip = {u"Fernwhistle \u00B7 Compare places", u"Fernwhistle \u00B7 Comparar lugares"};

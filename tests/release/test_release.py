@@ -21,10 +21,19 @@ import unittest
 import zipfile
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+import version_block  # noqa: E402
+
 config = {}
 
 YEARS_FILE = "tax-years.txt"
 RECORD_FILE = "table-source.txt"
+# README.txt's first line for tables that are not the verified published files.
+WARNINGS = {
+    "synthetic": "THE FIGURES OF THIS BUILD ARE NOT IRS STATISTICS: it embeds synthetic stand-in tables, for testing.",
+    "published, unverified": "THE FIGURES OF THIS BUILD ARE NOT CONFIRMED IRS STATISTICS: files it was built from "
+                             "did not match the IRS's published SHA-256.",
+}
 
 
 def source_path(*parts):
@@ -42,9 +51,27 @@ def release_env(epoch=None):
     return env
 
 
-def run_release(folder, *args, epoch=None):
+def run_release(folder, *args, epoch=None, env=None):
     return subprocess.run([os.path.join(folder, "tools", "release.sh"), *args], cwd=folder,
-                          env=release_env(epoch), capture_output=True, text=True, timeout=1500)
+                          env=dict(release_env(epoch), **(env or {})), capture_output=True, text=True, timeout=1500)
+
+
+def copy_sources(copy):
+    """The tree's sources, tracked or not yet, as a fresh clone would have them."""
+    listed = subprocess.run(["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
+                            cwd=config["source"], check=True, capture_output=True).stdout
+    for name in filter(None, listed.decode().split("\0")):
+        if os.path.isfile(source_path(name)):
+            os.makedirs(os.path.dirname(os.path.join(copy, name)), exist_ok=True)
+            shutil.copy2(source_path(name), os.path.join(copy, name))
+
+
+# Where the build keeps the stand-in CSVs it made its tables from.
+STAND_IN_WORK = os.path.join("build", "native", "soi-work")
+
+
+def stand_in_csvs():
+    return sorted(name for name in os.listdir(source_path(STAND_IN_WORK)) if name.endswith(".csv"))
 
 
 def commit_time():
@@ -132,10 +159,10 @@ class Contents(unittest.TestCase):
             text = readme.read()
         self.assertNotIn("\n", text.replace("\r\n", ""), "Windows line ends")
         first_line = text.split("\r\n")[0]
-        if origin() == "synthetic":
-            self.assertIn("NOT IRS STATISTICS", first_line)
-        else:
+        if origin() == "published":
             self.assertNotIn("IRS STATISTICS", text)
+        else:
+            self.assertEqual(first_line, WARNINGS[origin()])
         for phrase in ("64-bit Windows", "Spanish", "MIT", "work of the United States government", "SHA256SUMS"):
             self.assertIn(phrase, text)
         for table, _, _ in recorded_tables():
@@ -284,7 +311,43 @@ class Reproducible(unittest.TestCase):
         return lines
 
 
-GROUPS = {group.__name__: group for group in (Make, Contents, Tool, StandIn, Reproducible)}
+class Unverified(unittest.TestCase):
+    """A release of another copy of the sources with look-alike files in
+    data/soi (the stand-in CSVs, byte for byte), made with
+    FW_ACCEPT_UNVERIFIED=1: its names, its README.txt and its executable's
+    version block say that its figures are not confirmed IRS statistics.
+    Its executable and tables stay in OUT/unverified for the window's test
+    (release.UnverifiedWindow)."""
+
+    def test_a_release_of_look_alike_files_is_marked(self):
+        kept = os.path.join(config["out"], "unverified")
+        shutil.rmtree(kept, ignore_errors=True)
+        with tempfile.TemporaryDirectory(prefix="fw-unverified-release-") as second:
+            copy = os.path.join(second, "fernwhistle")
+            copy_sources(copy)
+            os.makedirs(os.path.join(copy, "data", "soi"), exist_ok=True)
+            for name in stand_in_csvs():
+                shutil.copyfile(source_path(STAND_IN_WORK, name), os.path.join(copy, "data", "soi", name))
+            done = run_release(copy, epoch=commit_time(), env={"FW_ACCEPT_UNVERIFIED": "1"})
+            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            released = sorted(os.listdir(os.path.join(copy, "dist")))
+            self.assertEqual([name for name in released if name != "SHA256SUMS" and "-unverified-" not in name], [])
+            archive_name = [name for name in released if name.endswith("-win64.zip")][0]
+            with zipfile.ZipFile(os.path.join(copy, "dist", archive_name)) as archive:
+                archive.extractall(os.path.join(kept, "win"))
+            shutil.copytree(os.path.join(copy, "build", "tables"), os.path.join(kept, "tables"))
+
+        with open(os.path.join(kept, "win", "README.txt"), encoding="utf-8", newline="") as readme:
+            self.assertEqual(readme.read().split("\r\n")[0], WARNINGS["published, unverified"])
+        with open(os.path.join(kept, "win", "Fernwhistle.exe"), "rb") as exe:
+            image = exe.read()
+        self.assertEqual(version_block.string_value(image, "SpecialBuild"),
+                         version_block.SPECIAL_BUILDS["published, unverified"])
+        self.assertTrue(version_block.special_build_flag(image))
+        self.assertTrue(version_block.string_value(image, "Comments").startswith("Tables: published, unverified: "))
+
+
+GROUPS = {group.__name__: group for group in (Make, Contents, Tool, StandIn, Reproducible, Unverified)}
 
 
 def main():

@@ -21,6 +21,7 @@ from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
 import soi_table_format as fmt  # noqa: E402
+import version_block  # noqa: E402
 
 config = {}
 YEAR = 2023
@@ -377,7 +378,7 @@ class UnverifiedMarks(unittest.TestCase):
 
     def test_the_chart_subtitle_names_unverified_files(self):
         english = "IRS files, checksums not verified"
-        spanish = "Archivos del IRS, sumas de comprobaci\u00f3n sin verificar"
+        spanish = "Archivos del IRS, sumas de control sin verificar"
         cases = [
             (["compare", "CA", "TX"], english, UNVERIFIED_NOTE),
             (["compare", "--spanish", "CA", "TX"], spanish, UNVERIFIED_NOTE),
@@ -409,26 +410,19 @@ class TableStepOnce(unittest.TestCase):
 
 class VersionComments(unittest.TestCase):
     """The executable's version block carries the Comments text that the
-    tables' record gives, naming where they come from."""
+    tables' record gives, naming where they come from, and marks a build of
+    tables other than the verified published ones as a special build."""
 
-    def test_comments_are_the_records(self):
+    def test_comments_and_special_build_are_the_records(self):
         done = run([config["tool"], "source", "--tables", config["tables"]])
         self.assertEqual(done.returncode, 0, done.stderr)
         facts = dict(line.split("\t", 1) for line in done.stdout.splitlines())
         with open(config["exe"], "rb") as exe:
             image = exe.read()
-        # A String of the StringFileInfo: its key, NUL, padding to 32 bits,
-        # then the value, all UTF-16LE.
-        key = "Comments\0".encode("utf-16-le")
-        at = image.find(key)
-        self.assertGreater(at, 0, "no Comments string")
-        at += len(key)
-        while image[at:at + 2] == b"\0\0":
-            at += 2
-        end = at
-        while image[end:end + 2] != b"\0\0":
-            end += 2
-        self.assertEqual(image[at:end].decode("utf-16-le"), facts["comments"])
+        self.assertEqual(version_block.string_value(image, "Comments"), facts["comments"])
+        special = version_block.SPECIAL_BUILDS[facts["origin"]]
+        self.assertEqual(version_block.string_value(image, "SpecialBuild"), special)
+        self.assertEqual(version_block.special_build_flag(image), special is not None)
 
 
 GROUPS = {group.__name__: group

@@ -17,7 +17,7 @@ TEST(OriginMarks, EachOriginIsMarkedAsWhatItIs) {
         {TableOrigin::published, u"IRS income comparison", u"Comparaci\u00F3n de ingresos del IRS", u"IRS SOI",
          nullptr},
         {TableOrigin::publishedUnverified, u"IRS files, checksums not verified",
-         u"Archivos del IRS, sumas de comprobaci\u00F3n sin verificar", u"Unverified files, not confirmed IRS SOI",
+         u"Archivos del IRS, sumas de control sin verificar", u"Unverified files, not confirmed IRS SOI",
          u"tables from unverified files, not confirmed IRS figures"},
         {TableOrigin::standIn, u"Synthetic test data, not IRS figures", u"Datos de prueba sint\u00E9ticos, no del IRS",
          u"Synthetic stand-in, not IRS SOI", u"synthetic stand-in tables, not IRS figures"},
