@@ -1,28 +1,27 @@
 #include "compare/origin_marks.h"
 
-const UiText& headerSubtitle(TableOrigin selectedYearOrigin) {
-    switch (selectedYearOrigin) {
-    case TableOrigin::published: return texts::subtitle;
-    case TableOrigin::publishedUnverified: return texts::unverifiedSubtitle;
-    case TableOrigin::standIn: break;
-    }
-    return texts::standInSubtitle;
-}
+#include <iterator>
 
-const char16_t* copySourceField(TableOrigin origin) {
-    switch (origin) {
-    case TableOrigin::published: return texts::sourceField;
-    case TableOrigin::publishedUnverified: return texts::unverifiedSourceField;
-    case TableOrigin::standIn: break;
-    }
-    return texts::standInSourceField;
-}
+namespace {
+struct OriginMarks {
+    const UiText& subtitle;
+    const char16_t* sourceField;
+    const char16_t* note;
+};
+}  // namespace
 
-const char16_t* originNote(TableOrigin origin) {
-    switch (origin) {
-    case TableOrigin::published: return nullptr;
-    case TableOrigin::publishedUnverified: return texts::unverifiedNote;
-    case TableOrigin::standIn: break;
-    }
-    return texts::standInNote;
-}
+// In the order of TableOrigin, strongest first.
+static const OriginMarks marksByOrigin[] = {
+    {texts::subtitle, texts::sourceField, nullptr},
+    {texts::unverifiedSubtitle, texts::unverifiedSourceField, texts::unverifiedNote},
+    {texts::standInSubtitle, texts::standInSourceField, texts::standInNote},
+};
+static_assert(std::size(marksByOrigin) == static_cast<std::size_t>(TableOrigin::standIn) + 1);
+
+static const OriginMarks& marksOf(TableOrigin origin) { return marksByOrigin[static_cast<std::size_t>(origin)]; }
+
+const UiText& headerSubtitle(TableOrigin selectedYearOrigin) { return marksOf(selectedYearOrigin).subtitle; }
+
+const char16_t* copySourceField(TableOrigin origin) { return marksOf(origin).sourceField; }
+
+const char16_t* originNote(TableOrigin origin) { return marksOf(origin).note; }

@@ -248,16 +248,11 @@ class Reproducible(unittest.TestCase):
         with tempfile.TemporaryDirectory(prefix="fw-second-release-") as second:
             copy = os.path.join(second, "fernwhistle")
             start = time.monotonic()
-            listed = subprocess.run(["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
-                                    cwd=config["source"], check=True, capture_output=True).stdout
-            for name in filter(None, listed.decode().split("\0")):
-                if os.path.isfile(source_path(name)):
-                    os.makedirs(os.path.dirname(os.path.join(copy, name)), exist_ok=True)
-                    shutil.copy2(source_path(name), os.path.join(copy, name))
+            copy_sources(copy)
             shutil.copytree(source_path("build", "tables"), os.path.join(copy, "build", "tables"))
-            work = os.path.join("build", "native", "soi-work")
+            work = STAND_IN_WORK
             os.makedirs(os.path.join(copy, work))
-            stand_ins = [name for name in os.listdir(source_path(work)) if name.endswith(".csv")]
+            stand_ins = stand_in_csvs()
             for name in stand_ins:
                 shutil.copyfile(source_path(work, name), os.path.join(copy, work, name))
             steps.append(("copy the sources, tables and stand-in CSVs", time.monotonic() - start))

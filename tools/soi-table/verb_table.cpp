@@ -107,7 +107,8 @@ static constexpr VerbRule verbs[] = {
      "standalone SVG file",
      compareOperands,
      "Where the window would leave Copy disabled, its status text goes to standard error, exit 1.\n"
-     "On stand-in tables text, tsv, csv and svg say so in one line on standard error; json in \"source\".\n",
+     "On stand-in or unverified tables text, tsv, csv and svg say so in one line on standard error;\n"
+     "json in \"source\". Two years of different origin are taken for the weaker.\n",
      "compare --measure A00200 CA TX:75001", runCompare},
     {"export",
      "Every measure of one place and year in the six bands, as plain numbers, the derived\n"
