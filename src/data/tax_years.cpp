@@ -8,7 +8,8 @@ struct BuiltOrigin {
 }  // namespace
 
 // The build writes a row for each year whose table its table step converted
-// from a published file, verified or not; a year it names not is a stand-in.
+// from a published file, verified or not; any year it does not name is a
+// stand-in.
 static constexpr BuiltOrigin builtOrigins[] = {
 #include "built_table_origins.inc"
     {0, TableOrigin::standIn},
