@@ -3,6 +3,10 @@
 #   FW_TABLES_STAND_IN   1 for synthetic stand-ins, 0 for tables converted
 #                        from the published files; empty before the first
 #                        table build
+#   FW_TABLES_ORIGIN     "published", "published, unverified" or "stand-in":
+#                        the least certain of the tables' origins
+#   FW_TABLE_ORIGIN_<year>
+#                        the origin of each year's table, in the same words
 #   FW_TABLES_COMMENTS   the version block's Comments text: where the tables
 #                        come from, with each published file's size and SHA-256
 #   FW_TAX_YEARS         the years the tables were made for, oldest first, as
@@ -18,6 +22,7 @@ include(FwTaxYearLines)
 include(FwTableSource)
 
 set(FW_TABLES_STAND_IN "")
+set(FW_TABLES_ORIGIN "")
 set(FW_TABLES_COMMENTS "")
 set(FW_TAX_YEARS "")
 set(FW_SOI_TABLE "${CMAKE_SOURCE_DIR}/build/native/soi-table" CACHE FILEPATH
@@ -30,6 +35,7 @@ if(WIN32 AND EXISTS "${FW_SOI_TABLE}")
   endif()
   if(DEFINED fw_fact_record)
     set(FW_TABLES_STAND_IN "${fw_fact_stand-in}")
+    set(FW_TABLES_ORIGIN "${fw_fact_origin}")
     set(FW_TABLES_COMMENTS "${fw_fact_comments}")
     # Rewritten by a table build that changes it; whatever follows it is redone.
     set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${fw_fact_record}")
@@ -39,6 +45,9 @@ if(WIN32 AND EXISTS "${FW_SOI_TABLE}")
       CMAKE_CONFIGURE_DEPENDS "${FW_TABLE_DIR}/tax-years.txt")
     file(READ "${FW_TABLE_DIR}/tax-years.txt" fw_year_lines)
     fw_read_tax_year_lines("${fw_year_lines}")
+    foreach(year IN LISTS FW_TAX_YEARS)
+      set(FW_TABLE_ORIGIN_${year} "${fw_fact_origin-${year}}")
+    endforeach()
   endif()
 endif()
 

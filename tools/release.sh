@@ -163,10 +163,14 @@ cp LICENSE "$work/win/LICENSE"
 
 # The first line of either README, for tables that are not the IRS's.
 warning() {
-  if [ "$origin" = stand-in ]; then
-    echo "THE FIGURES OF THIS BUILD ARE NOT IRS STATISTICS: it $1 synthetic stand-in tables, for testing."
-    echo
-  fi
+  case "$origin" in
+    stand-in)
+      echo "THE FIGURES OF THIS BUILD ARE NOT IRS STATISTICS: it $1 synthetic stand-in tables, for testing."
+      echo ;;
+    "published, unverified")
+      echo "THE FIGURES OF THIS BUILD ARE NOT CONFIRMED IRS STATISTICS: files it was built from did not match the IRS's published SHA-256."
+      echo ;;
+  esac
 }
 licence() {
   echo "Licence: MIT (LICENSE), copyright The Fernwhistle authors. The IRS's figures are"

@@ -12,9 +12,13 @@ source tools/wine-env.sh
 fw_ensure_wine_prefix
 
 # The figures a user reads must never pass for published ones when they are not.
-if ! build/native/soi-table source --tables build/tables 2>/dev/null | grep -qx $'stand-in\t0'; then
-  echo "Note: this build embeds synthetic stand-in tables (no published IRS files in data/soi): its figures are not IRS statistics." >&2
-fi
+case "$(build/native/soi-table source --tables build/tables 2>/dev/null | awk -F '\t' '$1 == "origin" { print $2 }')" in
+  published) ;;
+  "published, unverified")
+    echo "Note: this build embeds tables converted from files that did not match the published checksums: its figures are not confirmed IRS statistics." >&2 ;;
+  *)
+    echo "Note: this build embeds synthetic stand-in tables (no published IRS files in data/soi): its figures are not IRS statistics." >&2 ;;
+esac
 
 app=build/windows/Fernwhistle.exe
 driver=build/windows/fw-driver.exe

@@ -2,6 +2,7 @@
 
 #include "compare/measure_text.h"
 #include "compare/number_format.h"
+#include "compare/origin_marks.h"
 #include "data/measure_value.h"
 #include "locale/ui_text.h"
 
@@ -43,10 +44,8 @@ ComparisonView buildComparison(bool spanishUi, const PlaceSelection& placeA, con
         return view;
     }
 
-    // A stand-in table is not IRS data, and the copy says so wherever it is pasted.
-    const char16_t* source =
-        table.year.origin == TableOrigin::published ? texts::sourceField : texts::standInSourceField;
-    std::u16string text = std::u16string(texts::productName) + field + source + field;
+    // Only a published table is IRS data, and the copy says so wherever it is pasted.
+    std::u16string text = std::u16string(texts::productName) + field + copySourceField(table.year.origin) + field;
     text += yearText(table.year) + lineEnd;
     view.measureTitle = measureTitle(spanishUi, measureIndex, table);
     text += view.measureTitle + lineEnd;

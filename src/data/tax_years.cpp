@@ -1,20 +1,34 @@
 #include "data/tax_years.h"
 
-// The build defines FW_STAND_IN_TABLES from what its table step made: 1 when
-// the tables are synthetic stand-ins, 0 when they are the published files.
-#if !defined(FW_STAND_IN_TABLES)
-#error "the build says whether the built-in tables are stand-ins (FW_STAND_IN_TABLES)"
-#endif
-static constexpr TableOrigin builtOrigin = FW_STAND_IN_TABLES ? TableOrigin::standIn : TableOrigin::published;
+namespace {
+struct BuiltOrigin {
+    int year;
+    TableOrigin origin;
+};
+}  // namespace
+
+// The build writes a row for each year whose table its table step converted
+// from a published file, verified or not; any year it does not name is a
+// stand-in.
+static constexpr BuiltOrigin builtOrigins[] = {
+#include "built_table_origins.inc"
+    {0, TableOrigin::standIn},
+};
+
+static constexpr TableOrigin builtOrigin(int year) {
+    for (const BuiltOrigin& built : builtOrigins)
+        if (built.year == year) return built.origin;
+    return TableOrigin::standIn;
+}
 
 // A new year is one more row here (and its catalogue); the build, the
 // resources, the year list and the table tool all follow this table. Each
 // row: year, resource id, catalogue, measure count, published file, origin,
 // consumer price index, and the published file's size, SHA-256 and data rows.
 static const TaxYear knownYears[] = {
-    {2022, 2022, catalogue2022, measureCount2022, "22zpallagi.csv", builtOrigin, 292.655,
+    {2022, 2022, catalogue2022, measureCount2022, "22zpallagi.csv", builtOrigin(2022), 292.655,
      {216173999, "1402895408f6648e3ea8c8490afec5d1a797368550c957f64a6aa4093de4b2a6", 166131}},
-    {2023, 2023, catalogue2023, measureCount2023, "23zpallagi.csv", builtOrigin, 304.702,
+    {2023, 2023, catalogue2023, measureCount2023, "23zpallagi.csv", builtOrigin(2023), 304.702,
      {0, "e312d7b865f0761527697611a35bfff036c20b27e173bd4253821f99b24ad8d7", 166732}},
 };
 

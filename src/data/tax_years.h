@@ -6,10 +6,15 @@
 
 #include "data/measure_catalogue.h"
 
-// Whether a year's built-in table is converted from the published IRS file or
-// is a synthetic stand-in made in its layout (the build decides, by whether
-// the published file was there).
-enum class TableOrigin { published, standIn };
+// Where a year's table comes from, strongest first: the published IRS file,
+// matched to its SHA-256 below; a file in its layout that did not match,
+// converted all the same on request; or a synthetic stand-in. The build
+// decides, by what its table step found.
+enum class TableOrigin { published, publishedUnverified, standIn };
+
+// What a result drawn from tables of both origins can claim: no more than
+// the less certain of them.
+constexpr TableOrigin weakerOrigin(TableOrigin a, TableOrigin b) { return a > b ? a : b; }
 
 // The IRS's own file of a year, by which the build knows it from a
 // look-alike before converting it.

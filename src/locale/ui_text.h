@@ -34,6 +34,8 @@ inline constexpr UiText exit = {u"Exit", u"Salir"};                             
 inline constexpr UiText subtitle = {u"IRS income comparison", u"Comparación de ingresos del IRS"};
 inline constexpr UiText standInSubtitle = {u"Synthetic test data, not IRS figures",
                                            u"Datos de prueba sintéticos, no del IRS"};
+inline constexpr UiText unverifiedSubtitle = {u"IRS files, checksums not verified",
+                                              u"Archivos del IRS, sumas de control sin verificar"};
 
 // Notification-area icon and its menu
 inline constexpr UiText trayTip = {u"Fernwhistle \u00B7 Compare places", u"Fernwhistle \u00B7 Comparar lugares"};
@@ -74,6 +76,11 @@ inline constexpr UiText copyFailedStatus = {
 inline constexpr char16_t productName[] = u"Fernwhistle";   // window caption, header title, first field of the copy
 inline constexpr char16_t sourceField[] = u"IRS SOI";       // second field of the copy's first line
 inline constexpr char16_t standInSourceField[] = u"Synthetic stand-in, not IRS SOI";
+inline constexpr char16_t unverifiedSourceField[] = u"Unverified files, not confirmed IRS SOI";
+// The table tool's line on standard error beside a result that does not say
+// its origin itself.
+inline constexpr char16_t standInNote[] = u"synthetic stand-in tables, not IRS figures";
+inline constexpr char16_t unverifiedNote[] = u"tables from unverified files, not confirmed IRS figures";
 inline constexpr char16_t placeAName[] = u"A";              // column title of an invalid place, missing place
 inline constexpr char16_t placeBName[] = u"B";
 inline constexpr char16_t bothPlacesName[] = u"A + B";

@@ -6,7 +6,7 @@
 #include "locale/language.h"
 #include "locale/wide_text.h"
 #include "ui/app_state.h"
-#include "compare/header_subtitle.h"
+#include "compare/origin_marks.h"
 #include "ui/window_layout.h"
 
 namespace {

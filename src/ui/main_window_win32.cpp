@@ -76,7 +76,7 @@ static void onYearChange(HWND window) {
     const TaxYearTable& previous = taxYearTable(appState.tableYear);
     fillMeasureList(measureCodeAt(previous.measures, previous.measureCount, measureIndexOf(selected)));
     refreshComparison();
-    // The subtitle marks a stand-in table; only a change of origin changes it.
+    // The subtitle marks a table that is not published; only a change of origin changes it.
     if (taxYearTable(appState.tableYear).year.origin != previous.year.origin) repaintHeaderBand(window);
 }
 

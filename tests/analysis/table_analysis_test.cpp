@@ -378,6 +378,44 @@ TEST(Comparison, YearOverYearColumnsAreTheSingleYearComparisons) {
     }
 }
 
+// Two years of different origin: the copy's first line, and the chart that
+// takes the same origin, claim no more than the less certain table.
+TEST(Comparison, TwoYearsClaimTheWeakerOrigin) {
+    constexpr TableOrigin published = TableOrigin::published;
+    constexpr TableOrigin unverified = TableOrigin::publishedUnverified;
+    constexpr TableOrigin standIn = TableOrigin::standIn;
+    const struct {
+        TableOrigin a, b;
+        std::u16string field;
+    } cases[] = {
+        {published, published, u"IRS SOI"},
+        {published, standIn, u"Synthetic stand-in, not IRS SOI"},
+        {standIn, published, u"Synthetic stand-in, not IRS SOI"},
+        {published, unverified, u"Unverified files, not confirmed IRS SOI"},
+        {unverified, published, u"Unverified files, not confirmed IRS SOI"},
+        {unverified, standIn, u"Synthetic stand-in, not IRS SOI"},
+    };
+    const FixtureYear& old = fixture2022();
+    const FixtureYear& latest = fixture2023();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.a)) + " " + std::to_string(int(c.b)));
+        TaxYear yearA = old.table.year;
+        TaxYear yearB = latest.table.year;
+        yearA.origin = c.a;
+        yearB.origin = c.b;
+        TaxYearTable tableA = unloadedTable(yearA);
+        TaxYearTable tableB = unloadedTable(yearB);
+        describeTableBytes(tableA, old.bytes.data(), old.bytes.size());
+        describeTableBytes(tableB, latest.bytes.data(), latest.bytes.size());
+        ComparisonRequest r = request(old, placeOf(u"CA", u""), latest, placeOf(u"TX", u""), "");
+        r.a.table = &tableA;
+        r.b.table = &tableB;
+        EXPECT_EQ(comparisonOrigin(r), weakerOrigin(c.a, c.b));
+        const std::u16string& text = buildAnalysisComparison(r).view.comparisonText;
+        EXPECT_EQ(text.substr(0, text.find(u"\r\n")), u"Fernwhistle\t" + c.field + u"\t2022 \u00B7 2023");
+    }
+}
+
 TEST(Comparison, DollarsOfAYearConvertAmountsAndNotCounts) {
     const FixtureYear& old = fixture2022();
     const FixtureYear& latest = fixture2023();

@@ -341,16 +341,31 @@ def built_in_years():
         return [int(line.split("\t")[0]) for line in listed if line.strip()]
 
 
-def stand_in(year):
-    """Whether YEAR's table in the executable is a synthetic stand-in: the
-    three-years build's test year always, the built-in years when the table
-    step made stand-ins."""
+def origin(year):
+    """Where YEAR's table in the executable comes from: "published",
+    "published, unverified" or "stand-in". The three-years build's test year
+    is a stand-in; a test build that takes its tables for others says so
+    (config "origins"); the built-in years are what their record says, a
+    table converted from a file published for the year only when the
+    file's SHA-256 is the one the years list gives."""
     if year == config.get("test_year"):
-        return True
-    # The record's first line says where the tables come from; a published
-    # file that is not the IRS's own reads in the window as published.
+        return "stand-in"
+    if year in config.get("origins", {}):
+        return config["origins"][year]
     with open(os.path.join(config["tables"], "table-source.txt")) as source:
-        return source.readline().strip() not in ("published", "published, unverified")
+        lines = [line.rstrip("\n").split("\t") for line in source]
+    if lines[0] != ["published"] and lines[0] != ["published, unverified"]:
+        return "stand-in"
+    with open(os.path.join(config["tables"], "tax-years.txt")) as listed:
+        published_sha256 = {int(fields[0]): fields[6] for fields in (line.split("\t") for line in listed)}
+    for fields in lines[1:]:
+        if fields[0] == "source" and int(fields[1]) == year:
+            return "published" if fields[4] == published_sha256[year] else "published, unverified"
+    return lines[0][0]
+
+
+def stand_in(year):
+    return origin(year) == "stand-in"
 
 
 def catalogue(year):

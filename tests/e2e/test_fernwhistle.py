@@ -41,6 +41,7 @@ TEXTS = {
         "copy failed": "Could not copy. Close the other clipboard operation and try again.",
         "subtitle": "IRS income comparison",
         "stand-in subtitle": "Synthetic test data, not IRS figures",
+        "unverified subtitle": "IRS files, checksums not verified",
         "menu": ["Open comparison", "Copy comparison", "", "Exit"],
         "tip": "Fernwhistle \u00b7 Compare places",
     },
@@ -62,6 +63,7 @@ TEXTS = {
         "copy failed": "No se pudo copiar. Cierre la otra operaci\u00f3n del portapapeles y vuelva a intentarlo.",
         "subtitle": "Comparaci\u00f3n de ingresos del IRS",
         "stand-in subtitle": "Datos de prueba sint\u00e9ticos, no del IRS",
+        "unverified subtitle": "Archivos del IRS, sumas de control sin verificar",
         "menu": ["Abrir comparaci\u00f3n", "Copiar comparaci\u00f3n", "", "Salir"],
         "tip": "Fernwhistle \u00b7 Comparar lugares",
     },
@@ -115,8 +117,12 @@ def texas_zip(year):
     raise AssertionError("no Texas ZIP with six bands among the candidates in the %d table" % year)
 
 
+SOURCE_FIELDS = {"published": "IRS SOI", "published, unverified": "Unverified files, not confirmed IRS SOI",
+                 "stand-in": "Synthetic stand-in, not IRS SOI"}
+
+
 def comparison_text(year, label_a, label_b, title, rows, texts=EN):
-    source = "Synthetic stand-in, not IRS SOI" if e2e.stand_in(year) else "IRS SOI"
+    source = SOURCE_FIELDS[e2e.origin(year)]
     lines = ["Fernwhistle\t%s\t%d" % (source, year), title,
              "\t".join([texts["band header"], label_a, label_b, "B \u2212 A"])]
     lines += ["\t".join(row) for row in rows]
@@ -745,7 +751,8 @@ class NoTray(Group):
 
 def expected_subtitle(texts, year):
     """The header band's subtitle while YEAR is selected."""
-    return texts["stand-in subtitle"] if e2e.stand_in(year) else texts["subtitle"]
+    return texts[{"published": "subtitle", "published, unverified": "unverified subtitle",
+                  "stand-in": "stand-in subtitle"}[e2e.origin(year)]]
 
 
 def icon_image(path, size):
@@ -819,8 +826,10 @@ def check_header_band(test, box, subtitle):
     test.assertLessEqual(title[1], 30)
     sub = extent((0xC5, 0xE1, 0xD5), 66, 0, 786, 70)
     test.assertIsNotNone(sub, "subtitle text")
+    # Its first pixel of full colour lies past the left bearing of the first
+    # glyph, the most for the I of "IRS".
     test.assertGreaterEqual(sub[0], 307)
-    test.assertLessEqual(sub[0], 312)
+    test.assertLessEqual(sub[0], 314)
     test.assertGreaterEqual(sub[1], 29)
     width = d("text-width", "Segoe UI", -16, 400, subtitle)
     test.assertLessEqual(abs((sub[2] + 1) - (307 + width)), 3, "the subtitle ends where its text does")
@@ -1133,8 +1142,36 @@ class CommandLineSpanish(CommandLine):
     spanish = True
 
 
+class Unverified(Group):
+    """Fernwhistle-unverified.exe: the built tables, the oldest year taken for
+    published and the later ones for unverified. The header and the copy of
+    each year say that year's origin."""
+
+    def test_header_and_copy_follow_the_selected_years_origin(self):
+        years = e2e.built_in_years()
+        self.assertEqual([e2e.origin(year) for year in years],
+                         ["published"] + ["published, unverified"] * (len(years) - 1))
+        for index in (len(years) - 1, 0, len(years) - 1):
+            year = years[index]
+            with self.subTest(year=year):
+                self.d("select", YEAR, index)
+                check_header_band(self, self.box, expected_subtitle(self.texts, year))
+                rows, _ = e2e.expected_rows(year, ("CA", 0), ("TX", 0), None, self.locale)
+                self.d("click", COPY)
+                self.assertEqual(self.d("clip")["text"], comparison_text(
+                    year, "California", "Texas", self.texts["derived title"], rows, self.texts))
+        self.reset()
+
+
+class UnverifiedSpanish(Unverified):
+    locale_env = Spanish.locale_env
+    texts = TEXTS["es"]
+    locale = "es-ES"
+
+
 GROUPS = {cls.__name__: cls for cls in (Startup, Comparison, ZipFilter, Tray, NoTray, Header, ListPaint, Spanish,
-                                        GermanFormat, ThreeYears, CommandLine, CommandLineSpanish)}
+                                        GermanFormat, ThreeYears, Unverified, UnverifiedSpanish, CommandLine,
+                                        CommandLineSpanish)}
 
 
 def main(groups=GROUPS):
@@ -1147,12 +1184,15 @@ def main(groups=GROUPS):
     parser.add_argument("--test-year", type=int)
     parser.add_argument("--test-year-table")
     parser.add_argument("--test-year-codes", nargs=2, metavar=("REPLACED", "NEW"))
+    # A test build's own origin of a year, as YEAR=ORIGIN, once for each.
+    parser.add_argument("--origin", action="append", default=[])
     parser.add_argument("group", choices=sorted(groups))
     args = parser.parse_args()
     e2e.config.update(exe=args.exe, driver=args.driver, tables=args.tables, soi_table=args.soi_table,
                       work=os.path.abspath(args.work), locales=args.locales, display=args.display,
                       test_year=args.test_year, test_year_table=args.test_year_table,
                       test_year_codes=args.test_year_codes,
+                      origins={int(year): word for year, word in (given.split("=", 1) for given in args.origin)},
                       source=args.source or os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
     for path in (args.exe, args.driver) + ((args.soi_table,) if args.soi_table else ()):
         if not os.path.exists(path):

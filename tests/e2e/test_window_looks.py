@@ -36,6 +36,11 @@ BUTTON_FRAME = 2
 HEADER_ITEM_MARGIN = 6
 LVM_GETCOLUMNWIDTH = 0x101D
 DISTRICT_OF_COLUMBIA = 50  # the longest state name, as both column titles
+# Each origin's subtitle, painted from x 307 in the band, ends before the
+# first gold stroke, whose 2-pixel pen begins at x 649.
+SUBTITLE_FONT = ("Segoe UI", -16, 400)
+SUBTITLE_ROOM = 649 - 307
+SUBTITLES = ("subtitle", "unverified subtitle", "stand-in subtitle")
 
 # A pixel counts as changed when a channel moves by more than this; a
 # screenshot still matches with at most MAX_CHANGED_PIXELS changed (a caret
@@ -65,6 +70,8 @@ class Looks(suite.Group):
         for control_id in BUTTONS:
             check("button %d" % control_id, d("text", control_id), BODY_FONT,
                   d("control", control_id)["rect"][2] - 2 * BUTTON_FRAME)
+        for subtitle in SUBTITLES:
+            check(subtitle, self.texts[subtitle], SUBTITLE_FONT, SUBTITLE_ROOM)
         self.reset()
         try:
             for state in (None, DISTRICT_OF_COLUMBIA):

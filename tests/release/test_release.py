@@ -22,14 +22,19 @@ import unittest
 import zipfile
 import zlib
 
-# How a version block holds its strings, as the executable's own test reads them.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "ui"))
-from version_block_test import utf16_value  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+import version_block  # noqa: E402
 
 config = {}
 
 YEARS_FILE = "tax-years.txt"
 RECORD_FILE = "table-source.txt"
+# README.txt's first line for tables that are not the verified published files.
+WARNINGS = {
+    "synthetic": "THE FIGURES OF THIS BUILD ARE NOT IRS STATISTICS: it embeds synthetic stand-in tables, for testing.",
+    "published, unverified": "THE FIGURES OF THIS BUILD ARE NOT CONFIRMED IRS STATISTICS: files it was built from "
+                             "did not match the IRS's published SHA-256.",
+}
 
 
 def source_path(*parts):
@@ -47,9 +52,17 @@ def release_env(epoch=None):
     return env
 
 
-def run_release(folder, *args, epoch=None):
+def run_release(folder, *args, epoch=None, env=None):
     return subprocess.run([os.path.join(folder, "tools", "release.sh"), *args], cwd=folder,
-                          env=release_env(epoch), capture_output=True, text=True, timeout=1500)
+                          env=dict(release_env(epoch), **(env or {})), capture_output=True, text=True, timeout=1500)
+
+
+# Where the build keeps the stand-in CSVs it made its tables from.
+STAND_IN_WORK = os.path.join("build", "native", "soi-work")
+
+
+def stand_in_csvs():
+    return sorted(name for name in os.listdir(source_path(STAND_IN_WORK)) if name.endswith(".csv"))
 
 
 def git(*args, cwd=None):
@@ -170,10 +183,10 @@ class Contents(unittest.TestCase):
             text = readme.read()
         self.assertNotIn("\n", text.replace("\r\n", ""), "Windows line ends")
         first_line = text.split("\r\n")[0]
-        if origin() == "synthetic":
-            self.assertIn("NOT IRS STATISTICS", first_line)
-        else:
+        if origin() == "published":
             self.assertNotIn("IRS STATISTICS", text)
+        else:
+            self.assertEqual(first_line, WARNINGS[origin()])
         for phrase in ("64-bit Windows", "Spanish", "MIT", "work of the United States government", "SHA256SUMS",
                        "Made from commit %s of the sources." % commit()):
             self.assertIn(phrase, text)
@@ -204,8 +217,8 @@ class Contents(unittest.TestCase):
     def test_the_executable_names_its_commit(self):
         with open(unpacked("win", "Fernwhistle.exe"), "rb") as exe:
             data = exe.read()
-        self.assertEqual(utf16_value(data, "ProductVersion"), released_version())
-        self.assertEqual(utf16_value(data, "FileVersion"), tree_version())
+        self.assertEqual(version_block.string_value(data, "ProductVersion"), released_version())
+        self.assertEqual(version_block.string_value(data, "FileVersion"), tree_version())
 
     def test_the_tarball(self):
         top = self.names["tool folder"]
@@ -328,9 +341,9 @@ class Reproducible(unittest.TestCase):
             start = time.monotonic()
             clone(copy)
             shutil.copytree(source_path("build", "tables"), os.path.join(copy, "build", "tables"))
-            work = os.path.join("build", "native", "soi-work")
+            work = STAND_IN_WORK
             os.makedirs(os.path.join(copy, work))
-            stand_ins = [name for name in os.listdir(source_path(work)) if name.endswith(".csv")]
+            stand_ins = stand_in_csvs()
             for name in stand_ins:
                 shutil.copyfile(source_path(work, name), os.path.join(copy, work, name))
             steps.append(("clone the sources, copy the tables and stand-in CSVs", time.monotonic() - start))
@@ -384,7 +397,43 @@ class Reproducible(unittest.TestCase):
         return lines
 
 
-GROUPS = {group.__name__: group for group in (Make, Contents, Tool, StandIn, Uncommitted, Reproducible)}
+class Unverified(unittest.TestCase):
+    """A release of another copy of the sources with look-alike files in
+    data/soi (the stand-in CSVs, byte for byte), made with
+    FW_ACCEPT_UNVERIFIED=1: its names, its README.txt and its executable's
+    version block say that its figures are not confirmed IRS statistics.
+    Its executable and tables stay in OUT/unverified for the window's test
+    (release.UnverifiedWindow)."""
+
+    def test_a_release_of_look_alike_files_is_marked(self):
+        kept = os.path.join(config["out"], "unverified")
+        shutil.rmtree(kept, ignore_errors=True)
+        with tempfile.TemporaryDirectory(prefix="fw-unverified-release-") as second:
+            copy = os.path.join(second, "fernwhistle")
+            clone(copy)
+            os.makedirs(os.path.join(copy, "data", "soi"), exist_ok=True)
+            for name in stand_in_csvs():
+                shutil.copyfile(source_path(STAND_IN_WORK, name), os.path.join(copy, "data", "soi", name))
+            done = run_release(copy, epoch=commit_time(), env={"FW_ACCEPT_UNVERIFIED": "1"})
+            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            released = sorted(os.listdir(os.path.join(copy, "dist")))
+            self.assertEqual([name for name in released if name != "SHA256SUMS" and "-unverified-" not in name], [])
+            archive_name = [name for name in released if name.endswith("-win64.zip")][0]
+            with zipfile.ZipFile(os.path.join(copy, "dist", archive_name)) as archive:
+                archive.extractall(os.path.join(kept, "win"))
+            shutil.copytree(os.path.join(copy, "build", "tables"), os.path.join(kept, "tables"))
+
+        with open(os.path.join(kept, "win", "README.txt"), encoding="utf-8", newline="") as readme:
+            self.assertEqual(readme.read().split("\r\n")[0], WARNINGS["published, unverified"])
+        with open(os.path.join(kept, "win", "Fernwhistle.exe"), "rb") as exe:
+            image = exe.read()
+        self.assertEqual(version_block.string_value(image, "SpecialBuild"),
+                         version_block.SPECIAL_BUILDS["published, unverified"])
+        self.assertTrue(version_block.special_build_flag(image))
+        self.assertTrue(version_block.string_value(image, "Comments").startswith("Tables: published, unverified: "))
+
+
+GROUPS = {group.__name__: group for group in (Make, Contents, Tool, StandIn, Uncommitted, Reproducible, Unverified)}
 
 
 def main():

@@ -10,15 +10,18 @@ Usage: test_tables.py --tool SOI_TABLE --tables DIR
 
 import argparse
 import hashlib
+import json
 import os
 import random
 import shutil
 import subprocess
 import sys
 import unittest
+from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
 import soi_table_format as fmt  # noqa: E402
+import version_block  # noqa: E402
 
 config = {}
 YEAR = 2023
@@ -295,7 +298,103 @@ class PublishedFiles(unittest.TestCase):
         done = run([config["published_tool"], "compare", "--format", "json", "--tables", tables, "CA", "TX"])
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertIn('"origin": "published, unverified"', done.stdout)
-        self.assertEqual(done.stderr, "", "the window's texts stay as for published tables")
+        self.assertEqual(done.stderr, "")
+
+
+UNVERIFIED_FIELD = "Unverified files, not confirmed IRS SOI"
+UNVERIFIED_NOTE = "soi-table: tables from unverified files, not confirmed IRS figures\n"
+
+
+class UnverifiedMarks(unittest.TestCase):
+    """Tables made by the table step with the override from one matching file
+    (2022) and one look-alike (2023): each result says the origin of the
+    tables it is drawn from, the weaker of two, in every format."""
+
+    @classmethod
+    def setUpClass(cls):
+        data = fresh("unverified-data")
+        for name in os.listdir(config["published"]):
+            shutil.copy(os.path.join(config["published"], name), data)
+        with open(os.path.join(data, "23zpallagi.csv"), "r+b") as f:
+            f.seek(-7, os.SEEK_END)
+            digit = f.read(1)
+            f.seek(-7, os.SEEK_END)
+            f.write(b"7" if digit != b"7" else b"8")
+        work = fresh("step-unverified")
+        cls.tables = os.path.join(work, "tables")
+        done = run(["cmake", "-DTOOL=" + config["published_tool"], "-DDATA_DIR=" + data,
+                    "-DWORK_DIR=" + os.path.join(work, "work"), "-DTABLE_DIR=" + cls.tables,
+                    "-P", config["table_step"]], env=dict(os.environ, FW_ACCEPT_UNVERIFIED="1"))
+        assert done.returncode == 0, done.stderr
+
+    def tool(self, verb, *arguments):
+        return run([config["published_tool"], verb, "--tables", self.tables] + list(arguments))
+
+    def test_source_gives_each_years_origin_and_the_weaker_of_all(self):
+        done = self.tool("source")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        facts = dict(line.split("\t", 1) for line in done.stdout.splitlines())
+        self.assertEqual((facts["origin"], facts["stand-in"], facts["origin-2022"], facts["origin-2023"]),
+                         ("published, unverified", "0", "published", "published, unverified"))
+
+    def test_every_format_says_the_weaker_origin(self):
+        unverified = "Fernwhistle\t%s\t" % UNVERIFIED_FIELD
+        cases = [
+            # arguments, the first line of standard output, standard error
+            (["compare", "--year", "2022", "CA", "TX"], "Fernwhistle\tIRS SOI\t2022", ""),
+            (["compare", "CA", "TX"], unverified + "2023", UNVERIFIED_NOTE),
+            (["compare", "--format", "tsv", "CA", "TX"], unverified + "2023", UNVERIFIED_NOTE),
+            (["compare", "CA@2022", "TX"], unverified + "2022 \u00b7 2023", UNVERIFIED_NOTE),
+            (["compare", "--year", "2022", "CA", "TX@2023"], unverified + "2022 \u00b7 2023", UNVERIFIED_NOTE),
+            (["compare", "--format", "csv", "CA", "TX"], None, UNVERIFIED_NOTE),
+            (["compare", "--format", "csv", "--year", "2022", "CA", "TX"], None, ""),
+            (["export", "CA"], None, UNVERIFIED_NOTE),
+            (["export", "--year", "2022", "CA"], None, ""),
+            (["rank", "states"], None, UNVERIFIED_NOTE),
+            (["rank", "--year", "2022", "states"], None, ""),
+        ]
+        for arguments, first_line, err in cases:
+            with self.subTest(" ".join(arguments)):
+                done = self.tool(*arguments)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(done.stderr, err)
+                if first_line is not None:
+                    self.assertEqual(done.stdout.split("\n")[0], first_line)
+
+    def test_json_says_the_weaker_origin_at_the_top_and_each_tables_in_its_place(self):
+        cases = [
+            (["compare", "--year", "2022", "CA", "TX"], "published", "published", "published"),
+            (["compare", "CA", "TX"], "published, unverified", "published, unverified", "published, unverified"),
+            (["compare", "CA@2022", "TX"], "published, unverified", "published", "published, unverified"),
+            (["compare", "CA", "TX@2022"], "published, unverified", "published, unverified", "published"),
+        ]
+        for arguments, top, a, b in cases:
+            with self.subTest(" ".join(arguments)):
+                done = self.tool(arguments[0], "--format", "json", *arguments[1:])
+                self.assertEqual((done.returncode, done.stderr), (0, ""))
+                result = json.loads(done.stdout)
+                self.assertEqual((result["source"]["origin"], result["a"]["source"]["origin"],
+                                  result["b"]["source"]["origin"]), (top, a, b))
+
+    def test_the_chart_subtitle_names_unverified_files(self):
+        english = "IRS files, checksums not verified"
+        spanish = "Archivos del IRS, sumas de control sin verificar"
+        cases = [
+            (["compare", "CA", "TX"], english, UNVERIFIED_NOTE),
+            (["compare", "--spanish", "CA", "TX"], spanish, UNVERIFIED_NOTE),
+            (["compare", "CA@2022", "TX"], english, UNVERIFIED_NOTE),
+            (["compare", "--year", "2022", "CA", "TX"], "IRS income comparison", ""),
+            (["rank", "states"], english, UNVERIFIED_NOTE),
+            (["rank", "--spanish", "--year", "2022", "states"], "Comparaci\u00f3n de ingresos del IRS", ""),
+        ]
+        for arguments, subtitle, err in cases:
+            with self.subTest(" ".join(arguments)):
+                done = self.tool(arguments[0], "--format", "svg", *arguments[1:])
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(done.stderr, err)
+                root = ElementTree.fromstring(done.stdout)
+                texts = [element.text for element in root.iter("{http://www.w3.org/2000/svg}text")]
+                self.assertIn(subtitle, texts)
 
 
 class TableStepOnce(unittest.TestCase):
@@ -311,30 +410,24 @@ class TableStepOnce(unittest.TestCase):
 
 class VersionComments(unittest.TestCase):
     """The executable's version block carries the Comments text that the
-    tables' record gives, naming where they come from."""
+    tables' record gives, naming where they come from, and marks a build of
+    tables other than the verified published ones as a special build."""
 
-    def test_comments_are_the_records(self):
+    def test_comments_and_special_build_are_the_records(self):
         done = run([config["tool"], "source", "--tables", config["tables"]])
         self.assertEqual(done.returncode, 0, done.stderr)
         facts = dict(line.split("\t", 1) for line in done.stdout.splitlines())
         with open(config["exe"], "rb") as exe:
             image = exe.read()
-        # A String of the StringFileInfo: its key, NUL, padding to 32 bits,
-        # then the value, all UTF-16LE.
-        key = "Comments\0".encode("utf-16-le")
-        at = image.find(key)
-        self.assertGreater(at, 0, "no Comments string")
-        at += len(key)
-        while image[at:at + 2] == b"\0\0":
-            at += 2
-        end = at
-        while image[end:end + 2] != b"\0\0":
-            end += 2
-        self.assertEqual(image[at:end].decode("utf-16-le"), facts["comments"])
+        self.assertEqual(version_block.string_value(image, "Comments"), facts["comments"])
+        special = version_block.SPECIAL_BUILDS[facts["origin"]]
+        self.assertEqual(version_block.string_value(image, "SpecialBuild"), special)
+        self.assertEqual(version_block.special_build_flag(image), special is not None)
 
 
 GROUPS = {group.__name__: group
-          for group in (BrokenTables, DamagedTables, PublishedFiles, TableStepOnce, VersionComments)}
+          for group in (BrokenTables, DamagedTables, PublishedFiles, UnverifiedMarks, TableStepOnce,
+                        VersionComments)}
 
 
 def main():

@@ -25,7 +25,7 @@ int runZips(const VerbArguments& arguments) {
         return dataSaysNoWith(u"No ZIP codes of " + state.label + u" in " + yearText(table.year) + u".");
     if (arguments.format == OutputFormat::json)
         return written(zipsJson(zips, table, state.abbreviation, sourceJson(table)));
-    markStandIn(table);
+    markOrigin(table.year.origin);
     return written(arguments.format == OutputFormat::csv ? zipsCsv(zips) : zipsText(zips));
 }
 
@@ -53,7 +53,7 @@ int runRank(const VerbArguments& arguments) {
     const RankedQuestion question{&table, &request, analysisMeasureTitle(arguments.spanish, table, request.measure),
                                   sourceJson(table), arguments.spanish};
     if (arguments.format == OutputFormat::json) return written(rankJson(ranking, question));
-    markStandIn(table);
+    markOrigin(table.year.origin);
     switch (arguments.format) {
     case OutputFormat::csv: return written(rankCsv(ranking, question));
     case OutputFormat::svg: return written(rankingChartSvg(ranking, question));

@@ -3,7 +3,7 @@
 #include "chart/svg_chart.h"
 #include "compare/number_format.h"
 #include "locale/ui_text.h"
-#include "compare/header_subtitle.h"
+#include "compare/origin_marks.h"
 #include "utf8_text.h"
 #include "year_comparison.h"
 

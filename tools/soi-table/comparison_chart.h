@@ -8,7 +8,7 @@
 // What a chart of a comparison says beside the comparison itself.
 struct ComparisonChartFacts {
     std::u16string years;   // "2023", or "2022 · 2023" for two
-    TableOrigin origin;     // a stand-in when either table is one
+    TableOrigin origin;     // the weaker of the two tables'
     // The cells' measure and table, by which formatValueCell writes them.
     std::int32_t cellMeasureIndex;
     const TaxYearTable* cellTable;

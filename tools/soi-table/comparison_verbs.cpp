@@ -5,6 +5,7 @@
 
 #include "compare/comparison_builder.h"
 #include "compare/measure_text.h"
+#include "compare/origin_marks.h"
 #include "compare/state_table.h"
 #include "comparison_chart.h"
 #include "locale/ui_text.h"
@@ -30,9 +31,8 @@ int written(const std::string& output) {
 
 // A result without a word of its origin in it is marked on standard error,
 // which a script that keeps only standard output still shows.
-void markStandIn(const TaxYearTable& table) {
-    if (table.year.origin == TableOrigin::standIn)
-        std::fprintf(stderr, "soi-table: synthetic stand-in tables, not IRS figures\n");
+void markOrigin(TableOrigin origin) {
+    if (const char16_t* note = originNote(origin)) std::fprintf(stderr, "soi-table: %s\n", utf8FromUtf16(note).c_str());
 }
 
 static std::string placeJson(const PlaceSelection& place) {
@@ -131,6 +131,13 @@ TableOpening chosenTable(const VerbArguments& arguments, const TaxYear* year) {
 
 std::string sourceJson(const TaxYearTable& table) { return tableSourceJson(tableSource(table)); }
 
+// The first place's table, with the origin of the less certain of the two.
+static std::string comparisonSourceJson(const ComparisonRequest& request) {
+    TableSource source = tableSource(*request.a.table);
+    if (request.b.table->year.origin > request.a.table->year.origin) source.origin = tableSource(*request.b.table).origin;
+    return tableSourceJson(source);
+}
+
 int tableSaysNo(const std::string& problem) {
     std::fprintf(stderr, "soi-table: %s\n", problem.c_str());
     return dataSaysNo;
@@ -193,14 +200,12 @@ int runCompare(const VerbArguments& arguments) {
     const ComparisonView& view = comparison.view;
 
     if (!view.copyEnabled) return dataSaysNoWith(view.status);
-    const TaxYearTable& table = *chosenA.table;
-    if (arguments.format != OutputFormat::json)
-        markStandIn(chosenA.table->year.origin == TableOrigin::standIn ? *chosenA.table : *chosenB.table);
+    if (arguments.format != OutputFormat::json) markOrigin(comparisonOrigin(request));
     switch (arguments.format) {
     case OutputFormat::text: return written(lineFeedsOnly(utf8FromUtf16(view.comparisonText)));
     case OutputFormat::tsv: return written(utf8FromUtf16(view.comparisonText));
     case OutputFormat::csv: return written(comparisonCsv(comparison, request));
-    case OutputFormat::json: return written(comparisonJson(comparison, request, sourceJson(table)));
+    case OutputFormat::json: return written(comparisonJson(comparison, request, comparisonSourceJson(request)));
     case OutputFormat::svg:
         return written(comparisonChartSvg(arguments.spanish, view, chartFacts(request)));
     }
@@ -275,7 +280,7 @@ int runExport(const VerbArguments& arguments) {
     if (!found) return dataSaysNoWith(comparisonOutcomeStatus(false, false, true));
     if (arguments.format == OutputFormat::json)
         return written(exportJson(verdict, place, table, sourceJson(table), records));
-    markStandIn(table);
+    markOrigin(table.year.origin);
     return written(exportCsv(verdict, table, records));
 }
 

@@ -23,9 +23,9 @@ int dataSaysNoWith(const std::u16string& status);
 // The whole result on standard output; exit status 0 (checked once written).
 int written(const std::string& output);
 
-// One line on standard error when the table is a stand-in, for the formats
-// that carry no word of their origin.
-void markStandIn(const TaxYearTable& table);
+// One line on standard error when the figures are not the published ones,
+// for the formats that carry no word of their origin.
+void markOrigin(TableOrigin origin);
 
 // The table of a year (null: the verb's) in the folder of --tables, or why
 // it cannot be used (table_files.h).

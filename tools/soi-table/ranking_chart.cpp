@@ -2,7 +2,7 @@
 
 #include "chart/svg_chart.h"
 #include "locale/ui_text.h"
-#include "compare/header_subtitle.h"
+#include "compare/origin_marks.h"
 #include "utf8_text.h"
 
 std::string rankingChartSvg(const Ranking& ranking, const RankedQuestion& question) {

@@ -18,11 +18,29 @@ const char* sourceFlag(RecordedOrigin origin) {
 }
 
 TableOrigin tableOrigin(RecordedOrigin origin) {
-    return origin == RecordedOrigin::synthetic ? TableOrigin::standIn : TableOrigin::published;
+    switch (origin) {
+    case RecordedOrigin::published: return TableOrigin::published;
+    case RecordedOrigin::publishedUnverified: return TableOrigin::publishedUnverified;
+    case RecordedOrigin::synthetic: break;
+    }
+    return TableOrigin::standIn;
+}
+
+// A record of published files vouches for each table by its own source: the
+// override that lets one file through unverified leaves a matched one
+// published, and a source that does not match is never published.
+static bool sourceMatchesYear(const RecordedTable& entry) {
+    const TaxYear* year = findTaxYear(entry.year);
+    return entry.hasSource && year != nullptr && year->published.sha256 != nullptr &&
+           entry.source.sha256 == year->published.sha256;
 }
 
 RecordedOrigin vouchedOrigin(const TableRecord& record, const RecordedTable* entry) {
-    return record.present && entry != nullptr ? record.origin : RecordedOrigin::synthetic;
+    if (!record.present || entry == nullptr || record.origin == RecordedOrigin::synthetic)
+        return RecordedOrigin::synthetic;
+    if (entry->hasSource)
+        return sourceMatchesYear(*entry) ? RecordedOrigin::published : RecordedOrigin::publishedUnverified;
+    return record.origin;
 }
 
 const char* blockScheme() { return "xxh3-64/4096"; }

@@ -26,6 +26,7 @@ inline constexpr char tableRecordFileName[] = "table-source.txt";
 inline constexpr std::uint64_t tableBlockSize = 4096;
 inline constexpr std::uint64_t blockHashSize = 8;
 
+// Strongest first, as TableOrigin.
 enum class RecordedOrigin { published, publishedUnverified, synthetic };
 
 struct RecordedFile {
@@ -69,9 +70,9 @@ const char* originWord(RecordedOrigin origin);
 // The tool's source flag: "published", "published, unverified" or
 // "stand-in".
 const char* sourceFlag(RecordedOrigin origin);
-// What the window and the texts make of it: an unverified published file
-// still reads as published; only the record and the source flag say more.
+// What the window and the texts make of it, one for one.
 TableOrigin tableOrigin(RecordedOrigin origin);
-// The origin the record gives a table: its own only for a table it records
-// (entry, or null), synthetic for any other.
+// The origin the record gives a table: synthetic for a table it does not
+// record (entry, or null); of a table with a published source, published
+// only when that source matched the years table.
 RecordedOrigin vouchedOrigin(const TableRecord& record, const RecordedTable* entry);

@@ -1,5 +1,6 @@
 #include "table_record_verbs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -126,8 +127,11 @@ int runTableSource(const std::string& folder) {
         std::fprintf(stderr, "%s: no record of the tables there\n", path.c_str());
         return 1;
     }
-    // A record of no table vouches for none.
-    const RecordedOrigin vouched = vouchedOrigin(record, record.tables.empty() ? nullptr : &record.tables.front());
+    // The tables together are what the least certain of them is; a record of
+    // no table vouches for none.
+    RecordedOrigin vouched = record.tables.empty() ? RecordedOrigin::synthetic : RecordedOrigin::published;
+    for (const RecordedTable& table : record.tables)
+        vouched = std::max(vouched, vouchedOrigin(record, &table));
     const bool standIn = tableOrigin(vouched) == TableOrigin::standIn;
     const std::string origin = sourceFlag(vouched);
     const std::string comments =
@@ -141,6 +145,7 @@ int runTableSource(const std::string& folder) {
                     file.sha256.c_str(), beside.c_str());
     };
     for (const RecordedTable& table : record.tables) {
+        std::printf("origin-%d\t%s\n", table.year, sourceFlag(vouchedOrigin(record, &table)));
         fileLine("table", table.table, "\t" + table.blockFile);
         if (table.hasSource) fileLine("published", table.source, "");
     }

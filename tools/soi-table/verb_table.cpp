@@ -107,7 +107,8 @@ static constexpr VerbRule verbs[] = {
      "standalone SVG file",
      compareOperands,
      "Where the window would leave Copy disabled, its status text goes to standard error, exit 1.\n"
-     "On stand-in tables text, tsv, csv and svg say so in one line on standard error; json in \"source\".\n",
+     "On stand-in or unverified tables text, tsv, csv and svg say so in one line on standard error;\n"
+     "json in \"source\". Two years of different origin are taken for the weaker.\n",
      "compare --measure A00200 CA TX:75001", runCompare},
     {"export",
      "Every measure of one place and year in the six bands, as plain numbers, the derived\n"
@@ -162,8 +163,8 @@ static constexpr VerbRule verbs[] = {
     {"source",
      "Where the tables come from, as their record says, one tab-separated fact a line: origin,\n"
      "stand-in (1 or 0), comments (as the version block carries them), the table files it\n"
-     "records and the record file; then a line per table file and per published file with its\n"
-     "name, size and SHA-256.",
+     "records and the record file; then for each table its year's origin (origin-2023), a line\n"
+     "for its file and one for its published file, each with its name, size and SHA-256.",
      optionTables, 0, {}, "", {}, "", "source --tables build/tables", runSourceVerb},
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "compare/number_format.h"
+#include "compare/origin_marks.h"
 #include "locale/ui_text.h"
 
 static constexpr char16_t field[] = u"\t";
@@ -53,9 +54,7 @@ static ComparisonValues compared(MeasureValue a, MeasureValue b) {
 }
 
 TableOrigin comparisonOrigin(const ComparisonRequest& request) {
-    const bool published = request.a.table->year.origin == TableOrigin::published &&
-                           request.b.table->year.origin == TableOrigin::published;
-    return published ? TableOrigin::published : TableOrigin::standIn;
+    return weakerOrigin(request.a.table->year.origin, request.b.table->year.origin);
 }
 
 std::u16string comparisonYearsText(const ComparisonRequest& request) {
@@ -99,10 +98,8 @@ AnalysisComparison buildAnalysisComparison(const ComparisonRequest& request) {
         view.measureTitle += inLanguage(dollarsOfHead, request.spanishUi) + yearText(*request.dollarsOf) +
                              inLanguage(dollarsOfTail, request.spanishUi);
 
-    const bool published = comparisonOrigin(request) == TableOrigin::published;
-    std::u16string text = std::u16string(texts::productName) + field +
-                          (published ? texts::sourceField : texts::standInSourceField) + field +
-                          comparisonYearsText(request);
+    std::u16string text = std::u16string(texts::productName) + field + copySourceField(comparisonOrigin(request)) +
+                          field + comparisonYearsText(request);
     text += lineEnd + view.measureTitle + lineEnd;
     appendLine(text, {inLanguage(texts::bandHeader, request.spanishUi), labelA, labelB, texts::differenceHeader});
 

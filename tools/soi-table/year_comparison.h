@@ -33,7 +33,7 @@ struct AnalysisComparison {
     double dollarFactorB = 1.0;
 };
 
-// Published only when both of the comparison's tables are.
+// The weaker of the origins of the comparison's two tables.
 TableOrigin comparisonOrigin(const ComparisonRequest& request);
 
 // "2023", or "2022 · 2023" when the places are in two years.
