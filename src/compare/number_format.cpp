@@ -56,12 +56,15 @@ std::u16string formatNumber(double value, int decimals) {
     return shownServiceText(result, formatted, formattedCapacity).value_or(plain);
 }
 
+CellForm cellForm(int measureIndex, const TaxYearTable& table) {
+    const bool derived = measureIndex < 0;
+    return {derived || isAmountCode(table.measures[measureIndex].code), derived ? 2 : 0};
+}
+
 std::u16string formatValueCell(MeasureValue value, int measureIndex, const TaxYearTable& table) {
     if (!value.available) return texts::unavailableCell;
-    const bool derived = measureIndex < 0;
-    const bool currency = derived || isAmountCode(table.measures[measureIndex].code);
-    const int decimals = derived ? 2 : 0;
-    if (!currency) return formatNumber(value.value, decimals);
-    if (value.value < 0) return texts::negativeCurrencyPrefix + formatNumber(-value.value, decimals);
-    return texts::currencyPrefix + formatNumber(value.value, decimals);
+    const CellForm form = cellForm(measureIndex, table);
+    if (!form.currency) return formatNumber(value.value, form.decimals);
+    if (value.value < 0) return texts::negativeCurrencyPrefix + formatNumber(-value.value, form.decimals);
+    return texts::currencyPrefix + formatNumber(value.value, form.decimals);
 }

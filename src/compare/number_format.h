@@ -17,6 +17,14 @@ std::string fixedNumberText(double value, std::optional<int> decimals);
 // the platform cannot format it. Never fails.
 std::u16string formatNumber(double value, int decimals);
 
+// How a measure's cells write their numbers: amounts in dollars, and two
+// decimals for the derived measure (measureIndex < 0), none otherwise.
+struct CellForm {
+    bool currency;
+    int decimals;
+};
+CellForm cellForm(int measureIndex, const TaxYearTable& table);
+
 // The text of a value or difference cell: "—" when unavailable, "$" or "−$"
-// before amounts, two decimals for the derived measure (measureIndex < 0).
+// before amounts, with the decimals of cellForm.
 std::u16string formatValueCell(MeasureValue value, int measureIndex, const TaxYearTable& table);

@@ -4,7 +4,7 @@
 #include "compare/number_format.h"
 #include "locale/ui_text.h"
 #include "plain_output.h"
-#include "utf8_text.h"
+#include "locale/utf8_text.h"
 
 static constexpr UiText allBandsText = {u"all bands", u"todos los tramos"};
 static constexpr UiText shareIn = {u"share of all bands in ", u"parte de todos los tramos en "};

@@ -4,7 +4,7 @@
 #include "compare/number_format.h"
 #include "locale/ui_text.h"
 #include "compare/header_subtitle.h"
-#include "utf8_text.h"
+#include "locale/utf8_text.h"
 #include "year_comparison.h"
 
 std::string comparisonChartSvg(bool spanishUi, const ComparisonView& view, const ComparisonChartFacts& facts) {

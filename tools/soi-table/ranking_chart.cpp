@@ -3,7 +3,7 @@
 #include "chart/svg_chart.h"
 #include "locale/ui_text.h"
 #include "compare/header_subtitle.h"
-#include "utf8_text.h"
+#include "locale/utf8_text.h"
 
 std::string rankingChartSvg(const Ranking& ranking, const RankedQuestion& question) {
     const RankRequest& request = *question.request;
