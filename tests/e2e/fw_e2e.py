@@ -282,13 +282,15 @@ class Sandbox:
     def keys(self, *names):
         self.x("xdotool", "key", "--delay", "40", *names)
 
-    def x_clipboard(self):
-        """The X clipboard's text, or None when its owner did not answer.
-        xclip waits without end for an owner that never answers a request,
-        which was seen on a loaded two-core machine; None lets settle() ask
-        again instead of the test hanging."""
+    def x_clipboard(self, target=None):
+        """The X clipboard's text, or its TARGET ("TARGETS", "text/html"),
+        or None when its owner did not answer. xclip waits without end for
+        an owner that never answers a request, which was seen on a loaded
+        two-core machine; None lets settle() ask again instead of the test
+        hanging."""
+        chosen = ["-t", target] if target else []
         try:
-            return self.x("xclip", "-o", "-selection", "clipboard", check=False, timeout=5)
+            return self.x("xclip", "-o", "-selection", "clipboard", *chosen, check=False, timeout=5)
         except subprocess.TimeoutExpired:
             return None
 
@@ -420,10 +422,11 @@ def band_label(band, locale="en-US"):
     return low + " " + EN_DASH + " " + format_number(BAND_LOWER_BOUNDS[band] - 1, 0, locale)
 
 
-def expected_rows(year, place_a, place_b, code=None, locale="en-US"):
-    """Six rows of four cells for places given as (state, zip number), and
-    whether the comparison succeeds (each place has a record somewhere)."""
-    rows = []
+def expected_values(year, place_a, place_b, code=None):
+    """Six (A, B, B - A) of values or None for places given as (state, zip
+    number), and whether the comparison succeeds (each place has a record
+    somewhere)."""
+    values = []
     found_a = found_b = False
     for band in range(1, 7):
         rec_a = record(year, place_a[0], place_a[1], band)
@@ -432,7 +435,13 @@ def expected_rows(year, place_a, place_b, code=None, locale="en-US"):
         found_b |= rec_b is not None
         a = measure_value(rec_a, code)
         b = measure_value(rec_b, code)
-        diff = b - a if a is not None and b is not None else None
-        rows.append([band_label(band, locale), format_cell(a, code, locale), format_cell(b, code, locale),
-                     format_cell(diff, code, locale)])
-    return rows, found_a and found_b
+        values.append((a, b, b - a if a is not None and b is not None else None))
+    return values, found_a and found_b
+
+
+def expected_rows(year, place_a, place_b, code=None, locale="en-US"):
+    """Six rows of four cells for places given as (state, zip number), and
+    whether the comparison succeeds."""
+    values, found = expected_values(year, place_a, place_b, code)
+    return [[band_label(band, locale)] + [format_cell(value, code, locale) for value in band_values]
+            for band, band_values in enumerate(values, 1)], found
