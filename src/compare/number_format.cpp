@@ -62,8 +62,11 @@ CellForm cellForm(int measureIndex, const TaxYearTable& table) {
 }
 
 std::u16string formatValueCell(MeasureValue value, int measureIndex, const TaxYearTable& table) {
+    return formatCell(value, cellForm(measureIndex, table));
+}
+
+std::u16string formatCell(MeasureValue value, CellForm form) {
     if (!value.available) return texts::unavailableCell;
-    const CellForm form = cellForm(measureIndex, table);
     if (!form.currency) return formatNumber(value.value, form.decimals);
     if (value.value < 0) return texts::negativeCurrencyPrefix + formatNumber(-value.value, form.decimals);
     return texts::currencyPrefix + formatNumber(value.value, form.decimals);

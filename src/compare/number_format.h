@@ -25,6 +25,8 @@ struct CellForm {
 };
 CellForm cellForm(int measureIndex, const TaxYearTable& table);
 
-// The text of a value or difference cell: "—" when unavailable, "$" or "−$"
-// before amounts, with the decimals of cellForm.
+// A value in a form: "—" when unavailable, "$" or "−$" before amounts.
+std::u16string formatCell(MeasureValue value, CellForm form);
+
+// The text of a value or difference cell: formatCell in the measure's form.
 std::u16string formatValueCell(MeasureValue value, int measureIndex, const TaxYearTable& table);

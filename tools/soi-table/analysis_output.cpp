@@ -52,6 +52,12 @@ std::string rankedValueText(double value, const RankedQuestion& question) {
     return utf8FromUtf16(formatValueCell({value, true}, cellMeasureIndex(question.request->measure), *question.table));
 }
 
+std::string rankedWholeText(double value, const RankedQuestion& question) {
+    if (question.request->share) return grouped(value, 0) + "%";
+    const CellForm form = cellForm(cellMeasureIndex(question.request->measure), *question.table);
+    return utf8FromUtf16(formatCell({value, true}, {form.currency, 0}));
+}
+
 std::string rankText(const Ranking& ranking, const RankedQuestion& question) {
     const RankRequest& request = *question.request;
     std::string out = rankTitle(question) + "\n";

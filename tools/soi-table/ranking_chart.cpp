@@ -16,6 +16,7 @@ std::string rankingChartSvg(const Ranking& ranking, const RankedQuestion& questi
     for (const RankedPlace& place : ranking.places)
         chart.bars.push_back({std::to_string(place.rank) + ". " + utf8FromUtf16(place.label), place.value});
     chart.valueText = [&question](MeasureValue value) { return rankedValueText(value.value, question); };
+    chart.wholeText = [&question](MeasureValue value) { return rankedWholeText(value.value, question); };
     // Shares, averages and ratios have two decimals, like their text.
     chart.decimals = request.share || cellMeasureIndex(request.measure) < 0 ? 2 : 0;
     return rankedBarsSvg(chart);
