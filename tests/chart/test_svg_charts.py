@@ -59,16 +59,6 @@ def label_value(text):
     return (-1 if match.group(1) else 1) * float(match.group(2).replace(",", ""))
 
 
-def measure_value(record, code):
-    """The value a cell shows, from the tables' own reader: None when the
-    record or the derived average's wage returns are missing."""
-    if record is None:
-        return None
-    if code is None:
-        return record["A00200"] * 1000.0 / record["N00200"] if record["N00200"] > 0 else None
-    return record[code] * (1000.0 if code.startswith("A") else 1.0)
-
-
 def value_scale(test, root, along):
     """The chart's own scale, from its gridlines and their labels: (pixel of
     zero, pixels per unit, the farthest gridline's distance from zero in
@@ -202,7 +192,7 @@ class Compare(unittest.TestCase):
                 if year not in read:
                     read[year] = fmt.Table(os.path.join(tables, "soi%d.bin" % year), year)
                 state, _, zip_text = place.partition(":")
-                expected.append(measure_value(read[year].record(state, int(zip_text or 0), band), code))
+                expected.append(fmt.measure_value(read[year].record(state, int(zip_text or 0), band), code))
 
         bars = of_class(root, "rect", "bar")
         drawn = [value for value in expected if value is not None]

@@ -393,15 +393,7 @@ def format_number(value, decimals, locale="en-US"):
     return result + (decimal + fraction if decimals else "")
 
 
-def measure_value(values, code):
-    """The shown value of CODE (None for the derived measure) on a record's
-    values, or None when unavailable."""
-    if values is None:
-        return None
-    if code is None:
-        wages, returns = values["A00200"], values["N00200"]
-        return wages * 1000.0 / returns if returns > 0 else None
-    return values[code] * (1000.0 if code.startswith("A") else 1.0)
+measure_value = soi_table_format.measure_value
 
 
 def format_cell(value, code, locale="en-US"):

@@ -65,20 +65,11 @@ def fixture_tables():
     return folder, fmt.Table(path, YEAR)
 
 
-def measure_value(record, code):
-    """A cell's value from the reader: None where the cell is a dash."""
-    if record is None:
-        return None
-    if code is None:
-        return record["A00200"] * 1000.0 / record["N00200"] if record["N00200"] > 0 else None
-    return record[code] * (1000.0 if code.startswith("A") else 1.0)
-
-
 def expected_columns(table, places, code):
     """The three columns A, B and B - A of values or None, band by band."""
     columns = [[], [], []]
     for band in BANDS:
-        a, b = (measure_value(table.record(state, zip_number, band), code) for state, zip_number in places)
+        a, b = (fmt.measure_value(table.record(state, zip_number, band), code) for state, zip_number in places)
         for column, value in zip(columns, (a, b, b - a if a is not None and b is not None else None)):
             column.append(value)
     return columns
