@@ -60,7 +60,8 @@ static std::vector<std::u16string_view> splitOn(std::u16string_view text, std::u
 // own built-in ones (else the cell shows bare digits), and these are; Excel
 // reads the same codes.
 static const char* numberFormat(CellForm form) {
-    if (form.currency) return form.decimals > 0 ? "[$$-409]#,##0.00;-[$$-409]#,##0.00" : "[$$-409]#,##0;-[$$-409]#,##0";
+    if (form.currency)
+        return form.decimals > 0 ? "[$$-409]#,##0.00;-[$$-409]#,##0.00" : "[$$-409]#,##0;-[$$-409]#,##0";
     return form.decimals > 0 ? "#,##0.00" : "#,##0";
 }
 
@@ -68,9 +69,8 @@ static const char* numberFormat(CellForm form) {
 static std::string numberCell(std::string_view text, double value, const std::string& format) {
     const std::string number = fixedNumberText(value, std::nullopt);
     const std::string shown = htmlEscaped(format);
-    return "<td align=\"right\" sdval=\"" + number + "\" sdnum=\"" + calcLanguage + ";" +
-           shown + "\" x:num=\"" + number + "\" style=\"mso-number-format:'" + shown + "'\">" + htmlEscaped(text) +
-           "</td>";
+    return "<td align=\"right\" sdval=\"" + number + "\" sdnum=\"" + calcLanguage + ";" + shown + "\" x:num=\"" +
+           number + "\" style=\"mso-number-format:'" + shown + "'\">" + htmlEscaped(text) + "</td>";
 }
 
 static std::string textCell(std::string_view text) {

@@ -22,9 +22,9 @@ static constexpr double halfGlyphHeight = 0.35 * valueSize;
 static std::string legend(const GroupedBars& chart, double x, double top) {
     std::string out;
     for (std::size_t s = 0; s < chart.series.size(); ++s) {
-        out += "<rect " + classAttribute("swatch") + " x=\"" + svgNumber(x) + "\" y=\"" + svgNumber(top) + "\" width=\"" +
-               svgNumber(swatchSize) + "\" height=\"" + svgNumber(swatchSize) + "\" fill=\"" + seriesColour(s) +
-               "\"/>\n";
+        out += "<rect " + classAttribute("swatch") + " x=\"" + svgNumber(x) + "\" y=\"" + svgNumber(top) +
+               "\" width=\"" + svgNumber(swatchSize) + "\" height=\"" + svgNumber(swatchSize) + "\" fill=\"" +
+               seriesColour(s) + "\"/>\n";
         const double textX = x + swatchSize + 6;
         out += svgText("legend", textX, top + swatchSize - 1, chart.series[s].name, fontSize(labelSize));
         x = textX + textWidth(chart.series[s].name, labelSize) + 24;

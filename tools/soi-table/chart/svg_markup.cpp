@@ -93,14 +93,14 @@ std::string svgText(std::string_view kind, double x, double y, std::string_view 
 }
 
 std::string svgLine(std::string_view kind, double x1, double y1, double x2, double y2, const char* colour) {
-    return "<line " + classAttribute(kind) + " x1=\"" + svgNumber(x1) + "\" y1=\"" + svgNumber(y1) + "\" x2=\"" + svgNumber(x2) + "\" y2=\"" +
-           svgNumber(y2) + "\" stroke=\"" + colour + "\" stroke-width=\"1\"/>\n";
+    return "<line " + classAttribute(kind) + " x1=\"" + svgNumber(x1) + "\" y1=\"" + svgNumber(y1) + "\" x2=\"" +
+           svgNumber(x2) + "\" y2=\"" + svgNumber(y2) + "\" stroke=\"" + colour + "\" stroke-width=\"1\"/>\n";
 }
 
 std::string svgBar(double x, double y, double width, double height, const char* colour, std::string_view tooltip) {
-    return "<rect " + classAttribute("bar") + " x=\"" + svgNumber(x) + "\" y=\"" + svgNumber(y) + "\" width=\"" + svgNumber(width) +
-           "\" height=\"" + svgNumber(height) + "\" fill=\"" + colour + "\"><title>" + xmlEscaped(tooltip) +
-           "</title></rect>\n";
+    return "<rect " + classAttribute("bar") + " x=\"" + svgNumber(x) + "\" y=\"" + svgNumber(y) + "\" width=\"" +
+           svgNumber(width) + "\" height=\"" + svgNumber(height) + "\" fill=\"" + colour + "\"><title>" +
+           xmlEscaped(tooltip) + "</title></rect>\n";
 }
 
 // A long title (a ratio's two descriptions) is set smaller rather than cut
@@ -120,8 +120,8 @@ std::string svgOpening(double height, const ChartTexts& texts, std::string_view 
            "\">\n";
     out += "<title>" + xmlEscaped(texts.title) + "</title>\n";
     out += "<desc>" + xmlEscaped(description) + "</desc>\n";
-    out += "<rect " + classAttribute("paper") + " x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + tall + "\" fill=\"" +
-           paperColour + "\"/>\n";
+    out += "<rect " + classAttribute("paper") + " x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + tall +
+           "\" fill=\"" + paperColour + "\"/>\n";
     out += svgText("title", chartMargin, titleBaseline, texts.title,
                    fontSize(fittingSize(texts.title, titleSize, boldWidening)) + " font-weight=\"bold\"");
     if (!texts.subtitle.empty())
