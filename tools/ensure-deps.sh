@@ -15,6 +15,7 @@ packages=(
   python3 curl time
   fonts-crosextra-carlito fonts-sil-charis
   locales
+  libreoffice-calc python3-uno
 )
 
 missing=()

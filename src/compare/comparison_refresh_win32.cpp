@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "compare/comparison_builder.h"
+#include "compare/comparison_html.h"
 #include "compare/place_reading.h"
 #include "locale/wide_text.h"
 #include "ui/app_state.h"
@@ -146,8 +147,8 @@ void refreshComparison() {
     const PlaceSelection placeB = readPlace(appState.placeControls[1]);
     const TaxYear& year = taxYearAt(selectedIndex(appState.yearList));
     const std::int32_t measureIndex = measureIndexOf(selectedIndex(appState.measureList));
-    const ComparisonView view =
-        buildComparison(appState.spanishUi, placeA, placeB, measureIndex, taxYearTable(year.year));
+    const TaxYearTable& table = taxYearTable(year.year);
+    const ComparisonView view = buildComparison(appState.spanishUi, placeA, placeB, measureIndex, table);
 
     // What changes is known before anything is written, so that each control
     // paints once afterwards, and only where it changed. The list is rebuilt
@@ -169,6 +170,7 @@ void refreshComparison() {
 
     SendMessageW(appState.comparisonList, LVM_DELETEALLITEMS, 0, 0);
     appState.lastComparisonText.clear();
+    appState.lastComparisonHtml.clear();
     EnableWindow(appState.copyButton, FALSE);
     for (int column = 0; column < comparisonColumnCount; ++column) setColumnTitle(column, view.columnTitles[column]);
     if (view.hasRows)
@@ -176,6 +178,7 @@ void refreshComparison() {
     SetWindowTextW(appState.statusLabel, asWide(view.status.c_str()));
     if (view.copyEnabled) {
         appState.lastComparisonText = view.comparisonText;
+        appState.lastComparisonHtml = clipboardHtml(comparisonHtmlTable(view, cellForm(measureIndex, table)));
         EnableWindow(appState.copyButton, TRUE);
     }
 

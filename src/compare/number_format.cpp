@@ -56,12 +56,18 @@ std::u16string formatNumber(double value, int decimals) {
     return shownServiceText(result, formatted, formattedCapacity).value_or(plain);
 }
 
-std::u16string formatValueCell(MeasureValue value, int measureIndex, const TaxYearTable& table) {
-    if (!value.available) return texts::unavailableCell;
+CellForm cellForm(int measureIndex, const TaxYearTable& table) {
     const bool derived = measureIndex < 0;
-    const bool currency = derived || isAmountCode(table.measures[measureIndex].code);
-    const int decimals = derived ? 2 : 0;
-    if (!currency) return formatNumber(value.value, decimals);
-    if (value.value < 0) return texts::negativeCurrencyPrefix + formatNumber(-value.value, decimals);
-    return texts::currencyPrefix + formatNumber(value.value, decimals);
+    return {derived || isAmountCode(table.measures[measureIndex].code), derived ? 2 : 0};
+}
+
+std::u16string formatValueCell(MeasureValue value, int measureIndex, const TaxYearTable& table) {
+    return formatCell(value, cellForm(measureIndex, table));
+}
+
+std::u16string formatCell(MeasureValue value, CellForm form) {
+    if (!value.available) return texts::unavailableCell;
+    if (!form.currency) return formatNumber(value.value, form.decimals);
+    if (value.value < 0) return texts::negativeCurrencyPrefix + formatNumber(-value.value, form.decimals);
+    return texts::currencyPrefix + formatNumber(value.value, form.decimals);
 }

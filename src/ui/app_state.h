@@ -19,6 +19,7 @@ struct AppState {
 
     // Comparison
     std::u16string lastComparisonText;
+    std::string lastComparisonHtml;   // the same comparison as the clipboard's "HTML Format" block, UTF-8
     bool controlsReady = false;
     int tableYear = 0;   // the year whose catalogue the measure list was last filled from
 

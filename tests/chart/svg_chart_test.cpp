@@ -27,7 +27,7 @@ struct Element {
 
 std::vector<Element> elements(const std::string& svg, const std::string& tag, const std::string& kind) {
     std::vector<Element> found;
-    const std::regex element("<" + tag + " class=\"" + kind + "\"([^>]*)>([^<]*)");
+    const std::regex element("<" + tag + " class=\"fernwhistle-" + kind + "\"([^>]*)>([^<]*)");
     const std::regex attribute("([a-z0-9-]+)=\"([^\"]*)\"");
     for (std::sregex_iterator e(svg.begin(), svg.end(), element), end; e != end; ++e) {
         Element item;
@@ -93,17 +93,52 @@ TEST(ValueAxis, HoldsZeroAndEveryValueAndLeavesTheLabelsTheirRoom) {
         EXPECT_LE(axis.low, c.lowest);
         EXPECT_GE(axis.high, c.highest);
         EXPECT_GT(axis.high, axis.low);
-        EXPECT_DOUBLE_EQ(ticks.front(), axis.low);
-        EXPECT_DOUBLE_EQ(ticks.back(), axis.high);
+        // The leading side ends on a gridline, the other on a round value
+        // within a gridline step of its last.
+        const bool gainsLead = c.highest >= -c.lowest;
+        EXPECT_DOUBLE_EQ(gainsLead ? ticks.back() : ticks.front(), gainsLead ? axis.high : axis.low);
+        const double lesserEnd = gainsLead ? axis.low : axis.high;
+        EXPECT_NEAR(lesserEnd / axis.endStep, std::round(lesserEnd / axis.endStep), 1e-6);
+        const double slack = axis.step * 1e-9;
+        EXPECT_GT(ticks.front() - axis.low, -slack);
+        EXPECT_LT(ticks.front() - axis.low, axis.step);
+        EXPECT_GT(axis.high - ticks.back(), -slack);
+        EXPECT_LT(axis.high - ticks.back(), axis.step);
         EXPECT_NE(std::find(ticks.begin(), ticks.end(), 0.0), ticks.end());
         EXPECT_GE(ticks.size(), 2u);
         EXPECT_LE(ticks.size(), 12u);
-        // A third of the axis at most.
-        EXPECT_GE((axis.high - c.highest) * axis.pixelsPerUnit(), std::min(c.roomAbove, 100.0) - 1e-9);
-        EXPECT_GE((c.lowest - axis.low) * axis.pixelsPerUnit(), std::min(c.roomBelow, 100.0) - 1e-9);
+        // A third of the axis at most: beyond the leading side's end, and
+        // from zero into it for the other side's labels.
+        const double perUnit = axis.pixelsPerUnit();
+        EXPECT_EQ(axis.gainsLead, gainsLead);
+        if (gainsLead) {
+            EXPECT_GE((axis.high - c.highest) * perUnit, std::min(c.roomAbove, 100.0) - 1e-9);
+            EXPECT_GE(axis.high * perUnit, std::min(c.roomBelow, 100.0) - 1e-9);
+        } else {
+            EXPECT_GE((c.lowest - axis.low) * perUnit, std::min(c.roomBelow, 100.0) - 1e-9);
+            EXPECT_GE(-axis.low * perUnit, std::min(c.roomAbove, 100.0) - 1e-9);
+        }
     }
     // No room asked below: the axis ends at zero.
     EXPECT_EQ(valueAxis({0, 347372.72, 60, 0}, 300, 2).low, 0);
+}
+
+// A small loss beside large gains: the axis ends a round step past the
+// loss, not a gridline step or more, and the loss's label is written from
+// zero upward.
+TEST(ValueAxis, ASmallLossDoesNotStretchTheAxisFarBelowZero) {
+    const ValueAxis axis = valueAxis({-5434000, 137318000, 85, 83}, 300, 0);
+    EXPECT_LE(axis.low, -5434000);
+    EXPECT_GT(axis.low, -5434000 - axis.endStep);
+    EXPECT_LE(axis.low, -axis.endStep);
+    EXPECT_TRUE(axis.writtenFromZero(-5434000));
+    EXPECT_FALSE(axis.writtenFromZero(137318000));
+    EXPECT_FALSE(axis.writtenFromZero(0));
+    // And the other way round, for a chart of losses with a small gain.
+    const ValueAxis losses = valueAxis({-137318000, 5434000, 85, 83}, 300, 0);
+    EXPECT_LT(losses.high, 5434000 + losses.endStep);
+    EXPECT_TRUE(losses.writtenFromZero(5434000));
+    EXPECT_FALSE(losses.writtenFromZero(-137318000));
 }
 
 TEST(SvgMarkup, EscapesMarkupAndReplacesWhatXmlCannotCarry) {
@@ -156,8 +191,9 @@ void expectBarsOnTheScale(const std::string& svg, const std::vector<double>& val
             farValue = labelNumber(tick.text);
     ASSERT_NE(farValue, 0);
     const double pixelsPerUnit = std::abs(far->number(along) - zeroAt) / std::abs(farValue);
+    // The gridlines reach past the longest bar, on whichever side of zero.
     double largestTick = 0;
-    for (const Element& tick : ticks) largestTick = std::max(largestTick, labelNumber(tick.text));
+    for (const Element& tick : ticks) largestTick = std::max(largestTick, std::abs(labelNumber(tick.text)));
     for (std::size_t i = 0; i < bars.size(); ++i) {
         SCOPED_TRACE(i);
         const double start = bars[i].number(vertical ? "y" : "x");
@@ -167,7 +203,7 @@ void expectBarsOnTheScale(const std::string& svg, const std::vector<double>& val
         // one; right and left in a horizontal chart.
         const bool awayBelow = vertical ? values[i] < 0 : values[i] >= 0;
         EXPECT_NEAR(awayBelow ? start : start + length, zeroAt, 0.02);   // two roundings to 0.01
-        EXPECT_GE(largestTick, values[i]);
+        EXPECT_GE(largestTick, std::abs(values[i]));
     }
 }
 
@@ -191,9 +227,11 @@ TEST(GroupedBarsSvg, DrawsEachValueFromTheZeroLineOnTheGridlinesScale) {
     const std::vector<Element> values = elements(svg, "text", "value");
     ASSERT_EQ(values.size(), 6u);
     EXPECT_EQ(values[4].text, "$347372.72");
-    // The tallest bar's label ends below the top gridline.
-    const double topLine = elements(svg, "line", "grid").back().number("y1");
-    EXPECT_GE(values[4].number("y") - textWidth(values[4].text, valueSize), topLine - 0.5);
+    // The tallest bar's label ends below the legend, inside the plot.
+    const std::vector<Element> swatches = elements(svg, "rect", "swatch");
+    ASSERT_FALSE(swatches.empty());
+    EXPECT_GE(values[4].number("y") - textWidth(values[4].text, valueSize),
+              swatches[0].number("y") + swatches[0].number("height"));
 }
 
 TEST(GroupedBarsSvg, NegativeValuesHangBelowZeroAndMissingOnesAreADash) {
@@ -204,10 +242,34 @@ TEST(GroupedBarsSvg, NegativeValuesHangBelowZeroAndMissingOnesAreADash) {
     const std::vector<Element> dashes = elements(svg, "text", "unavailable");
     ASSERT_EQ(dashes.size(), 2u);
     for (const Element& dash : dashes) EXPECT_EQ(dash.text, "\u2014");
-    // The lowest gridline's label reads below zero.
-    const std::vector<Element> ticks = elements(svg, "text", "tick");
-    EXPECT_LE(labelNumber(ticks.front().text), -342000);
-    EXPECT_EQ(ticks.front().text.rfind("\u2212$", 0), 0u);
+    // Gains lead, so the losses' values are written upward from zero, in
+    // their own bars' columns.
+    const std::vector<Element> bars = elements(svg, "rect", "bar");
+    const std::vector<Element> written = elements(svg, "text", "value");
+    const double zeroY = elements(svg, "line", "zero")[0].number("y1");
+    for (const std::size_t loss : {0u, 2u}) {
+        EXPECT_EQ(written[loss].text.rfind("\u2212$", 0), 0u);
+        EXPECT_LT(written[loss].number("y"), zeroY);
+        EXPECT_EQ(written[loss].attributes.count("text-anchor"), 0u);
+        const double centre = bars[loss].number("x") + bars[loss].number("width") / 2;
+        EXPECT_NEAR(written[loss].number("x"), centre + 0.35 * valueSize, 0.02);
+    }
+}
+
+TEST(GroupedBarsSvg, GridlinesOfWholeDollarsHaveNoCents) {
+    GroupedBars chart = comparison({{13995.76, true}, {347372.72, true}}, {{-1995.76, true}, {328603.31, true}});
+    chart.wholeText = [](MeasureValue value) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%s$%.0f", value.value < 0 ? "\u2212" : "", std::abs(value.value));
+        return std::string(text);
+    };
+    for (const Element& tick : elements(groupedBarsSvg(chart), "text", "tick"))
+        EXPECT_EQ(tick.text.find('.'), std::string::npos) << tick.text;
+    // A step of a quarter keeps them.
+    chart.series = {{"California", {{0.5, true}, {1.2, true}}}, {"Texas", {{0.25, true}, {0.75, true}}}};
+    const std::vector<Element> ticks = elements(groupedBarsSvg(chart), "text", "tick");
+    ASSERT_FALSE(ticks.empty());
+    for (const Element& tick : ticks) EXPECT_NE(tick.text.find('.'), std::string::npos) << tick.text;
 }
 
 TEST(GroupedBarsSvg, SaysEverythingInTextAndEscapesIt) {
@@ -266,6 +328,25 @@ TEST(RankedBarsSvg, ALongRankingMakesATallerChartNotThinnerBars) {
     ASSERT_EQ(bars.size(), 40u);
     EXPECT_GE(bars[1].number("y") - bars[0].number("y"), 20);
     EXPECT_GE(viewBoxHeight(svg), bars.back().number("y") + bars.back().number("height"));
+}
+
+// Taller than the usual frame, the chart has its scale above the bars too,
+// the same labels over the same gridlines; one that fits has it once.
+TEST(RankedBarsSvg, ATallRankingRepeatsTheAxisLabelsAtTheTop) {
+    const std::string tall = rankedBarsSvg(ranking(std::vector<double>(40, 5.0)));
+    ASSERT_GT(viewBoxHeight(tall), 450);
+    const std::vector<Element> bottom = elements(tall, "text", "tick");
+    const std::vector<Element> top = elements(tall, "text", "top-tick");
+    ASSERT_EQ(top.size(), bottom.size());
+    const std::vector<Element> bars = elements(tall, "rect", "bar");
+    const std::vector<Element> subtitle = elements(tall, "text", "title");
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        EXPECT_EQ(top[i].text, bottom[i].text);
+        EXPECT_EQ(top[i].number("x"), bottom[i].number("x"));
+        EXPECT_LT(top[i].number("y"), bars.front().number("y"));
+        EXPECT_GT(top[i].number("y") - labelSize, subtitle[0].number("y"));
+    }
+    EXPECT_TRUE(elements(rankedBarsSvg(ranking(std::vector<double>(10, 5.0))), "text", "top-tick").empty());
 }
 
 }  // namespace

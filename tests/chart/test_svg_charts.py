@@ -42,7 +42,9 @@ def chart(*arguments):
 
 
 def of_class(root, tag, kind):
-    return [element for element in root.iter(SVG + tag) if element.get("class") == kind]
+    """The elements of a kind, whose class names carry the project's prefix
+    so that a page's own rules leave an inlined chart alone."""
+    return [element for element in root.iter(SVG + tag) if element.get("class") == "fernwhistle-" + kind]
 
 
 def number(element, name):
@@ -57,19 +59,10 @@ def label_value(text):
     return (-1 if match.group(1) else 1) * float(match.group(2).replace(",", ""))
 
 
-def measure_value(record, code):
-    """The value a cell shows, from the tables' own reader: None when the
-    record or the derived average's wage returns are missing."""
-    if record is None:
-        return None
-    if code is None:
-        return record["A00200"] * 1000.0 / record["N00200"] if record["N00200"] > 0 else None
-    return record[code] * (1000.0 if code.startswith("A") else 1.0)
-
-
 def value_scale(test, root, along):
     """The chart's own scale, from its gridlines and their labels: (pixel of
-    zero, pixels per unit), pixels counted down (y) or right (x)."""
+    zero, pixels per unit, the farthest gridline's distance from zero in
+    units), pixels counted down (y) or right (x)."""
     lines = of_class(root, "line", "grid")
     ticks = of_class(root, "text", "tick")
     test.assertGreaterEqual(len(lines), 2)
@@ -82,7 +75,7 @@ def value_scale(test, root, along):
         pairs.append((label_value(nearest.text), at))
     (v1, p1), (v2, p2) = min(pairs), max(pairs)
     per_unit = (p2 - p1) / (v2 - v1)
-    return p1 - v1 * per_unit, per_unit, max(value for value, _ in pairs)
+    return p1 - v1 * per_unit, per_unit, max(abs(value) for value, _ in pairs)
 
 
 def rendered(test, svg, name):
@@ -199,7 +192,7 @@ class Compare(unittest.TestCase):
                 if year not in read:
                     read[year] = fmt.Table(os.path.join(tables, "soi%d.bin" % year), year)
                 state, _, zip_text = place.partition(":")
-                expected.append(measure_value(read[year].record(state, int(zip_text or 0), band), code))
+                expected.append(fmt.measure_value(read[year].record(state, int(zip_text or 0), band), code))
 
         bars = of_class(root, "rect", "bar")
         drawn = [value for value in expected if value is not None]
@@ -207,11 +200,11 @@ class Compare(unittest.TestCase):
         self.assertEqual(len(of_class(root, "text", "unavailable")), len(expected) - len(drawn))
         for dash in of_class(root, "text", "unavailable"):
             self.assertEqual(dash.text, "\u2014")
-        zero, per_unit, largest_tick = value_scale(self, root, "y1")
+        zero, per_unit, farthest_tick = value_scale(self, root, "y1")
         zero_lines = of_class(root, "line", "zero")
         self.assertEqual(len(zero_lines), 1)
         self.assertAlmostEqual(number(zero_lines[0], "y1"), zero, delta=0.5)
-        self.assertGreaterEqual(largest_tick, max(drawn))
+        self.assertGreaterEqual(farthest_tick, max(abs(value) for value in drawn))
         colours = [bar.get("fill") for bar in bars]
         self.assertEqual(colours, [BLUE if i % 2 == 0 else ORANGE for i, value in enumerate(expected)
                                    if value is not None])
@@ -251,7 +244,8 @@ class Compare(unittest.TestCase):
                 # The axis speaks the cells' units.
                 ticks = [text.text for text in of_class(root, "text", "tick")]
                 if code is None:
-                    self.assertTrue(all(re.fullmatch(r"[\u2212]?\$[0-9,]+\.[0-9]{2}", t) for t in ticks), ticks)
+                    # Averages have cents, but gridlines on whole dollars do not.
+                    self.assertTrue(all(re.fullmatch(r"[\u2212]?\$[0-9,]+", t) for t in ticks), ticks)
                 elif code.startswith("A"):
                     self.assertTrue(all(re.fullmatch(r"[\u2212]?\$[0-9,]+", t) for t in ticks), ticks)
                 else:
@@ -266,7 +260,16 @@ class Compare(unittest.TestCase):
     def test_a_loss_hangs_below_zero_and_missing_bands_are_dashes(self):
         tables = fixture_folder("negative", None, FIXTURE)
         svg, root = self.check_comparison(tables, ("CA", "TX"), "A00900", ["California", "Texas"])
-        self.assertLess(label_value(of_class(root, "text", "tick")[0].text), -4200000)
+        # The gains lead: the axis ends close below the loss, not a gridline
+        # step or more past it, and the loss is written upward from zero.
+        ticks = sorted(label_value(text.text) for text in of_class(root, "text", "tick"))
+        self.assertGreater(ticks[0], -4200000 - (ticks[1] - ticks[0]))
+        zero_y = number(of_class(root, "line", "zero")[0], "y1")
+        loss = [text for text in of_class(root, "text", "value") if text.text == "\u2212$4,200,000"]
+        self.assertEqual(len(loss), 1)
+        self.assertLess(number(loss[0], "y"), zero_y)
+        # Every gridline's label is whole dollars, as the amounts are.
+        self.assertTrue(all("." not in text.text for text in of_class(root, "text", "tick")))
         expect_bars_where_drawn(self, svg, root, "compare-negative")
         # CA 90210 has bands 1 to 3, and no wage returns in band 2.
         svg, root = self.check_comparison(tables, ("CA:90210", "TX"), None, ["CA 90210", "Texas"])
@@ -328,9 +331,9 @@ class Rank(unittest.TestCase):
         bars = of_class(root, "rect", "bar")
         self.assertEqual(len(bars), len(expected))
         self.assertEqual([text.text for text in of_class(root, "text", "label")], [label for label, _ in expected])
-        zero, per_unit, largest_tick = value_scale(self, root, "x1")
+        zero, per_unit, farthest_tick = value_scale(self, root, "x1")
         self.assertAlmostEqual(number(of_class(root, "line", "zero")[0], "x1"), zero, delta=0.5)
-        self.assertGreaterEqual(largest_tick, max(value for _, value in expected))
+        self.assertGreaterEqual(farthest_tick, max(abs(value) for _, value in expected))
         tops = [number(bar, "y") for bar in bars]
         self.assertEqual(tops, sorted(tops))
         for bar, (label, value) in zip(bars, expected):
@@ -358,6 +361,17 @@ class Rank(unittest.TestCase):
                 root = self.check_ranking(["--tables", config["tables"]] + arguments + ["CA"], expected,
                                           "rank" + arguments[0])
                 self.assertIn("all bands \u00b7 %d" % YEAR, root.find(SVG + "title").text)
+                self.assertEqual(of_class(root, "text", "top-tick"), [])
+
+    def test_a_tall_ranking_repeats_its_scale_at_the_top(self):
+        _, root = chart("rank", "--format", "svg", "--tables", config["tables"], "--top", "40", "CA")
+        self.assertGreater(float(root.get("viewBox").split()[3]), 450)
+        bottom, top = of_class(root, "text", "tick"), of_class(root, "text", "top-tick")
+        self.assertEqual([(t.text, t.get("x")) for t in top], [(t.text, t.get("x")) for t in bottom])
+        first_bar = min(number(bar, "y") for bar in of_class(root, "rect", "bar"))
+        self.assertTrue(all(number(t, "y") < first_bar for t in top))
+        # The averages' gridlines fall on whole dollars: no cents.
+        self.assertTrue(all(re.fullmatch(r"[\u2212]?\$[0-9,]+", t.text) for t in bottom), [t.text for t in bottom])
 
     def test_states_with_a_loss_below_zero_and_the_stand_in_subtitle(self):
         for source, stand_in in ((None, True), ("published", False)):

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -432,6 +433,23 @@ TEST_F(SoiTableVerbs, CompareTextIsTheCopiedComparison) {
         std::string crlf;
         for (char ch : c.text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
         EXPECT_EQ(tsv.out, crlf);
+
+        // The table for spreadsheets holds the same fields, row by row.
+        std::vector<std::string> htmlArguments = c.arguments;
+        htmlArguments.insert(htmlArguments.begin(), {"--format", "html"});
+        const ToolRun html = onFixture("compare", htmlArguments);
+        EXPECT_EQ(html.status, 0);
+        EXPECT_EQ(html.err, standInLine);
+        std::string cells;
+        static const std::regex cellOrRowEnd("<td[^>]*>([^<]*)</td>|</tr>");
+        for (std::sregex_iterator at(html.out.begin(), html.out.end(), cellOrRowEnd), end; at != end; ++at) {
+            if (!(*at)[1].matched) {
+                cells.back() = '\n';
+                continue;
+            }
+            cells += std::regex_replace((*at)[1].str(), std::regex("&#32;"), " ") + "\t";
+        }
+        EXPECT_EQ(cells, c.text);
     }
 }
 
@@ -680,7 +698,7 @@ TEST_F(SoiTableVerbs, EachUsageErrorNamesItsWordAndExitsTwo) {
         {"unknown year", "compare", {"--year", "2024", "CA", "TX"}, "no tax year \"2024\" (2022, 2023)"},
         {"a malformed year", "compare", {"--year= 2023", "CA", "TX"}, "no tax year \" 2023\" (2022, 2023)"},
         {"unknown format", "compare", {"--format", "xml", "CA", "TX"},
-         "unknown format \"xml\" (text, tsv, csv, json, svg)"},
+         "unknown format \"xml\" (text, tsv, csv, json, svg, html)"},
         {"a format left empty", "compare", {"--format=", "CA", "TX"}, "--format needs a value"},
         {"a measure left empty", "compare", {"--measure", "", "CA", "TX"}, "--measure needs a value"},
         {"a last option without its value", "compare", {"CA", "TX", "--year"}, "--year needs a value"},

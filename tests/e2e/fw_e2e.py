@@ -282,13 +282,15 @@ class Sandbox:
     def keys(self, *names):
         self.x("xdotool", "key", "--delay", "40", *names)
 
-    def x_clipboard(self):
-        """The X clipboard's text, or None when its owner did not answer.
-        xclip waits without end for an owner that never answers a request,
-        which was seen on a loaded two-core machine; None lets settle() ask
-        again instead of the test hanging."""
+    def x_clipboard(self, target=None):
+        """The X clipboard's text, or its TARGET ("TARGETS", "text/html"),
+        or None when its owner did not answer. xclip waits without end for
+        an owner that never answers a request, which was seen on a loaded
+        two-core machine; None lets settle() ask again instead of the test
+        hanging."""
+        chosen = ["-t", target] if target else []
         try:
-            return self.x("xclip", "-o", "-selection", "clipboard", check=False, timeout=5)
+            return self.x("xclip", "-o", "-selection", "clipboard", *chosen, check=False, timeout=5)
         except subprocess.TimeoutExpired:
             return None
 
@@ -406,15 +408,7 @@ def format_number(value, decimals, locale="en-US"):
     return result + (decimal + fraction if decimals else "")
 
 
-def measure_value(values, code):
-    """The shown value of CODE (None for the derived measure) on a record's
-    values, or None when unavailable."""
-    if values is None:
-        return None
-    if code is None:
-        wages, returns = values["A00200"], values["N00200"]
-        return wages * 1000.0 / returns if returns > 0 else None
-    return values[code] * (1000.0 if code.startswith("A") else 1.0)
+measure_value = soi_table_format.measure_value
 
 
 def format_cell(value, code, locale="en-US"):
@@ -435,10 +429,11 @@ def band_label(band, locale="en-US"):
     return low + " " + EN_DASH + " " + format_number(BAND_LOWER_BOUNDS[band] - 1, 0, locale)
 
 
-def expected_rows(year, place_a, place_b, code=None, locale="en-US"):
-    """Six rows of four cells for places given as (state, zip number), and
-    whether the comparison succeeds (each place has a record somewhere)."""
-    rows = []
+def expected_values(year, place_a, place_b, code=None):
+    """Six (A, B, B - A) of values or None for places given as (state, zip
+    number), and whether the comparison succeeds (each place has a record
+    somewhere)."""
+    values = []
     found_a = found_b = False
     for band in range(1, 7):
         rec_a = record(year, place_a[0], place_a[1], band)
@@ -447,7 +442,13 @@ def expected_rows(year, place_a, place_b, code=None, locale="en-US"):
         found_b |= rec_b is not None
         a = measure_value(rec_a, code)
         b = measure_value(rec_b, code)
-        diff = b - a if a is not None and b is not None else None
-        rows.append([band_label(band, locale), format_cell(a, code, locale), format_cell(b, code, locale),
-                     format_cell(diff, code, locale)])
-    return rows, found_a and found_b
+        values.append((a, b, b - a if a is not None and b is not None else None))
+    return values, found_a and found_b
+
+
+def expected_rows(year, place_a, place_b, code=None, locale="en-US"):
+    """Six rows of four cells for places given as (state, zip number), and
+    whether the comparison succeeds."""
+    values, found = expected_values(year, place_a, place_b, code)
+    return [[band_label(band, locale)] + [format_cell(value, code, locale) for value in band_values]
+            for band, band_values in enumerate(values, 1)], found

@@ -12,6 +12,7 @@ or directly, with --display :N to watch a group on a display of your own:
 """
 
 import argparse
+import html.parser
 import os
 import struct
 import subprocess
@@ -127,6 +128,41 @@ def comparison_text(year, label_a, label_b, title, rows, texts=EN):
              "\t".join([texts["band header"], label_a, label_b, "B \u2212 A"])]
     lines += ["\t".join(row) for row in rows]
     return "".join(line + "\r\n" for line in lines)
+
+
+class _TableCells(html.parser.HTMLParser):
+    """Rows of (text, number or None): a cell's number is its sdval, which
+    must agree with its x:num."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.rows = []
+        self.cell = None
+
+    def handle_starttag(self, tag, attributes):
+        if tag == "tr":
+            self.rows.append([])
+        elif tag == "td":
+            attributes = dict(attributes)
+            number = attributes.get("sdval")
+            if number is not None and attributes.get("x:num") != number:
+                raise AssertionError("sdval %s, x:num %s" % (number, attributes.get("x:num")))
+            self.cell = ["", None if number is None else float(number)]
+
+    def handle_data(self, data):
+        if self.cell is not None:
+            self.cell[0] += data
+
+    def handle_endtag(self, tag):
+        if tag == "td":
+            self.rows[-1].append(tuple(self.cell))
+            self.cell = None
+
+
+def html_cells(document):
+    parser = _TableCells()
+    parser.feed(document)
+    return parser.rows
 
 
 class Group(unittest.TestCase):
@@ -453,6 +489,17 @@ class Comparison(Group):
             # The X side sees the same text with LF line ends.
             from_x = expected.replace("\r\n", "\n")
             self.assertTrue(settle(lambda: self.box.x_clipboard() == from_x), repr(self.box.x_clipboard()))
+        # Beside it, a table for spreadsheets: the same fields, and every
+        # number the tables' own reader gives.
+        self.assertTrue(settle(lambda: "text/html" in (self.box.x_clipboard("TARGETS") or "").split()),
+                        self.box.x_clipboard("TARGETS"))
+        values, _ = e2e.expected_values(2023, ("CA", 0), ("TX", 0))
+        cells = html_cells(self.box.x_clipboard("text/html"))
+        self.assertEqual([[text for text, _ in row] for row in cells],
+                         [line.split("\t") for line in expected.split("\r\n")[:-1]])
+        for row, band_values in zip(cells[3:], values):
+            for (text, number), value in zip(row[1:], band_values):
+                self.assertEqual(number, value, text)
         codes = e2e.catalogue_codes(2022)
         self.d("select", YEAR, 0)
         self.d("select", MEASURE, codes.index("A00200") + 1)

@@ -191,7 +191,8 @@ class CommandLineChart(unittest.TestCase):
         if stand_in_tables():
             self.assertEqual(done.stdout, shown, "the committed chart is out of date: run its command again")
         else:
-            self.assertEqual(done.stdout.count("<rect class=\"bar\""), shown.count("<rect class=\"bar\""))
+            self.assertEqual(done.stdout.count("<rect class=\"fernwhistle-bar\""),
+                             shown.count("<rect class=\"fernwhistle-bar\""))
 
 
 GROUPS = {group.__name__: group for group in (Benchmarks, TableCheck, TableShow, FuzzLong, CommandLine,

@@ -157,7 +157,7 @@ class Faults(app.Group):
         print("\nfaults: 400 refused copies: %d blocks allocated, %d freed; application anon %d -> %d kB"
               % (len(allocated), len(freed), before, after))
         self.assertEqual(d("clip")["text"], "kept\r\n", "the clipboard keeps what it held")
-        self.assertEqual(len(allocated), 400, "one block per copy")
+        self.assertEqual(len(allocated), 800, "two blocks per copy, the text and its HTML")
         self.assertEqual(sorted(allocated), sorted(freed), "every block of a refused copy is freed once")
         self.assertLessEqual(after - before, self.LEAK_MARGIN_KB, "refused copies leak memory")
         d("click", COPY)

@@ -27,6 +27,18 @@ STATES = ["AK", "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "FL", "GA", "HI"
           "NY", "OH", "OK", "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT", "VA", "VT", "WA", "WI", "WV", "WY"]
 
 
+def measure_value(record, code):
+    """The value a cell shows of CODE (None for the derived average, wages
+    over wage returns) on a record's {code: value}: amounts are stored in
+    thousands of dollars. None when the record or the average's wage returns
+    are missing."""
+    if record is None:
+        return None
+    if code is None:
+        return record["A00200"] * 1000.0 / record["N00200"] if record["N00200"] > 0 else None
+    return record[code] * (1000.0 if code.startswith("A") else 1.0)
+
+
 def catalogue(year):
     """The year's entries as (code, description), in column order."""
     entries = []

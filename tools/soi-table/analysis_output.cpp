@@ -4,7 +4,7 @@
 #include "compare/number_format.h"
 #include "locale/ui_text.h"
 #include "plain_output.h"
-#include "utf8_text.h"
+#include "locale/utf8_text.h"
 
 static constexpr UiText allBandsText = {u"all bands", u"todos los tramos"};
 static constexpr UiText shareIn = {u"share of all bands in ", u"parte de todos los tramos en "};
@@ -50,6 +50,12 @@ static std::string placeZip(const RankedPlace& place) { return place.zip == 0 ? 
 std::string rankedValueText(double value, const RankedQuestion& question) {
     if (question.request->share) return grouped(value, 2) + "%";
     return utf8FromUtf16(formatValueCell({value, true}, cellMeasureIndex(question.request->measure), *question.table));
+}
+
+std::string rankedWholeText(double value, const RankedQuestion& question) {
+    if (question.request->share) return grouped(value, 0) + "%";
+    const CellForm form = cellForm(cellMeasureIndex(question.request->measure), *question.table);
+    return utf8FromUtf16(formatCell({value, true}, {form.currency, 0}));
 }
 
 std::string rankText(const Ranking& ranking, const RankedQuestion& question) {

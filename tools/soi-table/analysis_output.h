@@ -31,6 +31,8 @@ std::string rankTitle(const RankedQuestion& question);
 // A ranked value as the text format writes it: the comparison's cell, or
 // "12.50%" for a share.
 std::string rankedValueText(double value, const RankedQuestion& question);
+// The same without decimals, for a whole value: "$200,000", "12%".
+std::string rankedWholeText(double value, const RankedQuestion& question);
 
 std::string rankText(const Ranking& ranking, const RankedQuestion& question);
 std::string rankCsv(const Ranking& ranking, const RankedQuestion& question);

@@ -5,7 +5,7 @@
 #include "analysis_output.h"
 #include "ranking_chart.h"
 #include "comparison_verbs.h"
-#include "utf8_text.h"
+#include "locale/utf8_text.h"
 
 // The table's bytes held to its record a piece at a time, just before a
 // walk reads them, so that a walk of the whole table reads it from memory

@@ -4,7 +4,7 @@
 #include "compare/number_format.h"
 #include "locale/ui_text.h"
 #include "compare/origin_marks.h"
-#include "utf8_text.h"
+#include "locale/utf8_text.h"
 #include "year_comparison.h"
 
 std::string comparisonChartSvg(bool spanishUi, const ComparisonView& view, const ComparisonChartFacts& facts) {
@@ -27,6 +27,10 @@ std::string comparisonChartSvg(bool spanishUi, const ComparisonView& view, const
     }
     chart.valueText = [&facts](MeasureValue value) {
         return utf8FromUtf16(formatValueCell(value, facts.cellMeasureIndex, *facts.cellTable));
+    };
+    chart.wholeText = [&facts](MeasureValue value) {
+        const CellForm form = cellForm(facts.cellMeasureIndex, *facts.cellTable);
+        return utf8FromUtf16(formatCell(value, {form.currency, 0}));
     };
     // Averages and ratios are written with two decimals, like the cells.
     chart.decimals = facts.cellMeasureIndex < 0 ? 2 : 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "compare/comparison_builder.h"
+#include "compare/comparison_html.h"
 #include "compare/measure_text.h"
 #include "compare/origin_marks.h"
 #include "compare/state_table.h"
@@ -13,7 +14,7 @@
 #include "table_files.h"
 #include "table_layout.h"
 #include "table_source.h"
-#include "utf8_text.h"
+#include "locale/utf8_text.h"
 #include "year_comparison.h"
 #include "zip_places.h"
 
@@ -208,6 +209,8 @@ int runCompare(const VerbArguments& arguments) {
     case OutputFormat::json: return written(comparisonJson(comparison, request, comparisonSourceJson(request)));
     case OutputFormat::svg:
         return written(comparisonChartSvg(arguments.spanish, view, chartFacts(request)));
+    case OutputFormat::html:
+        return written(comparisonHtmlTable(view, cellForm(cellMeasureIndex(request.a.measure), table)));
     }
     return dataSaysNo;
 }

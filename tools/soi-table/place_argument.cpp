@@ -4,7 +4,7 @@
 
 #include "ascii_text.h"
 #include "compare/state_table.h"
-#include "utf8_text.h"
+#include "locale/utf8_text.h"
 #include "verb_options.h"
 
 static constexpr std::size_t zipDigits = 5;

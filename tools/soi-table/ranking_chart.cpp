@@ -3,7 +3,7 @@
 #include "chart/svg_chart.h"
 #include "locale/ui_text.h"
 #include "compare/origin_marks.h"
-#include "utf8_text.h"
+#include "locale/utf8_text.h"
 
 std::string rankingChartSvg(const Ranking& ranking, const RankedQuestion& question) {
     const RankRequest& request = *question.request;
@@ -16,6 +16,7 @@ std::string rankingChartSvg(const Ranking& ranking, const RankedQuestion& questi
     for (const RankedPlace& place : ranking.places)
         chart.bars.push_back({std::to_string(place.rank) + ". " + utf8FromUtf16(place.label), place.value});
     chart.valueText = [&question](MeasureValue value) { return rankedValueText(value.value, question); };
+    chart.wholeText = [&question](MeasureValue value) { return rankedWholeText(value.value, question); };
     // Shares, averages and ratios have two decimals, like their text.
     chart.decimals = request.share || cellMeasureIndex(request.measure) < 0 ? 2 : 0;
     return rankedBarsSvg(chart);

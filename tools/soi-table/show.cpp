@@ -6,7 +6,7 @@
 #include "data/table_format.h"
 #include "table_files.h"
 #include "table_layout.h"
-#include "utf8_text.h"
+#include "locale/utf8_text.h"
 
 enum ShowOperand : std::size_t { tableFile, state, zip, band, code };
 

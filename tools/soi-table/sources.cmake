@@ -31,7 +31,7 @@ set(SOI_TABLE_SOURCES
   comparison_verbs.cpp analysis_verbs.cpp analysis_output.cpp table_source.cpp show.cpp
   synth.cpp synth_year_facts.cpp synth_geography.cpp synth_columns.cpp synth_value_model.cpp synth_state.cpp synth_csv.cpp
   table_record_verbs.cpp
-  plain_output.cpp utf8_text.cpp standard_output.cpp
+  plain_output.cpp standard_output.cpp
   comparison_chart.cpp ranking_chart.cpp)
 list(TRANSFORM SOI_TABLE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 list(APPEND SOI_TABLE_SOURCES ${SOI_TABLE_FILE_SOURCES} ${SOI_TABLE_ANALYSIS_SOURCES})

@@ -7,7 +7,7 @@
 #include "ascii_text.h"
 #include "chart/svg_chart.h"
 #include "place_argument.h"
-#include "utf8_text.h"
+#include "locale/utf8_text.h"
 #include "verb_table.h"
 #include "year_argument.h"
 
@@ -94,6 +94,7 @@ static const char* formatName(OutputFormat format) {
     case OutputFormat::csv: return "csv";
     case OutputFormat::json: return "json";
     case OutputFormat::svg: return "svg";
+    case OutputFormat::html: return "html";
     }
     return "";
 }

@@ -28,7 +28,7 @@ enum VerbOption : unsigned {
     optionDollarsOf = 1u << 9,
 };
 
-enum class OutputFormat { text, tsv, csv, json, svg };
+enum class OutputFormat { text, tsv, csv, json, svg, html };
 
 // What an operand is, which says how it is read and checked.
 enum class OperandKind {

@@ -43,7 +43,7 @@ static int runSynthVerb(const VerbArguments& arguments) {
 }
 
 static constexpr OutputFormat compareFormats[] = {OutputFormat::text, OutputFormat::tsv, OutputFormat::csv,
-                                                  OutputFormat::json, OutputFormat::svg};
+                                                  OutputFormat::json, OutputFormat::svg, OutputFormat::html};
 static constexpr OutputFormat exportFormats[] = {OutputFormat::csv, OutputFormat::json};
 
 static constexpr char placeMeaning[] =
@@ -104,11 +104,12 @@ static constexpr VerbRule verbs[] = {
      "tsv: the clipboard's own bytes (CR LF); csv (LF) or json: plain numbers, then all bands\n"
      "together (sums; an average or ratio as the sum of its amounts over the sum of its counts)\n"
      "and pct_difference, (B \u2212 A) / |A| \u00D7 100; svg: a bar chart of the six bands, a\n"
-     "standalone SVG file",
+     "standalone SVG file; html: the table that Copy offers spreadsheets, each value cell\n"
+     "with its plain number",
      compareOperands,
      "Where the window would leave Copy disabled, its status text goes to standard error, exit 1.\n"
-     "On stand-in or unverified tables text, tsv, csv and svg say so in one line on standard error;\n"
-     "json in \"source\". Two years of different origin are taken for the weaker.\n",
+     "On stand-in or unverified tables text, tsv, csv, svg and html say so in one line on standard\n"
+     "error; json in \"source\". Two years of different origin are taken for the weaker.\n",
      "compare --measure A00200 CA TX:75001", runCompare},
     {"export",
      "Every measure of one place and year in the six bands, as plain numbers, the derived\n"

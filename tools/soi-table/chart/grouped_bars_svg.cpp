@@ -22,9 +22,9 @@ static constexpr double halfGlyphHeight = 0.35 * valueSize;
 static std::string legend(const GroupedBars& chart, double x, double top) {
     std::string out;
     for (std::size_t s = 0; s < chart.series.size(); ++s) {
-        out += "<rect class=\"swatch\" x=\"" + svgNumber(x) + "\" y=\"" + svgNumber(top) + "\" width=\"" +
-               svgNumber(swatchSize) + "\" height=\"" + svgNumber(swatchSize) + "\" fill=\"" + seriesColour(s) +
-               "\"/>\n";
+        out += "<rect " + classAttribute("swatch") + " x=\"" + svgNumber(x) + "\" y=\"" + svgNumber(top) +
+               "\" width=\"" + svgNumber(swatchSize) + "\" height=\"" + svgNumber(swatchSize) + "\" fill=\"" +
+               seriesColour(s) + "\"/>\n";
         const double textX = x + swatchSize + 6;
         out += svgText("legend", textX, top + swatchSize - 1, chart.series[s].name, fontSize(labelSize));
         x = textX + textWidth(chart.series[s].name, labelSize) + 24;
@@ -56,8 +56,9 @@ std::string groupedBarsSvg(const GroupedBars& chart) {
     const double plotTop = legendTop + legendRow;
     const ValueAxis axis = valueAxis(extent, plotBottom - plotTop, chart.decimals);
     const std::vector<double> ticks = axisTicks(axis);
+    const ChartValueText tickLabel = tickText(axis, chart.valueText, chart.wholeText);
     double tickRoom = 0;
-    for (double tick : ticks) tickRoom = std::max(tickRoom, textWidth(chart.valueText({tick, true}), labelSize));
+    for (double tick : ticks) tickRoom = std::max(tickRoom, textWidth(tickLabel({tick, true}), labelSize));
     const double plotLeft = chartMargin + tickRoom + 8;
     const double plotRight = chartWidth - chartMargin;
     const auto yOf = [&](double value) { return plotBottom - axis.offset(value); };
@@ -67,7 +68,7 @@ std::string groupedBarsSvg(const GroupedBars& chart) {
     out += legend(chart, plotLeft, legendTop);
     for (double tick : ticks) {
         if (tick != 0) out += svgLine("grid", plotLeft, yOf(tick), plotRight, yOf(tick), gridColour);
-        out += svgText("tick", plotLeft - 8, yOf(tick) + 4, chart.valueText({tick, true}),
+        out += svgText("tick", plotLeft - 8, yOf(tick) + 4, tickLabel({tick, true}),
                        fontSize(labelSize) + " text-anchor=\"end\"");
     }
 
@@ -91,11 +92,14 @@ std::string groupedBarsSvg(const GroupedBars& chart) {
             const double endY = yOf(value.value);
             out += svgBar(x, std::min(endY, zeroY), barWidth, std::abs(zeroY - endY), seriesColour(s),
                           chart.series[s].name + ", " + chart.categories[c] + ": " + text);
-            // Written along the bar, upward from its end: the values are
-            // wider than the bars.
-            const bool down = value.value < 0;
+            // Written along the bar, away from its end or, for the lesser
+            // side of zero, from zero the other way: the values are wider
+            // than the bars.
+            const bool fromZero = axis.writtenFromZero(value.value);
+            const bool down = (value.value < 0) != fromZero;
+            const double startY = fromZero ? zeroY : endY;
             const double textX = centre + halfGlyphHeight;
-            const double textY = down ? endY + labelGap : endY - labelGap;
+            const double textY = down ? startY + labelGap : startY - labelGap;
             out += svgText("value", textX, textY, text,
                            fontSize(valueSize) + (down ? " text-anchor=\"end\"" : "") + " transform=\"rotate(-90 " +
                                svgNumber(textX) + " " + svgNumber(textY) + ")\"");

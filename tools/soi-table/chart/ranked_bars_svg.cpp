@@ -12,6 +12,12 @@ static constexpr double widestPitch = 40;
 static constexpr double narrowestPitch = 22;
 static constexpr double barShare = 0.7;   // of a row's height
 static constexpr double axisFooter = 36;
+static constexpr double tickBelowPlot = 18;
+// A chart taller than the usual frame repeats the gridlines' labels above
+// the bars, in a row of this height, so that a reader scrolled to its top
+// still has the scale.
+static constexpr double topTickRow = 20;
+static constexpr double topTickAbovePlot = 6;
 static constexpr double labelGap = 4;
 // Renderers refuse pictures taller than this many pixels.
 static_assert(double(mostRankedBars) * narrowestPitch + usualHeight < 32767);
@@ -26,12 +32,14 @@ static std::string description(const RankedBars& chart) {
 }
 
 std::string rankedBarsSvg(const RankedBars& chart) {
-    const double plotTop = belowTitles(chart.texts) + 8;
+    const double usualPlotTop = belowTitles(chart.texts) + 8;
     const double rows = double(std::max<std::size_t>(chart.bars.size(), 1));
     // About ten places fill the usual height; fewer make a shorter chart
     // rather than fat bars, more a taller one rather than bars thinner than
     // a line of text.
-    const double pitch = std::clamp((usualHeight - plotTop - axisFooter) / rows, narrowestPitch, widestPitch);
+    const double pitch = std::clamp((usualHeight - usualPlotTop - axisFooter) / rows, narrowestPitch, widestPitch);
+    const bool tall = usualPlotTop + rows * pitch + axisFooter > usualHeight;
+    const double plotTop = usualPlotTop + (tall ? topTickRow : 0);
     const double plotBottom = plotTop + rows * pitch;
     const double height = std::ceil(plotBottom + axisFooter);
 
@@ -47,9 +55,9 @@ std::string rankedBarsSvg(const RankedBars& chart) {
     // needs half its width beside the bars' room; the ticks of the narrower
     // axis are about as wide as the first guess's.
     const auto widestTick = [&](const ValueAxis& axis) {
+        const ChartValueText tickLabel = tickText(axis, chart.valueText, chart.wholeText);
         double widest = 0;
-        for (double tick : axisTicks(axis))
-            widest = std::max(widest, textWidth(chart.valueText({tick, true}), labelSize));
+        for (double tick : axisTicks(axis)) widest = std::max(widest, textWidth(tickLabel({tick, true}), labelSize));
         return widest;
     };
     const double fullWidth = chartWidth - chartMargin - plotLeft;
@@ -59,10 +67,13 @@ std::string rankedBarsSvg(const RankedBars& chart) {
     const double zeroX = xOf(0);
 
     std::string out = svgOpening(height, chart.texts, description(chart));
+    const ChartValueText tickLabel = tickText(axis, chart.valueText, chart.wholeText);
     for (double tick : axisTicks(axis)) {
         if (tick != 0) out += svgLine("grid", xOf(tick), plotTop, xOf(tick), plotBottom, gridColour);
-        out += svgText("tick", xOf(tick), plotBottom + 18, chart.valueText({tick, true}),
-                       fontSize(labelSize) + " text-anchor=\"middle\"");
+        const std::string label = tickLabel({tick, true});
+        const std::string centred = fontSize(labelSize) + " text-anchor=\"middle\"";
+        out += svgText("tick", xOf(tick), plotBottom + tickBelowPlot, label, centred);
+        if (tall) out += svgText("top-tick", xOf(tick), plotTop - topTickAbovePlot, label, centred);
     }
     for (std::size_t i = 0; i < chart.bars.size(); ++i) {
         const RankedBar& bar = chart.bars[i];
@@ -73,8 +84,10 @@ std::string rankedBarsSvg(const RankedBars& chart) {
         out += svgText("label", labelRight, middle + 4, bar.label, fontSize(labelSize) + " text-anchor=\"end\"");
         out += svgBar(std::min(zeroX, endX), rowTop + pitch * (1 - barShare) / 2, std::abs(endX - zeroX),
                       pitch * barShare, seriesColour(0), bar.label + ": " + text);
-        const bool left = bar.value < 0;
-        out += svgText("value", left ? endX - labelGap : endX + labelGap, middle + 4, text,
+        const bool fromZero = axis.writtenFromZero(bar.value);
+        const bool left = (bar.value < 0) != fromZero;
+        const double startX = fromZero ? zeroX : endX;
+        out += svgText("value", left ? startX - labelGap : startX + labelGap, middle + 4, text,
                        fontSize(valueSize) + (left ? " text-anchor=\"end\"" : ""));
     }
     out += svgLine("zero", zeroX, plotTop, zeroX, plotBottom, inkColour);

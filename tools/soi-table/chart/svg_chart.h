@@ -35,6 +35,7 @@ struct GroupedBars {
     std::vector<std::string> categories;
     std::vector<ChartSeries> series;
     ChartValueText valueText;
+    ChartValueText wholeText;   // valueText without decimals; empty: the gridlines use valueText
     int decimals = 0;   // of the values: no gridline step finer than that
 };
 
@@ -52,6 +53,7 @@ struct RankedBars {
     ChartTexts texts;
     std::vector<RankedBar> bars;
     ChartValueText valueText;
+    ChartValueText wholeText;
     int decimals = 0;
 };
 

@@ -75,10 +75,16 @@ double textWidth(std::string_view text, double fontSize) {
 
 std::string fontSize(double size) { return "font-size=\"" + svgNumber(size) + "\""; }
 
-std::string svgText(std::string_view kind, double x, double y, std::string_view text, std::string_view attributes) {
-    std::string out = "<text class=\"";
+std::string classAttribute(std::string_view kind) {
+    std::string out = "class=\"";
+    out += classPrefix;
     out += kind;
-    out += "\" x=\"" + svgNumber(x) + "\" y=\"" + svgNumber(y) + "\"";
+    return out += '"';
+}
+
+std::string svgText(std::string_view kind, double x, double y, std::string_view text, std::string_view attributes) {
+    std::string out = "<text " + classAttribute(kind);
+    out += " x=\"" + svgNumber(x) + "\" y=\"" + svgNumber(y) + "\"";
     if (!attributes.empty()) {
         out += ' ';
         out += attributes;
@@ -87,16 +93,14 @@ std::string svgText(std::string_view kind, double x, double y, std::string_view 
 }
 
 std::string svgLine(std::string_view kind, double x1, double y1, double x2, double y2, const char* colour) {
-    std::string out = "<line class=\"";
-    out += kind;
-    return out + "\" x1=\"" + svgNumber(x1) + "\" y1=\"" + svgNumber(y1) + "\" x2=\"" + svgNumber(x2) + "\" y2=\"" +
-           svgNumber(y2) + "\" stroke=\"" + colour + "\" stroke-width=\"1\"/>\n";
+    return "<line " + classAttribute(kind) + " x1=\"" + svgNumber(x1) + "\" y1=\"" + svgNumber(y1) + "\" x2=\"" +
+           svgNumber(x2) + "\" y2=\"" + svgNumber(y2) + "\" stroke=\"" + colour + "\" stroke-width=\"1\"/>\n";
 }
 
 std::string svgBar(double x, double y, double width, double height, const char* colour, std::string_view tooltip) {
-    return "<rect class=\"bar\" x=\"" + svgNumber(x) + "\" y=\"" + svgNumber(y) + "\" width=\"" + svgNumber(width) +
-           "\" height=\"" + svgNumber(height) + "\" fill=\"" + colour + "\"><title>" + xmlEscaped(tooltip) +
-           "</title></rect>\n";
+    return "<rect " + classAttribute("bar") + " x=\"" + svgNumber(x) + "\" y=\"" + svgNumber(y) + "\" width=\"" +
+           svgNumber(width) + "\" height=\"" + svgNumber(height) + "\" fill=\"" + colour + "\"><title>" +
+           xmlEscaped(tooltip) + "</title></rect>\n";
 }
 
 // A long title (a ratio's two descriptions) is set smaller rather than cut
@@ -116,8 +120,8 @@ std::string svgOpening(double height, const ChartTexts& texts, std::string_view 
            "\">\n";
     out += "<title>" + xmlEscaped(texts.title) + "</title>\n";
     out += "<desc>" + xmlEscaped(description) + "</desc>\n";
-    out += "<rect class=\"paper\" x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + tall + "\" fill=\"" +
-           paperColour + "\"/>\n";
+    out += "<rect " + classAttribute("paper") + " x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + tall +
+           "\" fill=\"" + paperColour + "\"/>\n";
     out += svgText("title", chartMargin, titleBaseline, texts.title,
                    fontSize(fittingSize(texts.title, titleSize, boldWidening)) + " font-weight=\"bold\"");
     if (!texts.subtitle.empty())
@@ -127,6 +131,11 @@ std::string svgOpening(double height, const ChartTexts& texts, std::string_view 
 }
 
 std::string svgClosing() { return "</svg>\n"; }
+
+ChartValueText tickText(const ValueAxis& axis, const ChartValueText& valueText, const ChartValueText& wholeText) {
+    const bool wholeSteps = axis.step >= 1 && std::floor(axis.step) == axis.step;
+    return wholeSteps && wholeText ? wholeText : valueText;
+}
 
 double belowTitles(const ChartTexts& texts) {
     return (texts.subtitle.empty() ? titleBaseline : subtitleBaseline) + 12;

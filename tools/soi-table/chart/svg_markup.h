@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "chart/svg_chart.h"
+#include "chart/value_axis.h"
 
 // The pieces both charts are written with, and the look they share.
 
@@ -20,6 +21,9 @@ inline constexpr double subtitleSize = 13;
 inline constexpr double labelSize = 12;
 inline constexpr double valueSize = 11;
 inline constexpr double chartWidth = 800;
+// Before every class name, so that a page's own rules (.title, .value) do
+// not restyle a chart placed inline in it.
+inline constexpr char classPrefix[] = "fernwhistle-";
 inline constexpr double chartMargin = 16;
 
 const char* seriesColour(std::size_t series);
@@ -41,6 +45,9 @@ double textWidth(std::string_view text, double fontSize);
 // The attribute of a text's size: font-size="12".
 std::string fontSize(double size);
 
+// class="fernwhistle-KIND".
+std::string classAttribute(std::string_view kind);
+
 // <text> at (x, y); `attributes` are written as given ("text-anchor=\"end\"").
 std::string svgText(std::string_view kind, double x, double y, std::string_view text,
                     std::string_view attributes = {});
@@ -52,6 +59,10 @@ std::string svgBar(double x, double y, double width, double height, const char* 
 // a paper-white ground for print, and the visible title and subtitle lines.
 std::string svgOpening(double height, const ChartTexts& texts, std::string_view description);
 std::string svgClosing();
+
+// The gridlines' labels: wholeText where it is given and every step is a
+// whole number, so that "$200,000" is not written "$200,000.00".
+ChartValueText tickText(const ValueAxis& axis, const ChartValueText& valueText, const ChartValueText& wholeText);
 
 // Where the first line below the title and subtitle may start.
 double belowTitles(const ChartTexts& texts);

@@ -2,13 +2,24 @@
 
 #include <vector>
 
-// A value axis that runs from `low` to `high` at a round step, with zero on
-// it, drawn over `length` pixels.
+// A value axis that runs from `low` to `high` with gridlines at a round
+// step, zero among them, drawn over `length` pixels. The end of the side of
+// zero that the bars reach further on is a gridline; the other end is round
+// on a finer step, so that a small loss beside large gains does not stretch
+// the axis a whole gridline step or more below zero.
 struct ValueAxis {
-    double low;    // a multiple of step, never above zero
-    double high;   // a multiple of step, never below zero
+    double low;    // a multiple of endStep (of step where losses lead), never above zero
+    double high;   // a multiple of step (of endStep where losses lead), never below zero
     double step;
+    double endStep;   // a tenth of step, no finer than the values' last decimal
     double length;
+    bool gainsLead;   // the bars reach at least as far above zero as below it
+
+    // The values of the side of zero that the bars reach less far on are
+    // written from zero into the other side, where there is room, rather
+    // than beyond their short bars' ends, which would stretch the axis far
+    // past them: a loss of $5 M beside gains of $137 M.
+    bool writtenFromZero(double value) const { return gainsLead ? value < 0 : value >= 0; }
 
     double pixelsPerUnit() const { return length / (high - low); }
     // How far a value lies from the axis' low end, in pixels.
@@ -20,8 +31,8 @@ struct ValueAxis {
 double roundStep(double span, int intervals, int decimals);
 
 // The bars an axis must hold: their values' range, and the room that the
-// values written beyond their ends take, in pixels along the axis, on the
-// side of zero where each points (a zero bar's value is written above it).
+// values written beside them take, in pixels along the axis, on the side of
+// zero where each points (a zero bar's value is written above it).
 struct BarExtent {
     double lowest = 0;
     double highest = 0;
@@ -35,5 +46,5 @@ struct BarExtent {
 // that are all zero still get a step above it.
 ValueAxis valueAxis(BarExtent bars, double length, int decimals);
 
-// The gridline values from low to high.
+// The gridline values from low to high: the multiples of step between them.
 std::vector<double> axisTicks(const ValueAxis& axis);

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-// The tool's boundary between the application's UTF-16 texts and the UTF-8
-// of a terminal, a file or an argument.
+// The boundary between the application's UTF-16 texts and the UTF-8 of a
+// terminal, a file, an argument or the clipboard's HTML.
 std::string utf8FromUtf16(std::u16string_view text);
 
 // Bytes that are no well-formed UTF-8 become U+FFFD each, so a malformed

@@ -1,4 +1,4 @@
-#include "utf8_text.h"
+#include "locale/utf8_text.h"
 
 #include <cstdint>
 
