@@ -210,7 +210,7 @@ int runCompare(const VerbArguments& arguments) {
     case OutputFormat::svg:
         return written(comparisonChartSvg(arguments.spanish, view, chartFacts(request)));
     case OutputFormat::html:
-        return written(comparisonHtmlTable(view, cellForm(cellMeasureIndex(request.a.measure), table)));
+        return written(comparisonHtmlTable(view, cellForm(cellMeasureIndex(request.a.measure), *request.a.table)));
     }
     return dataSaysNo;
 }
