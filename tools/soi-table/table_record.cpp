@@ -99,7 +99,8 @@ static bool isSha256(const std::string& text) {
 
 namespace {
 
-// One record file being read: what is wrong with its line, or nothing.
+// A record file being read, with the line of each table's entries, which
+// the messages about them name.
 struct RecordReading {
     TableRecord& record;
     std::vector<std::size_t> tableLines;    // by table: the line of its entry

@@ -54,7 +54,7 @@ struct TableRecord {
     // one, the line: "build/tables/table-source.txt:1: damaged record: ...".
     std::string problem;
     RecordedOrigin origin = RecordedOrigin::synthetic;
-    std::vector<RecordedTable> tables;   // in the years table's order
+    std::vector<RecordedTable> tables;   // one a year
 };
 
 TableRecord readTableRecord(const std::string& folder);
