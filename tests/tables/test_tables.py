@@ -545,6 +545,19 @@ class PublishedFiles(unittest.TestCase):
         self.assertEqual(record_lines(tables), [["published"]] + lines[1:3] + [table[:4] + [made] + table[5:]] +
                          lines[4:])
 
+    def test_a_damaged_record_is_made_again_by_the_next_build(self):
+        data = self.published_data("record-damaged")
+        done, tables = self.table_step("record-damaged", data)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        made = record_lines(tables)
+        with open(os.path.join(tables, RECORD), "w") as f:
+            f.write(text_of([["synthetic"]] + made[1:]))
+        done, _ = self.table_step("record-damaged", data)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("%s:1: damaged record: it says \"synthetic\", but its lines prove \"published\" Making every "
+                      "table and its record again." % os.path.join(tables, RECORD), one_line(done.stderr))
+        self.assertEqual(record_lines(tables), made)
+
     def test_a_published_file_is_recorded_only_with_all_its_rows(self):
         # A years table that counts one row more in the latest year's file than
         # the file (whose checksum it knows) converts to.
