@@ -101,7 +101,8 @@ void setUp() {
     const std::filesystem::path folder = std::filesystem::path(self).parent_path() / FW_TABLE_DIR_FROM_TOOL;
     std::filesystem::create_directories(folder);
     for (const TaxYear& year : taxYears()) writeWhole(folder / tableFileName(year), soundTable(year));
-    writeWhole(folder / "table-source.txt", "synthetic\n");
+    // Tables of no record: stand-ins, held to their key order.
+    std::filesystem::remove(folder / "table-source.txt");
     tableFolder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     startFolder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (tableFolder < 0 || startFolder < 0) fuzzFailed("cannot open the folders");

@@ -17,6 +17,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
 import soi_table_format as fmt  # noqa: E402
+import table_record  # noqa: E402
 
 config = {}
 
@@ -161,7 +162,7 @@ def fixture_folder(name, source, records):
         with open(path) as f:
             tables_lines = f.read().split("\n", 1)[1]
         with open(path, "w") as f:
-            f.write(source + "\n" + tables_lines)
+            f.write(source + "\n" + tables_lines + table_record.source_lines(config["tool"], source))
     return folder
 
 

@@ -454,24 +454,40 @@ TEST_F(SoiTableVerbs, CompareTextIsTheCopiedComparison) {
 }
 
 // The copied text says IRS only of tables that the folder's table-source.txt,
-// as the build writes it, calls published and records; json says it in
+// as the build writes it, calls published and proves so: each table followed
+// by its published file of the years table's SHA-256. json says it in
 // "source", and every other result of stand-in tables gets a line on
-// standard error.
+// standard error. A record that says more than its lines prove is damaged,
+// and refused.
 TEST_F(SoiTableVerbs, EveryResultSaysWhereTheTablesComeFrom) {
+    // The published files' lines as the build records them, from the years
+    // table.
+    std::string publishedLines;
+    std::istringstream years(run({"years"}).out);
+    for (std::string line; std::getline(years, line);) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+        publishedLines += "source\t" + fields[0] + "\t" + fields[3] + "\t" + (fields[5] == "0" ? "1" : fields[5]) +
+                          "\t" + fields[6] + "\n";
+    }
     const struct {
         const char* source;   // null: no table-source.txt
         bool recorded;        // the tables' lines below the first, as the build writes them
-        const char* firstLine;
+        bool withPublished;   // and the published files' lines after them
+        const char* firstLine;   // null: the record is refused
         bool published;
     } cases[] = {
-        {nullptr, false, "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023", false},
-        {"synthetic", true, "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023", false},
-        {"published", true, "Fernwhistle\tIRS SOI\t2023", true},
-        {"published", false, "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023", false},
-        {"published, mostly", true, "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023", false},
+        {nullptr, false, false, "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023", false},
+        {"synthetic", true, false, "Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023", false},
+        {"published", true, true, "Fernwhistle\tIRS SOI\t2023", true},
+        {"published", true, false, nullptr, false},
+        {"published", false, false, nullptr, false},
+        {"published, mostly", true, true, nullptr, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.source != nullptr ? c.source : "none") + (c.recorded ? ", recorded" : ""));
+        SCOPED_TRACE(std::string(c.source != nullptr ? c.source : "none") + (c.recorded ? ", recorded" : "") +
+                     (c.withPublished ? " with its files" : ""));
         const fs::path record = tables / "table-source.txt";
         fs::remove(record);
         if (c.recorded) {
@@ -479,7 +495,21 @@ TEST_F(SoiTableVerbs, EveryResultSaysWhereTheTablesComeFrom) {
         }
         if (c.source != nullptr) {
             const std::string written = slurp(record);
-            std::ofstream(record) << c.source << (c.recorded ? written.substr(written.find('\n')) : "\n");
+            std::ofstream(record) << c.source << (c.recorded ? written.substr(written.find('\n')) : "\n")
+                                  << (c.withPublished ? publishedLines : "");
+        }
+        if (c.firstLine == nullptr) {
+            for (const auto& [verb, arguments] :
+                 {std::pair<std::string, std::vector<std::string>>{"compare", {"CA", "TX"}},
+                  {"compare", {"--format=json", "CA", "TX"}}, {"export", {"TX"}}}) {
+                const ToolRun result = onFixture(verb, arguments);
+                EXPECT_EQ(result.status, 1);
+                EXPECT_EQ(result.out, "");
+                EXPECT_EQ(result.err.rfind("soi-table: " + record.string() + ":1: damaged record: ", 0), 0u)
+                    << result.err;
+                EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+            }
+            continue;
         }
         const std::string mark = c.published ? "" : standInLine;
         for (const char* format : {"text", "tsv"}) {

@@ -316,7 +316,8 @@ TEST(SoiTableCheck, PrintsTheFiguresOfAWellFormedTable) {
               "negative value columns: A00300\n"
               "records without wage returns: 2\n"
               "lacking: MA 01003 4,5\n"
-              "checksum: no record beside the file to hold it to (table-source.txt)\n");
+              "checksum: neither a record nor block hashes beside the file to hold it to (table-source.txt, "
+              "table.blocks); only its keys were held to their order\n");
 }
 
 struct BrokenTable {

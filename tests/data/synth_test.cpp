@@ -110,7 +110,7 @@ lacking: UT 84112 5
 lacking: VA 23691 4
 lacking: WI 53706 4,5
 lacking: WV 26217 4
-checksum: no record beside the file to hold it to (table-source.txt)
+checksum: neither a record nor block hashes beside the file to hold it to (table-source.txt, soi2022.blocks); only its keys were held to their order
 )"},
     {2023, "statefips,state,zipcode,agi_stub,n1,mars1,", R"(measures per record: 163
 record size: 660
@@ -142,7 +142,7 @@ lacking: PA 16802 4
 lacking: SC 29905 4,5
 lacking: VA 23691 4
 lacking: WI 53706 4
-checksum: no record beside the file to hold it to (table-source.txt)
+checksum: neither a record nor block hashes beside the file to hold it to (table-source.txt, soi2023.blocks); only its keys were held to their order
 )"},
 };
 

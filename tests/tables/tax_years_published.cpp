@@ -8,6 +8,12 @@
 #include "data/tax_years.h"
 #include "published_files.h"
 
+// A build that counts rows the file does not have, as a converter that
+// dropped some would leave them missing.
+#ifndef FW_TEST_ROWS_MORE
+#define FW_TEST_ROWS_MORE 0
+#endif
+
 struct TestPublishedFile {
     int year;
     std::uint64_t size;
@@ -22,7 +28,8 @@ std::span<const TaxYear> taxYears() {
         for (TaxYear& year : all)
             for (const TestPublishedFile& file : files)
                 if (file.year == year.year)
-                    year.published = {&year == &all.front() ? 0 : file.size, file.sha256, file.dataRows};
+                    year.published = {&year == &all.front() ? 0 : file.size, file.sha256,
+                                      file.dataRows + (&year == &all.back() ? FW_TEST_ROWS_MORE : 0)};
         return all;
     }();
     return years;

@@ -5,7 +5,7 @@ the published files by checksum and records what it made; and a build that
 has nothing to do runs the table step once.
 
 Usage: test_tables.py --tool SOI_TABLE --tables DIR
-         [--published-tool TEST_SOI_TABLE --published DIR --table-step make-tables.cmake
+         [--published-tool TEST_SOI_TABLE --rows-tool TEST_SOI_TABLE --published DIR --table-step make-tables.cmake
           --build NATIVE_BUILD --work DIR] [--exe Fernwhistle.exe] GROUP"""
 
 import argparse
@@ -27,6 +27,7 @@ config = {}
 YEAR = 2023
 TABLE = "soi%d.bin" % YEAR
 RECORD = "table-source.txt"
+BLOCKS = "soi%d.blocks" % YEAR
 
 
 def run(arguments, env=None):
@@ -45,17 +46,25 @@ def record_lines(folder):
         return [line.rstrip("\n").split("\t") for line in record]
 
 
-def copy_of_built_table(name, with_record=True):
+def copy_of_built_table(name, with_record=True, with_blocks=None):
     """A folder with a copy of the build's table of YEAR and, if asked, its
-    record and block hashes as the build wrote them."""
+    record and block hashes as the build wrote them (the block hashes with
+    the record unless asked otherwise)."""
     folder = fresh(name)
     shutil.copy(os.path.join(config["tables"], TABLE), folder)
     if with_record:
         shutil.copy(os.path.join(config["tables"], RECORD), folder)
-        for fields in record_lines(folder):
-            if fields[0] == "table" and fields[2] == TABLE:
-                shutil.copy(os.path.join(config["tables"], fields[5]), folder)
+    if with_record if with_blocks is None else with_blocks:
+        shutil.copy(os.path.join(config["tables"], BLOCKS), folder)
     return folder
+
+
+def flip_byte(path, offset):
+    with open(path, "r+b") as f:
+        f.seek(offset)
+        byte = f.read(1)
+        f.seek(offset)
+        f.write(bytes([byte[0] ^ 1]))
 
 
 def compare(folder, *places, tool=None):
@@ -142,8 +151,15 @@ class BrokenTables(unittest.TestCase):
             f.write(byte)
         done = run([config["tool"], "check", "--year", str(YEAR), path])
         self.assertEqual((done.returncode, done.stderr), (0, ""))
-        self.assertEqual(done.stdout.splitlines()[-1],
-                         "checksum: no record beside the file to hold it to (%s)" % RECORD)
+        self.assertEqual(done.stdout.splitlines()[-1], "checksum: every block as %s holds it; no record beside the "
+                                                       "file to hold its SHA-256 to (%s)" % (BLOCKS, RECORD))
+
+        os.remove(os.path.join(folder, BLOCKS))
+        done = run([config["tool"], "check", "--year", str(YEAR), path])
+        self.assertEqual((done.returncode, done.stderr), (0, ""))
+        self.assertEqual(done.stdout.splitlines()[-1], "checksum: neither a record nor block hashes beside the file "
+                                                       "to hold it to (%s, %s); only its keys were held to their "
+                                                       "order" % (RECORD, BLOCKS))
 
 
 class DamagedTables(unittest.TestCase):
@@ -204,13 +220,16 @@ class DamagedTables(unittest.TestCase):
         table = fmt.Table(os.path.join(config["tables"], TABLE), YEAR)
         randomness = random.Random(16)
         report = []
-        for with_record in (True, False):
-            folder = copy_of_built_table("damaged-%s" % ("recorded" if with_record else "unrecorded"), with_record)
+        # The block hashes hold the table whether or not a record lists it.
+        for held, with_record, with_blocks in (("with its record", True, True),
+                                               ("with its block hashes alone", False, True),
+                                               ("without a record or block hashes", False, False)):
+            folder = copy_of_built_table("damaged-" + held.replace(" ", "-"), with_record, with_blocks)
             path = os.path.join(folder, TABLE)
             for kind, offset, size, hits_key, read_by_all in self.damages(table):
-                if not with_record and not hits_key:
+                if not with_blocks and not hits_key:
                     continue
-                with self.subTest(kind, recorded=with_record):
+                with self.subTest(kind, held=held):
                     with open(path, "r+b") as f:
                         f.seek(offset)
                         original = f.read(size)
@@ -223,11 +242,200 @@ class DamagedTables(unittest.TestCase):
                             f.seek(offset)
                             f.write(original)
                     report.append("%s, %s: %d refused, %d as intact" % (
-                        kind, "with its record" if with_record else "without a record",
-                        outcome.count("refused"), outcome.count("same")))
-                    if read_by_all and (with_record or kind != "the last record"):
+                        kind, held, outcome.count("refused"), outcome.count("same")))
+                    if read_by_all and (with_blocks or kind != "the last record"):
                         self.assertNotIn("same", outcome, kind)
         print("\n".join(report))
+
+
+def one_line(message):
+    """A message as CMake wrapped it, on one line again."""
+    return " ".join(message.split())
+
+
+def lines_of(text):
+    return [line.split("\t") for line in text.splitlines()]
+
+
+def text_of(lines):
+    return "".join("\t".join(fields) + "\n" for fields in lines)
+
+
+class TableRecords(unittest.TestCase):
+    """The record says only what was proven: one whose lines disagree with
+    each other or with the years table is refused by every verb, naming its
+    line; whatever became of the record, the block hashes beside a damaged
+    table refuse it; and record vouches for no file that does not convert to
+    its table's very bytes."""
+
+    @staticmethod
+    def verbs(folder):
+        path = os.path.join(folder, TABLE)
+        # The verbs that answer from tables prefix their messages; the build's
+        # own verbs (check, source) give the message alone.
+        return [("soi-table: ", ["compare", "--tables", folder, "CA", "TX"]),
+                ("soi-table: ", ["compare", "--format", "json", "--tables", folder, "CA", "TX"]),
+                ("soi-table: ", ["compare", "--format", "svg", "--tables", folder, "CA@2022", "TX"]),
+                ("soi-table: ", ["export", "--tables", folder, "CA"]),
+                ("soi-table: ", ["zips", "--tables", folder, "DC"]),
+                ("soi-table: ", ["rank", "--tables", folder, "states"]),
+                ("soi-table: ", ["show", "--year", str(YEAR), path, "CA", "0", "1", "A00200"]),
+                ("", ["check", "--year", str(YEAR), path]),
+                ("", ["source", "--tables", folder])]
+
+    def test_a_damaged_record_is_refused_by_every_verb_naming_its_line(self):
+        folder = copy_of_built_table("damaged-record")
+        shutil.copy(os.path.join(config["tables"], "soi%d.bin" % (YEAR - 1)), folder)
+        record = os.path.join(folder, RECORD)
+        with open(record) as f:
+            built = lines_of(f.read())
+        self.assertEqual([fields[:3] for fields in built],
+                         [["synthetic"], ["table", "2022", "soi2022.bin"], ["table", "2023", "soi2023.bin"]])
+        look_alike = [["source", str(year), "%dzpallagi.csv" % (year - 2000), "6",
+                       hashlib.sha256(b"hello\n").hexdigest()] for year in (2022, 2023)]
+        with_sources = [built[1], look_alike[0], built[2], look_alike[1]]
+        bogus = [built[0], built[1], built[2][:4] + ["0123"] + built[2][5:]]
+        unknown_year = built + [["table", "2019", "soi2019.bin"] + built[2][3:5] + ["soi2019.blocks", built[2][6]]]
+        said = "damaged record: it says \"%s\", but soi2022.bin (line 2) lists no published file it was converted from"
+        cases = [
+            ("the first line says published", text_of([["published"]] + built[1:]), 1, said % "published"),
+            ("the first line says published, unverified", text_of([["published, unverified"]] + built[1:]), 1,
+             said % "published, unverified"),
+            ("published, with look-alike files", text_of([["published"]] + with_sources), 1,
+             "damaged record: it says \"published\", but 22zpallagi.csv (line 3) is not the published file of "
+             "2022 by the years table"),
+            ("synthetic, with files listed", text_of([["synthetic"]] + with_sources), 1,
+             "damaged record: it says \"synthetic\", but its lines prove \"published, unverified\""),
+            ("garbage", "\x00\xffgarbage\x1b[2J\x07", 1,
+             "damaged record: the first line is not \"published\", \"published, unverified\" or \"synthetic\""),
+            ("empty", "", 1, "damaged record: empty"),
+            ("the first line alone", "synthetic\n", 1, "damaged record: it lists no table"),
+            ("a SHA-256 that is none", text_of(bogus), 3,
+             "damaged record: the SHA-256 is not 64 lower-case hexadecimal digits"),
+            ("cut short", text_of(built)[:-1], 3,
+             "damaged record: the last line has no line end; the record may be cut short"),
+            ("a year the build does not know", text_of(unknown_year), 4, "damaged record: no tax year of this build's"),
+            ("a table twice", text_of(built + [built[2]]), 4,
+             "damaged record: a second table of 2023 (the first at line 3)"),
+        ]
+        for name, text, line, problem in cases:
+            with open(record, "w", encoding="utf-8", errors="surrogateescape") as f:
+                f.write(text)
+            for prefix, verb in self.verbs(folder):
+                with self.subTest(name, verb=verb[0]):
+                    done = run([config["tool"]] + verb)
+                    self.assertEqual((done.returncode, done.stdout, done.stderr),
+                                     (1, "", "%s%s:%d: %s\n" % (prefix, record, line, problem)))
+        os.remove(record)
+        os.mkdir(record)
+        for prefix, verb in self.verbs(folder):
+            with self.subTest("a folder in its place", verb=verb[0]):
+                done = run([config["tool"]] + verb)
+                self.assertEqual((done.returncode, done.stdout, done.stderr),
+                                 (1, "", "%s%s: cannot read: Is a directory\n" % (prefix, record)))
+
+    def test_a_damaged_table_is_refused_whatever_became_of_its_record(self):
+        folder = copy_of_built_table("record-gone")
+        path, record = os.path.join(folder, TABLE), os.path.join(folder, RECORD)
+        with open(record) as f:
+            built = f.read()
+        table = fmt.Table(path, YEAR)
+        wages = table.first_not_below(fmt.record_key("CA", 0, 1)) * table.size + 8 + 4 * fmt.codes(YEAR).index("A00200")
+        flip_byte(path, wages)
+        start = wages // 4096 * 4096
+        damaged = "soi-table: %s: damaged: bytes %d to %d do not match their hashes in %s\n" % (
+            path, start, start + 4095, BLOCKS)
+
+        def without_its_line():
+            with open(record, "w") as f:
+                f.write("".join(line for line in built.splitlines(True) if TABLE not in line))
+
+        def unreadable():
+            os.remove(record)
+            os.mkdir(record)
+
+        def garbage():
+            with open(record, "wb") as f:
+                f.write(bytes(random.Random(4).randrange(256) for _ in range(300)).replace(b"\n", b""))
+
+        cases = [("as the build wrote it", lambda: None, damaged),
+                 ("deleted", lambda: os.remove(record), damaged),
+                 ("without the table's line", without_its_line, damaged),
+                 ("filled with garbage", garbage, "soi-table: %s:1: damaged record: the first line is not "
+                  "\"published\", \"published, unverified\" or \"synthetic\"\n" % record),
+                 ("a folder, unreadable", unreadable, "soi-table: %s: cannot read: Is a directory\n" % record)]
+        for name, change, message in cases:
+            with self.subTest(name):
+                if os.path.isdir(record):
+                    os.rmdir(record)
+                with open(record, "w") as f:
+                    f.write(built)
+                change()
+                done = run([config["tool"], "compare", "--measure", "A00200", "--tables", folder, "CA", "TX"])
+                self.assertEqual((done.returncode, done.stdout, done.stderr), (1, "", message))
+
+    def test_every_scan_of_a_whole_table_reaches_its_last_block(self):
+        size = os.path.getsize(os.path.join(config["tables"], TABLE))
+        last = (size - 1) // 4096 * 4096
+        for held, with_record in (("with its record", True), ("with its block hashes alone", False)):
+            folder = copy_of_built_table("last-block-" + held.replace(" ", "-"), with_record, True)
+            path = os.path.join(folder, TABLE)
+            flip_byte(path, size - 1)
+            damaged = "%s: damaged: bytes %d to %d do not match their hashes in %s\n" % (path, last, size - 1,
+                                                                                       BLOCKS)
+            checked = ("%s: SHA-256 %s, but %s records %s\n" % (
+                path, sha256_of(path), RECORD, sha256_of(os.path.join(config["tables"], TABLE)))
+                if with_record else damaged)
+            cases = [(["rank", "--tables", folder, "states"], "soi-table: " + damaged),
+                     (["rank", "--tables", folder, "--bottom", "3", "WY"], "soi-table: " + damaged),
+                     (["compare", "--tables", folder, "90210", "10022"], "soi-table: " + damaged),
+                     (["check", "--year", str(YEAR), path], checked)]
+            for verb, message in cases:
+                with self.subTest(held, verb=verb):
+                    done = run([config["tool"]] + verb)
+                    self.assertEqual((done.returncode, done.stdout, done.stderr), (1, "", message))
+
+    def test_record_vouches_for_no_file_that_does_not_convert_to_its_table(self):
+        folder = fresh("record-files/tables")
+        for name in os.listdir(config["tables"]):
+            if name.endswith(".bin"):
+                os.link(os.path.join(config["tables"], name), os.path.join(folder, name))
+            elif name.endswith((".blocks", ".txt")):
+                shutil.copy(os.path.join(config["tables"], name), folder)
+        record = os.path.join(folder, RECORD)
+        with open(record) as f:
+            built = f.read()
+        greetings = fresh("record-files/greetings")
+        for name, text in (("22zpallagi.csv", "hello\n"), ("23zpallagi.csv", "hi\n")):
+            with open(os.path.join(greetings, name), "w") as f:
+                f.write(text)
+        others = config["published"]
+        cases = [
+            ("two greetings", greetings, "%s/22zpallagi.csv:1: missing column STATE\n" % greetings),
+            ("files that convert to other tables", others,
+             "%s/22zpallagi.csv: does not convert to %s/soi2022.bin (%d bytes from it, %d in the table); convert "
+             "it again\n" % (others, folder, 51 * 2 * 6 * fmt.record_size(len(fmt.codes(2022))),
+                              os.path.getsize(os.path.join(folder, "soi2022.bin")))),
+        ]
+        for name, files, message in cases:
+            for year in ([], ["--year", "2022"]):
+                with self.subTest(name, year=year):
+                    done = run([config["tool"], "record", "--tables", folder] + year + [files])
+                    self.assertEqual((done.returncode, done.stdout, done.stderr), (1, "", message))
+                    with open(record) as f:
+                        self.assertEqual(f.read(), built)
+                    done = run([config["tool"], "compare", "--format", "json", "--tables", folder, "CA", "TX"])
+                    self.assertIn('"origin": "stand-in"', done.stdout)
+
+        # The stand-ins' own files convert to these very tables; not being the
+        # IRS's, they make them no more than published, unverified.
+        done = run([config["tool"], "record", "--tables", folder, os.path.join(config["build"], "soi-work")])
+        self.assertEqual((done.returncode, done.stderr), (0, ""))
+        lines = record_lines(folder)
+        self.assertEqual(lines[0], ["published, unverified"])
+        self.assertEqual([fields[2] for fields in lines if fields[0] == "source"], ["22zpallagi.csv", "23zpallagi.csv"])
+        done = run([config["tool"], "compare", "--format", "json", "--tables", folder, "CA", "TX"])
+        self.assertIn('"origin": "published, unverified"', done.stdout)
 
 
 def sha256_of(path):
@@ -397,6 +605,72 @@ class UnverifiedMarks(unittest.TestCase):
                 self.assertIn(subtitle, texts)
 
 
+    def published_data(self, name, names=None):
+        data = fresh(name)
+        for file in names or sorted(os.listdir(config["published"])):
+            shutil.copy(os.path.join(config["published"], file), data)
+        shutil.rmtree(os.path.join(config["work"], "step-" + name), ignore_errors=True)
+        return data
+
+    def test_one_years_file_alone_stops_the_build(self):
+        first, second = sorted(os.listdir(config["published"]))
+        data = self.published_data("one-file", [first])
+        done, tables = self.table_step("one-file", data)
+        self.assertNotEqual(done.returncode, 0)
+        message = ("%s is missing, while %s is there: fetch the published files with tools/fetch-published.sh, or "
+                   "remove %s to build synthetic stand-in tables instead." % (
+                       os.path.join(data, second), os.path.join(data, first), os.path.join(data, first)))
+        self.assertIn(message, one_line(done.stderr))
+        self.assertEqual(done.stderr.count("CMake Error"), 1, done.stderr)
+        self.assertFalse(os.path.exists(tables) and any(name.endswith(".bin") for name in os.listdir(tables)))
+
+    def test_a_record_changed_alone_has_its_tables_checked_again(self):
+        data = self.published_data("record-changed")
+        done, tables = self.table_step("record-changed", data)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = record_lines(tables)
+        table = next(fields for fields in lines if fields[0] == "table" and fields[2] == TABLE)
+        made = table[4]
+        table[4] = "0" * 64
+        with open(os.path.join(tables, RECORD), "w") as f:
+            f.write(text_of(lines))
+        done, _ = self.table_step("record-changed", data)
+        self.assertNotEqual(done.returncode, 0)
+        self.assertIn("%s: SHA-256 %s, but %s records %s" % (os.path.join(tables, TABLE), made, RECORD, "0" * 64),
+                      one_line(done.stderr))
+        self.assertFalse(os.path.exists(os.path.join(tables, TABLE)), "a table that fails is not left to embed")
+        done, _ = self.table_step("record-changed", data)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(record_lines(tables), [["published"]] + lines[1:3] + [table[:4] + [made] + table[5:]] +
+                         lines[4:])
+
+    def test_a_damaged_record_is_made_again_by_the_next_build(self):
+        data = self.published_data("record-damaged")
+        done, tables = self.table_step("record-damaged", data)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        made = record_lines(tables)
+        with open(os.path.join(tables, RECORD), "w") as f:
+            f.write(text_of([["synthetic"]] + made[1:]))
+        done, _ = self.table_step("record-damaged", data)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("%s:1: damaged record: it says \"synthetic\", but its lines prove \"published\" Making every "
+                      "table and its record again." % os.path.join(tables, RECORD), one_line(done.stderr))
+        self.assertEqual(record_lines(tables), made)
+
+    def test_a_published_file_is_recorded_only_with_all_its_rows(self):
+        # A years table that counts one row more in the latest year's file than
+        # the file (whose checksum it knows) converts to.
+        data = self.published_data("rows")
+        work = os.path.join(config["work"], "step-rows")
+        done = run(["cmake", "-DTOOL=" + config["rows_tool"], "-DDATA_DIR=" + data,
+                    "-DWORK_DIR=" + os.path.join(work, "work"), "-DTABLE_DIR=" + os.path.join(work, "tables"),
+                    "-P", config["table_step"]])
+        self.assertNotEqual(done.returncode, 0)
+        self.assertIn("%s: 612 records from the 613 data rows of the published %s" % (
+            os.path.join(work, "tables", TABLE), "%dzpallagi.csv" % (YEAR - 2000)), one_line(done.stderr))
+        self.assertFalse(os.path.exists(os.path.join(work, "tables", RECORD)))
+
+
 class TableStepOnce(unittest.TestCase):
     """A build with nothing to do runs the table step once and configures
     nothing again (the step's files are read by no configure step)."""
@@ -426,7 +700,7 @@ class VersionComments(unittest.TestCase):
 
 
 GROUPS = {group.__name__: group
-          for group in (BrokenTables, DamagedTables, PublishedFiles, UnverifiedMarks, TableStepOnce,
+          for group in (BrokenTables, DamagedTables, TableRecords, PublishedFiles, UnverifiedMarks, TableStepOnce,
                         VersionComments)}
 
 
@@ -434,11 +708,11 @@ def main():
     parser = argparse.ArgumentParser()
     for option in ("tool", "tables"):
         parser.add_argument("--" + option, required=True)
-    for option in ("published-tool", "published", "table-step", "build", "work", "exe"):
+    for option in ("published-tool", "rows-tool", "published", "table-step", "build", "work", "exe"):
         parser.add_argument("--" + option)
     parser.add_argument("group", choices=sorted(GROUPS))
     args = parser.parse_args()
-    for name in ("tool", "published_tool", "published", "tables", "table_step", "build", "work", "exe"):
+    for name in ("tool", "published_tool", "rows_tool", "published", "tables", "table_step", "build", "work", "exe"):
         if getattr(args, name) is not None:
             config[name] = os.path.abspath(getattr(args, name))
     if "work" in config:

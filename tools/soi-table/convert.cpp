@@ -299,28 +299,38 @@ bool checkDuplicates(const Conversion& c) {
 
 }  // namespace
 
-int runConvert(int year, const char* csvPath, const char* outPath) {
+bool convertCsv(int year, const char* csvPath, const TableBytesSink& add) {
     Conversion c{csvPath, tableLayout(year), {}, {}, {}, {}, {}, {}, 0};
     const int fd = open(csvPath, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         std::fprintf(stderr, "%s: cannot open: %s\n", csvPath, std::strerror(errno));
-        return 1;
+        return false;
     }
     struct stat info {};
     fstat(fd, &info);
     const bool read = readCsv(c, fd, std::uint64_t(info.st_size));
     close(fd);
-    if (!read) return 1;
+    if (!read) return false;
 
     // Sorting by key, then line, puts a repeated key's first row first.
     std::sort(c.placed.begin(), c.placed.end(), [](const Placed& a, const Placed& b) {
         return a.key != b.key ? a.key < b.key : a.line < b.line;
     });
-    if (!checkDuplicates(c) || !checkPlaces(c)) return 1;
-
-    WholeFileWriter writer;
-    if (!beginWholeFile(writer, outPath)) return 1;
+    if (!checkDuplicates(c) || !checkPlaces(c)) return false;
     for (const Placed& p : c.placed)
-        if (!appendToWholeFile(writer, c.records.data() + p.index * c.layout.recordSize, c.layout.recordSize)) return 1;
-    return finishWholeFile(writer) ? 0 : 1;
+        if (!add(c.records.data() + p.index * c.layout.recordSize, c.layout.recordSize)) return false;
+    return true;
+}
+
+int runConvert(int year, const char* csvPath, const char* outPath) {
+    WholeFileWriter writer;
+    bool begun = false;
+    const bool converted = convertCsv(year, csvPath, [&](const unsigned char* bytes, std::size_t size) {
+        // Begun only once the whole file has been read and found sound, so
+        // that a refused file leaves no trace at outPath.
+        if (!begun && !beginWholeFile(writer, outPath)) return false;
+        begun = true;
+        return appendToWholeFile(writer, bytes, size);
+    });
+    return converted && begun && finishWholeFile(writer) ? 0 : 1;
 }

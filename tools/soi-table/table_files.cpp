@@ -30,6 +30,7 @@ struct OpenedTable {
     std::string path;
     TableRecord record;
     const RecordedTable* entry = nullptr;   // into record; null when unrecorded
+    std::string blockFile;                        // empty when there is none to hold the table to
     const unsigned char* blockHashes = nullptr;   // the block file, mapped
     std::vector<BlockState> blocks;
     std::string damage;
@@ -93,24 +94,30 @@ std::string mapProblem(const MappedTableFile& mapped, const std::string& path) {
     return {};
 }
 
-// What stands between a mapped file and its use: the record's size, its
-// kind of block hashes and their file.
+// What stands between a mapped file and its use: the record's size and its
+// kind of block hashes, and the block file, which holds the table to its
+// hashes whether or not a record lists it.
 std::string recordProblem(OpenedTable& opened, const std::string& folder) {
-    const RecordedTable& entry = *opened.entry;
     const std::uint64_t size = opened.table.recordCount * opened.table.recordSize;
-    if (size != entry.table.size)
-        return opened.path + ": size " + std::to_string(size) + ", but the build wrote " +
-               std::to_string(entry.table.size) + " bytes (" + tableRecordFileName + ")";
-    if (entry.blockScheme != blockScheme())
-        return opened.path + ": " + tableRecordFileName +
-               " holds block hashes of a kind this soi-table does not read (" + entry.blockScheme + ")";
-    const std::string blockPath = folder + "/" + entry.blockFile;
+    if (opened.entry != nullptr) {
+        const RecordedTable& entry = *opened.entry;
+        if (size != entry.table.size)
+            return opened.path + ": size " + std::to_string(size) + ", but the build wrote " +
+                   std::to_string(entry.table.size) + " bytes (" + tableRecordFileName + ")";
+        if (entry.blockScheme != blockScheme())
+            return opened.path + ": " + tableRecordFileName +
+                   " holds block hashes of a kind this soi-table does not read (" + entry.blockScheme + ")";
+    }
+    const std::string blockFile = opened.entry != nullptr ? opened.entry->blockFile : blockFileName(nameOf(opened.path));
+    const std::string blockPath = folder + "/" + blockFile;
     // Mapped rather than read: a lookup reads a few dozen of its hashes,
     // spread over the file, a system call each when read.
     const MappedTableFile hashes = mapTableFile(blockPath.c_str());
+    if (opened.entry == nullptr && hashes.problem == TableFileProblem::noFile) return {};
     const std::uint64_t blockCount = (size + tableBlockSize - 1) / tableBlockSize;
     if (hashes.bytes == nullptr || hashes.size != blockCount * blockHashSize)
         return opened.path + ": damaged: its block hashes " + blockPath + " are missing or of another size";
+    opened.blockFile = blockFile;
     opened.blockHashes = hashes.bytes;
     opened.blocks.assign(blockCount, BlockState::unknown);
     return {};
@@ -134,7 +141,7 @@ TableOpening openTable(const TaxYear& year, const std::string& path, const std::
         opened.entry = recordedTable(opened.record, nameOf(path));
         if (opened.entry != nullptr && opened.entry->year != year.year) opened.entry = nullptr;
         opened.year.origin = tableOrigin(vouchedOrigin(opened.record, opened.entry));
-        if (opened.entry != nullptr) opening.problem = recordProblem(opened, folder);
+        opening.problem = opened.record.problem.empty() ? recordProblem(opened, folder) : opened.record.problem;
     }
     if (!opening.problem.empty()) {
         openedTables.pop_back();
@@ -154,7 +161,7 @@ bool blockMatches(OpenedTable& opened, std::uint64_t block) {
     opened.blocks[block] = intact ? BlockState::intact : BlockState::damaged;
     if (!intact && opened.damage.empty())
         opened.damage = opened.path + ": damaged: bytes " + std::to_string(start) + " to " +
-                        std::to_string(start + length - 1) + " do not match their hashes in " + opened.entry->blockFile;
+                        std::to_string(start + length - 1) + " do not match their hashes in " + opened.blockFile;
     return intact;
 }
 
@@ -182,7 +189,7 @@ bool blockIntact(OpenedTable& opened, std::uint64_t block) {
 }
 
 bool bytesIntact(OpenedTable& opened, std::uint64_t offset, std::uint64_t size) {
-    if (opened.entry == nullptr || size == 0) return true;
+    if (opened.blockHashes == nullptr || size == 0) return true;
     const std::uint64_t tableSize = opened.table.recordCount * opened.table.recordSize;
     if (offset > tableSize || size > tableSize - offset) return false;
     const std::uint64_t first = offset / tableBlockSize;
@@ -220,7 +227,7 @@ bool tableBytesIntact(const TaxYearTable& table, std::uint64_t offset, std::uint
 
 bool wholeTableIntact(const TaxYearTable& table) {
     OpenedTable* opened = openedFor(table);
-    if (opened == nullptr || opened->entry == nullptr) return true;
+    if (opened == nullptr || opened->blockHashes == nullptr) return true;
     for (std::uint64_t block = 0; block < opened->blocks.size(); ++block)
         if (!blockIntact(*opened, block)) return false;
     return true;
@@ -307,6 +314,12 @@ std::string tableDamage(const TaxYearTable& table) {
 const RecordedTable* tableRecordEntry(const TaxYearTable& table) {
     const OpenedTable* opened = openedFor(table);
     return opened != nullptr ? opened->entry : nullptr;
+}
+
+const std::string& tableBlockFile(const TaxYearTable& table) {
+    static const std::string none;
+    const OpenedTable* opened = openedFor(table);
+    return opened != nullptr ? opened->blockFile : none;
 }
 
 const std::string& tablePath(const TaxYearTable& table) {

@@ -22,7 +22,9 @@ struct TableOpening {
 // folder is the build's own, found from where this executable is, and a
 // message about it says where it looked and names --tables. The size must be
 // a whole number of records and, when the folder has a record of the file,
-// the size the build wrote. The origin is what the record says; files of no
+// the size the build wrote; a damaged record is refused whatever table is
+// asked for. The block file beside a table holds it to its hashes, with or
+// without a record. The origin is what the record proves; files of no
 // stated origin count as stand-ins, never as the published statistics.
 // Tables stay open for the run; a year opened twice is the same table.
 TableOpening openYearTable(const TaxYear& year, const std::string& folder);
@@ -32,8 +34,8 @@ TableOpening openYearTable(const TaxYear& year, const std::string& folder);
 TableOpening openTableFile(const TaxYear& year, const std::string& path);
 
 // Whether the blocks that hold bytes [offset, offset + size) of the table
-// match its record. Each block is hashed at most once per run; a table
-// without a record has nothing to hold them to and passes.
+// match their hashes. Each block is hashed at most once per run; a table
+// without block hashes has nothing to hold them to and passes.
 bool tableBytesIntact(const TaxYearTable& table, std::uint64_t offset, std::uint64_t size);
 
 // Every block at once, for the verbs that scan the whole table: a few
@@ -58,6 +60,9 @@ std::string tableDamage(const TaxYearTable& table);
 
 // The table's entry in the record beside it, or null when it has none.
 const RecordedTable* tableRecordEntry(const TaxYearTable& table);
+// The name of the block file that holds the table to its hashes, with or
+// without a record; empty when there is none.
+const std::string& tableBlockFile(const TaxYearTable& table);
 const std::string& tablePath(const TaxYearTable& table);
 
 // Where the figures come from, for a script: "published", "published,

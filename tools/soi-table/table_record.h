@@ -12,9 +12,12 @@
 //   table <TAB> 2023 <TAB> soi2023.bin <TAB> SIZE <TAB> SHA256 <TAB> soi2023.blocks <TAB> xxh3-64/4096
 //   source <TAB> 2023 <TAB> 23zpallagi.csv <TAB> SIZE <TAB> SHA256
 //
-// A record of the first line alone, as earlier builds wrote it, leaves its
-// tables unrecorded, and an unrecorded table counts as a stand-in whatever
-// the first line says: nothing holds it to the file it would vouch for.
+// Each table's origin is what its lines prove: published only when its
+// source is the years table's file by SHA-256 (and size), "published,
+// unverified" for any other source, synthetic without one. The first line
+// must be the weakest of them. A record that breaks any of this, or any
+// line of its form, is damaged: nothing may be read from it, and it is never
+// taken for no record at all.
 
 #include <cstdint>
 #include <string>
@@ -26,7 +29,7 @@ inline constexpr char tableRecordFileName[] = "table-source.txt";
 inline constexpr std::uint64_t tableBlockSize = 4096;
 inline constexpr std::uint64_t blockHashSize = 8;
 
-// Strongest first, as TableOrigin.
+// Strongest first: the weakest of several is the one of the highest value.
 enum class RecordedOrigin { published, publishedUnverified, synthetic };
 
 struct RecordedFile {
@@ -42,12 +45,16 @@ struct RecordedTable {
     std::string blockScheme;  // what the block hashes are, as the writer named it
     bool hasSource = false;
     RecordedFile source;      // the published file it was converted from
+    RecordedOrigin origin = RecordedOrigin::synthetic;   // what its lines prove
 };
 
 struct TableRecord {
-    bool present = false;     // a record file was there to read
+    bool present = false;     // a record file was there
+    // Why the record cannot be used, naming the file and, for a damaged
+    // one, the line: "build/tables/table-source.txt:1: damaged record: ...".
+    std::string problem;
     RecordedOrigin origin = RecordedOrigin::synthetic;
-    std::vector<RecordedTable> tables;
+    std::vector<RecordedTable> tables;   // one a year
 };
 
 TableRecord readTableRecord(const std::string& folder);
@@ -57,8 +64,17 @@ TableRecord readTableRecord(const std::string& folder);
 // Reports on stderr and returns false when it cannot.
 bool writeTableRecord(const std::string& folder, const TableRecord& record);
 
+// Puts a table's entry into the record in place of any earlier one of its
+// year, with the origin its source proves, and the record's first line
+// the weakest of its tables' origins.
+void putRecordedTable(TableRecord& record, RecordedTable table);
+
 // The entry of a table file by its name, or null.
 const RecordedTable* recordedTable(const TableRecord& record, const std::string& fileName);
+
+// Whether a file of this size and SHA-256 is the year's published file, by
+// the years table.
+bool isPublishedFile(const TaxYear& year, std::uint64_t size, const std::string& sha256);
 
 // "soi2023.blocks" for "soi2023.bin".
 std::string blockFileName(const std::string& tableFileName);
@@ -72,7 +88,6 @@ const char* originWord(RecordedOrigin origin);
 const char* sourceFlag(RecordedOrigin origin);
 // What the window and the texts make of it, one for one.
 TableOrigin tableOrigin(RecordedOrigin origin);
-// The origin the record gives a table: synthetic for a table it does not
-// record (entry, or null); of a table with a published source, published
-// only when that source matched the years table.
+// The origin the record gives a table: its own only for a table it records
+// (entry, or null) in a record that is sound, synthetic for any other.
 RecordedOrigin vouchedOrigin(const TableRecord& record, const RecordedTable* entry);

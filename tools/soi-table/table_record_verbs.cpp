@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "convert.h"
 #include "data/table_file_map.h"
 #include "data/tax_year_table.h"
 #include "file_digest.h"
@@ -17,11 +18,6 @@
 // The environment variable that converts a file that is not the published
 // one all the same; the table build and tools/fetch-published.sh read it.
 static constexpr char acceptUnverified[] = "FW_ACCEPT_UNVERIFIED";
-
-static bool isPublishedFile(const TaxYear& year, std::uint64_t size, const std::string& sha256) {
-    const PublishedFile& published = year.published;
-    return published.sha256 != nullptr && sha256 == published.sha256 && (published.size == 0 || size == published.size);
-}
 
 int runVerifyPublished(const TaxYear& year, const char* path) {
     std::string sha256;
@@ -66,44 +62,78 @@ static bool writeBlockFile(const std::string& path, const std::vector<unsigned c
            finishWholeFile(writer);
 }
 
-int runRecordTables(const std::string& folder, const char* publishedFolder) {
+// Whether the CSV converts to the very bytes of the table, compared as they
+// come; false after one message naming the CSV.
+static bool convertsToTable(const TaxYear& year, const std::string& csv, const std::string& tablePath,
+                            const unsigned char* table, std::uint64_t tableSize) {
+    std::uint64_t at = 0;
+    bool same = true;
+    const bool converted = convertCsv(year.year, csv.c_str(), [&](const unsigned char* bytes, std::size_t size) {
+        same = same && size <= tableSize - at && std::memcmp(table + at, bytes, size) == 0;
+        at += size;
+        return true;
+    });
+    if (!converted) return false;
+    if (same && at == tableSize) return true;
+    std::fprintf(stderr, "%s: does not convert to %s (%llu bytes from it, %llu in the table); convert it again\n",
+                 csv.c_str(), tablePath.c_str(), static_cast<unsigned long long>(at),
+                 static_cast<unsigned long long>(tableSize));
+    return false;
+}
+
+// The entry of one year's table in folder, with its block file written; with
+// publishedFolder, the file there it was converted from, proven by
+// converting it again. False after one message.
+static bool recordYear(const TaxYear& year, const std::string& folder, const char* publishedFolder,
+                       RecordedTable& entry) {
+    entry.year = year.year;
+    entry.table.name = tableFileName(year);
+    const std::string path = folder + "/" + entry.table.name;
+    const MappedTableFile mapped = mapTableFile(path.c_str());
+    TaxYearTable table = unloadedTable(year);
+    describeTableBytes(table, mapped.bytes, mapped.size);
+    if (table.recordCount == 0) {
+        std::fprintf(stderr, "%s: no table of %d to record\n", path.c_str(), year.year);
+        return false;
+    }
+    entry.table.size = mapped.size;
+    entry.table.sha256 = sha256Hex(mapped.bytes, mapped.size);
+    entry.blockFile = blockFileName(entry.table.name);
+    entry.blockScheme = blockScheme();
+    if (publishedFolder != nullptr) {
+        const std::string csv = std::string(publishedFolder) + "/" + year.publishedFile;
+        entry.hasSource = true;
+        entry.source.name = year.publishedFile;
+        if (!sha256OfFile(csv.c_str(), entry.source.sha256, entry.source.size)) {
+            std::fprintf(stderr, "%s: cannot read: %s\n", csv.c_str(), std::strerror(errno));
+            return false;
+        }
+        if (isPublishedFile(year, entry.source.size, entry.source.sha256) && year.published.dataRows != 0 &&
+            table.recordCount != year.published.dataRows) {
+            std::fprintf(stderr, "%s: %llu records from the %llu data rows of the published %s\n", path.c_str(),
+                         static_cast<unsigned long long>(table.recordCount),
+                         static_cast<unsigned long long>(year.published.dataRows), year.publishedFile);
+            return false;
+        }
+        if (!convertsToTable(year, csv, path, mapped.bytes, mapped.size)) return false;
+    }
+    return writeBlockFile(folder + "/" + entry.blockFile, blockHashes(mapped.bytes, mapped.size));
+}
+
+int runRecordTables(const std::string& folder, const char* publishedFolder, const TaxYear* onlyYear) {
     TableRecord record;
-    record.origin = publishedFolder != nullptr ? RecordedOrigin::published : RecordedOrigin::synthetic;
-    for (const TaxYear& year : taxYears()) {
-        RecordedTable entry;
-        entry.year = year.year;
-        entry.table.name = tableFileName(year);
-        const std::string path = folder + "/" + entry.table.name;
-        const MappedTableFile mapped = mapTableFile(path.c_str());
-        TaxYearTable table = unloadedTable(year);
-        describeTableBytes(table, mapped.bytes, mapped.size);
-        if (table.recordCount == 0) {
-            std::fprintf(stderr, "%s: no table of %d to record\n", path.c_str(), year.year);
+    if (onlyYear != nullptr) {
+        record = readTableRecord(folder);
+        if (!record.problem.empty()) {
+            std::fprintf(stderr, "%s; record every table again without --year\n", record.problem.c_str());
             return 1;
         }
-        entry.table.size = mapped.size;
-        entry.table.sha256 = sha256Hex(mapped.bytes, mapped.size);
-        entry.blockFile = blockFileName(entry.table.name);
-        entry.blockScheme = blockScheme();
-        if (!writeBlockFile(folder + "/" + entry.blockFile, blockHashes(mapped.bytes, mapped.size))) return 1;
-        if (publishedFolder != nullptr) {
-            const std::string csv = std::string(publishedFolder) + "/" + year.publishedFile;
-            entry.hasSource = true;
-            entry.source.name = year.publishedFile;
-            if (!sha256OfFile(csv.c_str(), entry.source.sha256, entry.source.size)) {
-                std::fprintf(stderr, "%s: cannot read: %s\n", csv.c_str(), std::strerror(errno));
-                return 1;
-            }
-            if (!isPublishedFile(year, entry.source.size, entry.source.sha256)) {
-                record.origin = RecordedOrigin::publishedUnverified;
-            } else if (year.published.dataRows != 0 && table.recordCount != year.published.dataRows) {
-                std::fprintf(stderr, "%s: %llu records from the %llu data rows of the published %s\n", path.c_str(),
-                             static_cast<unsigned long long>(table.recordCount),
-                             static_cast<unsigned long long>(year.published.dataRows), year.publishedFile);
-                return 1;
-            }
-        }
-        record.tables.push_back(entry);
+    }
+    for (const TaxYear& year : taxYears()) {
+        if (onlyYear != nullptr && year.year != onlyYear->year) continue;
+        RecordedTable entry;
+        if (!recordYear(year, folder, publishedFolder, entry)) return 1;
+        putRecordedTable(record, entry);
     }
     return writeTableRecord(folder, record) ? 0 : 1;
 }
@@ -127,11 +157,11 @@ int runTableSource(const std::string& folder) {
         std::fprintf(stderr, "%s: no record of the tables there\n", path.c_str());
         return 1;
     }
-    // The tables together are what the least certain of them is; a record of
-    // no table vouches for none.
-    RecordedOrigin vouched = record.tables.empty() ? RecordedOrigin::synthetic : RecordedOrigin::published;
-    for (const RecordedTable& table : record.tables)
-        vouched = std::max(vouched, vouchedOrigin(record, &table));
+    if (!record.problem.empty()) {
+        std::fprintf(stderr, "%s\n", record.problem.c_str());
+        return 1;
+    }
+    const RecordedOrigin vouched = record.origin;
     const bool standIn = tableOrigin(vouched) == TableOrigin::standIn;
     const std::string origin = sourceFlag(vouched);
     const std::string comments =
@@ -162,7 +192,8 @@ int runVerifyVerb(const VerbArguments& arguments) {
 
 int runRecordVerb(const VerbArguments& arguments) {
     return runRecordTables(tablesFolder(arguments),
-                           arguments.operands.empty() ? nullptr : arguments.operands[0].text.c_str());
+                           arguments.operands.empty() ? nullptr : arguments.operands[0].text.c_str(),
+                           arguments.yearGiven ? arguments.year : nullptr);
 }
 
 int runSourceVerb(const VerbArguments& arguments) { return runTableSource(tablesFolder(arguments)); }

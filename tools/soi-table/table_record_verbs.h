@@ -14,11 +14,14 @@
 int runVerifyPublished(const TaxYear& year, const char* path);
 
 // Writes the record of the tables in folder (table-source.txt and each
-// table's block hashes). With publishedFolder, the tables were converted
-// from the files there: each is recorded with its size and SHA-256, and the
-// tables are "published" when every file is the years table's own,
-// "published, unverified" otherwise. Without it they are stand-ins.
-int runRecordTables(const std::string& folder, const char* publishedFolder);
+// table's block hashes): of every year, or of onlyYear alone in the record
+// there (of the others' entries, none is changed). With publishedFolder, the
+// tables were converted from the files there: each file is converted again
+// and must give its table's very bytes, and is recorded with its size and
+// SHA-256; a table is "published" only when its file is the years table's
+// own, "published, unverified" otherwise. Without it they are stand-ins.
+// 1 after one message naming the file at fault.
+int runRecordTables(const std::string& folder, const char* publishedFolder, const TaxYear* onlyYear);
 
 // The record of the tables in folder as the builds read it, one fact a line,
 // tab-separated: "origin" (published, "published, unverified" or
@@ -27,7 +30,7 @@ int runRecordTables(const std::string& folder, const char* publishedFolder);
 // "record" (the file read, for a build to depend on); then for each table
 // "table" NAME SIZE SHA256 BLOCK_FILE and, where it was converted from a
 // published file, "published" NAME SIZE SHA256, for a release to list. Exit 1 with
-// a message when the folder has no record.
+// a message when the folder has no record or a damaged one.
 int runTableSource(const std::string& folder);
 
 // Their rows of the verb table.

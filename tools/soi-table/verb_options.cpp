@@ -268,7 +268,8 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
 
     out.spanish = (given & optionSpanish) != 0;
     out.year = &latestTaxYear();
-    if ((given & optionYear) != 0) {
+    out.yearGiven = (given & optionYear) != 0;
+    if (out.yearGiven) {
         const TaxYear* year = findTaxYear(knownYear(yearText.c_str()));
         if (year != nullptr)
             out.year = year;

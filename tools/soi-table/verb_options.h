@@ -64,6 +64,7 @@ struct Operand {
 
 struct VerbArguments {
     const TaxYear* year = nullptr;   // the given one, or the latest
+    bool yearGiven = false;          // by --year
     std::string tables;              // empty: the build's folder
     AnalysisMeasure measure;         // of --measure in the year: a column, the derived average or a ratio
     std::int32_t band = 0;           // of --band: 1 to 6; 0 when not given

@@ -159,8 +159,12 @@ static constexpr VerbRule verbs[] = {
      optionYear, {}, "", verifyOperands, "", "verify --year 2022 data/soi/22zpallagi.csv", runVerifyVerb},
     {"record",
      "Writes the record of the tables in the folder: table-source.txt, with each table's size and\n"
-     "SHA-256 and the published files it was converted from, and each table's block hashes.",
-     optionTables, 0, {}, "", recordOperands, "", "record --tables build/tables data/soi", runRecordVerb},
+     "SHA-256 and the published files it was converted from, and each table's block hashes; with\n"
+     "--year, of that year's table alone, the others' entries kept.",
+     optionTables | optionYear, 0, {}, "", recordOperands,
+     "Each published file is converted again and must give its table's very bytes; a table is\n"
+     "published only when its file has the SHA-256 of the years table.\n",
+     "record --tables build/tables data/soi", runRecordVerb},
     {"source",
      "Where the tables come from, as their record says, one tab-separated fact a line: origin,\n"
      "stand-in (1 or 0), comments (as the version block carries them), the table files it\n"
