@@ -14,6 +14,7 @@ static constexpr RecordedOrigin origins[] = {RecordedOrigin::published, Recorded
                                              RecordedOrigin::synthetic};
 static constexpr char tableTag[] = "table";
 static constexpr char sourceTag[] = "source";
+static constexpr char commitTag[] = "commit";
 
 const char* originWord(RecordedOrigin origin) { return originWords[static_cast<int>(origin)]; }
 
@@ -97,8 +98,8 @@ static bool readNumber(const std::string& text, std::uint64_t& value) {
     return true;
 }
 
-static bool isSha256(const std::string& text) {
-    return text.size() == 64 &&
+static bool isLowerHex(const std::string& text, std::size_t digits) {
+    return text.size() == digits &&
            std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
@@ -126,7 +127,7 @@ static std::string readFileFields(const std::vector<std::string>& fields, Record
     file.name = fields[2];
     file.sha256 = fields[4];
     if (!readNumber(fields[3], file.size) || file.size == 0) return "the size is not a number of bytes";
-    if (!isSha256(file.sha256)) return "the SHA-256 is not 64 lower-case hexadecimal digits";
+    if (!isLowerHex(file.sha256, 64)) return "the SHA-256 is not 64 lower-case hexadecimal digits";
     return {};
 }
 
@@ -173,6 +174,13 @@ static std::string readSourceLine(RecordReading& reading, const std::vector<std:
         return "the published file of " + std::to_string(year->year) + " is " + year->publishedFile;
     tables[i].hasSource = true;
     reading.sourceLines[i] = line;
+    return {};
+}
+
+static std::string readCommitLine(TableRecord& record, const std::vector<std::string>& fields) {
+    if (!record.commit.empty()) return "a second commit";
+    if (!isLowerHex(fields[1], 40)) return "the commit is not 40 lower-case hexadecimal digits";
+    record.commit = fields[1];
     return {};
 }
 
@@ -245,6 +253,8 @@ TableRecord readTableRecord(const std::string& folder) {
             problem = readTableLine(reading, fields, line);
         else if (fields.size() == 5 && fields[0] == sourceTag)
             problem = readSourceLine(reading, fields, line);
+        else if (fields.size() == 2 && fields[0] == commitTag)
+            problem = readCommitLine(record, fields);
         if (!problem.empty()) return damaged(line, problem);
     }
     if (!originRead) return damaged(1, "empty");
@@ -276,6 +286,7 @@ static std::string recordText(const TableRecord& record) {
                 table.blockScheme + "\n";
         if (table.hasSource) text += std::string(sourceTag) + "\t" + year + "\t" + fileFields(table.source) + "\n";
     }
+    if (!record.commit.empty()) text += std::string(commitTag) + "\t" + record.commit + "\n";
     return text;
 }
 

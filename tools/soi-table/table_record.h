@@ -11,6 +11,7 @@
 //   published                       (or "published, unverified", or "synthetic")
 //   table <TAB> 2023 <TAB> soi2023.bin <TAB> SIZE <TAB> SHA256 <TAB> soi2023.blocks <TAB> xxh3-64/4096
 //   source <TAB> 2023 <TAB> 23zpallagi.csv <TAB> SIZE <TAB> SHA256
+//   commit <TAB> COMMIT             (a release's record alone: the sources' full commit id)
 //
 // Each table's origin is what its lines prove: published only when its
 // source is the years table's file by SHA-256 (and size), "published,
@@ -55,6 +56,7 @@ struct TableRecord {
     std::string problem;
     RecordedOrigin origin = RecordedOrigin::synthetic;
     std::vector<RecordedTable> tables;   // one a year
+    std::string commit;                  // of a release's tables; empty otherwise
 };
 
 TableRecord readTableRecord(const std::string& folder);
