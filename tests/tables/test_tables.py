@@ -508,6 +508,71 @@ class PublishedFiles(unittest.TestCase):
         self.assertIn('"origin": "published, unverified"', done.stdout)
         self.assertEqual(done.stderr, "")
 
+    def published_data(self, name, names=None):
+        data = fresh(name)
+        for file in names or sorted(os.listdir(config["published"])):
+            shutil.copy(os.path.join(config["published"], file), data)
+        shutil.rmtree(os.path.join(config["work"], "step-" + name), ignore_errors=True)
+        return data
+
+    def test_one_years_file_alone_stops_the_build(self):
+        first, second = sorted(os.listdir(config["published"]))
+        data = self.published_data("one-file", [first])
+        done, tables = self.table_step("one-file", data)
+        self.assertNotEqual(done.returncode, 0)
+        message = ("%s is missing, while %s is there: fetch the published files with tools/fetch-published.sh, or "
+                   "remove %s to build synthetic stand-in tables instead." % (
+                       os.path.join(data, second), os.path.join(data, first), os.path.join(data, first)))
+        self.assertIn(message, one_line(done.stderr))
+        self.assertEqual(done.stderr.count("CMake Error"), 1, done.stderr)
+        self.assertFalse(os.path.exists(tables) and any(name.endswith(".bin") for name in os.listdir(tables)))
+
+    def test_a_record_changed_alone_has_its_tables_checked_again(self):
+        data = self.published_data("record-changed")
+        done, tables = self.table_step("record-changed", data)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = record_lines(tables)
+        table = next(fields for fields in lines if fields[0] == "table" and fields[2] == TABLE)
+        made = table[4]
+        table[4] = "0" * 64
+        with open(os.path.join(tables, RECORD), "w") as f:
+            f.write(text_of(lines))
+        done, _ = self.table_step("record-changed", data)
+        self.assertNotEqual(done.returncode, 0)
+        self.assertIn("%s: SHA-256 %s, but %s records %s" % (os.path.join(tables, TABLE), made, RECORD, "0" * 64),
+                      one_line(done.stderr))
+        self.assertFalse(os.path.exists(os.path.join(tables, TABLE)), "a table that fails is not left to embed")
+        done, _ = self.table_step("record-changed", data)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(record_lines(tables), [["published"]] + lines[1:3] + [table[:4] + [made] + table[5:]] +
+                         lines[4:])
+
+    def test_a_damaged_record_is_made_again_by_the_next_build(self):
+        data = self.published_data("record-damaged")
+        done, tables = self.table_step("record-damaged", data)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        made = record_lines(tables)
+        with open(os.path.join(tables, RECORD), "w") as f:
+            f.write(text_of([["synthetic"]] + made[1:]))
+        done, _ = self.table_step("record-damaged", data)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("%s:1: damaged record: it says \"synthetic\", but its lines prove \"published\" Making every "
+                      "table and its record again." % os.path.join(tables, RECORD), one_line(done.stderr))
+        self.assertEqual(record_lines(tables), made)
+
+    def test_a_published_file_is_recorded_only_with_all_its_rows(self):
+        # A years table that counts one row more in the latest year's file than
+        # the file (whose checksum it knows) converts to.
+        data = self.published_data("rows")
+        work = os.path.join(config["work"], "step-rows")
+        done = run(["cmake", "-DTOOL=" + config["rows_tool"], "-DDATA_DIR=" + data,
+                    "-DWORK_DIR=" + os.path.join(work, "work"), "-DTABLE_DIR=" + os.path.join(work, "tables"),
+                    "-P", config["table_step"]])
+        self.assertNotEqual(done.returncode, 0)
+        self.assertIn("%s: 612 records from the 613 data rows of the published %s" % (
+            os.path.join(work, "tables", TABLE), "%dzpallagi.csv" % (YEAR - 2000)), one_line(done.stderr))
+        self.assertFalse(os.path.exists(os.path.join(work, "tables", RECORD)))
+
 
 UNVERIFIED_FIELD = "Unverified files, not confirmed IRS SOI"
 UNVERIFIED_NOTE = "soi-table: tables from unverified files, not confirmed IRS figures\n"
@@ -603,72 +668,6 @@ class UnverifiedMarks(unittest.TestCase):
                 root = ElementTree.fromstring(done.stdout)
                 texts = [element.text for element in root.iter("{http://www.w3.org/2000/svg}text")]
                 self.assertIn(subtitle, texts)
-
-
-    def published_data(self, name, names=None):
-        data = fresh(name)
-        for file in names or sorted(os.listdir(config["published"])):
-            shutil.copy(os.path.join(config["published"], file), data)
-        shutil.rmtree(os.path.join(config["work"], "step-" + name), ignore_errors=True)
-        return data
-
-    def test_one_years_file_alone_stops_the_build(self):
-        first, second = sorted(os.listdir(config["published"]))
-        data = self.published_data("one-file", [first])
-        done, tables = self.table_step("one-file", data)
-        self.assertNotEqual(done.returncode, 0)
-        message = ("%s is missing, while %s is there: fetch the published files with tools/fetch-published.sh, or "
-                   "remove %s to build synthetic stand-in tables instead." % (
-                       os.path.join(data, second), os.path.join(data, first), os.path.join(data, first)))
-        self.assertIn(message, one_line(done.stderr))
-        self.assertEqual(done.stderr.count("CMake Error"), 1, done.stderr)
-        self.assertFalse(os.path.exists(tables) and any(name.endswith(".bin") for name in os.listdir(tables)))
-
-    def test_a_record_changed_alone_has_its_tables_checked_again(self):
-        data = self.published_data("record-changed")
-        done, tables = self.table_step("record-changed", data)
-        self.assertEqual(done.returncode, 0, done.stderr)
-        lines = record_lines(tables)
-        table = next(fields for fields in lines if fields[0] == "table" and fields[2] == TABLE)
-        made = table[4]
-        table[4] = "0" * 64
-        with open(os.path.join(tables, RECORD), "w") as f:
-            f.write(text_of(lines))
-        done, _ = self.table_step("record-changed", data)
-        self.assertNotEqual(done.returncode, 0)
-        self.assertIn("%s: SHA-256 %s, but %s records %s" % (os.path.join(tables, TABLE), made, RECORD, "0" * 64),
-                      one_line(done.stderr))
-        self.assertFalse(os.path.exists(os.path.join(tables, TABLE)), "a table that fails is not left to embed")
-        done, _ = self.table_step("record-changed", data)
-        self.assertEqual(done.returncode, 0, done.stderr)
-        self.assertEqual(record_lines(tables), [["published"]] + lines[1:3] + [table[:4] + [made] + table[5:]] +
-                         lines[4:])
-
-    def test_a_damaged_record_is_made_again_by_the_next_build(self):
-        data = self.published_data("record-damaged")
-        done, tables = self.table_step("record-damaged", data)
-        self.assertEqual(done.returncode, 0, done.stderr)
-        made = record_lines(tables)
-        with open(os.path.join(tables, RECORD), "w") as f:
-            f.write(text_of([["synthetic"]] + made[1:]))
-        done, _ = self.table_step("record-damaged", data)
-        self.assertEqual(done.returncode, 0, done.stderr)
-        self.assertIn("%s:1: damaged record: it says \"synthetic\", but its lines prove \"published\" Making every "
-                      "table and its record again." % os.path.join(tables, RECORD), one_line(done.stderr))
-        self.assertEqual(record_lines(tables), made)
-
-    def test_a_published_file_is_recorded_only_with_all_its_rows(self):
-        # A years table that counts one row more in the latest year's file than
-        # the file (whose checksum it knows) converts to.
-        data = self.published_data("rows")
-        work = os.path.join(config["work"], "step-rows")
-        done = run(["cmake", "-DTOOL=" + config["rows_tool"], "-DDATA_DIR=" + data,
-                    "-DWORK_DIR=" + os.path.join(work, "work"), "-DTABLE_DIR=" + os.path.join(work, "tables"),
-                    "-P", config["table_step"]])
-        self.assertNotEqual(done.returncode, 0)
-        self.assertIn("%s: 612 records from the 613 data rows of the published %s" % (
-            os.path.join(work, "tables", TABLE), "%dzpallagi.csv" % (YEAR - 2000)), one_line(done.stderr))
-        self.assertFalse(os.path.exists(os.path.join(work, "tables", RECORD)))
 
 
 class TableStepOnce(unittest.TestCase):
