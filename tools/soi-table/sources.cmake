@@ -3,7 +3,7 @@
 # fuzz targets build just these.
 set(SOI_TABLE_FILE_SOURCES
   convert.cpp check.cpp check_rules.cpp check_figures.cpp table_rules.cpp table_layout.cpp whole_file.cpp ascii_text.cpp
-  table_files.cpp blocks_ahead.cpp table_record.cpp table_record_check.cpp)
+  shown_text.cpp utf8_text.cpp table_files.cpp blocks_ahead.cpp table_record.cpp table_record_check.cpp)
 list(TRANSFORM SOI_TABLE_FILE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 
 # The record's hashes (file_digest.h), a library of their own made once,
@@ -31,7 +31,7 @@ set(SOI_TABLE_SOURCES
   comparison_verbs.cpp analysis_verbs.cpp analysis_output.cpp table_source.cpp show.cpp
   synth.cpp synth_year_facts.cpp synth_geography.cpp synth_columns.cpp synth_value_model.cpp synth_state.cpp synth_csv.cpp
   table_record_verbs.cpp
-  plain_output.cpp utf8_text.cpp standard_output.cpp
+  plain_output.cpp standard_output.cpp
   comparison_chart.cpp ranking_chart.cpp)
 list(TRANSFORM SOI_TABLE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 list(APPEND SOI_TABLE_SOURCES ${SOI_TABLE_FILE_SOURCES} ${SOI_TABLE_ANALYSIS_SOURCES})

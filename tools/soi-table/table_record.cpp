@@ -1,6 +1,7 @@
 #include "table_record.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "whole_file.h"
@@ -34,10 +35,16 @@ std::string blockFileName(const std::string& tableFileName) {
 
 // The whole of a small file, or false when it cannot be read. POSIX reads: a
 // compare reads this on every run, and a stream would cost it more than the
-// lookups.
+// lookups. A FIFO in its place is opened without waiting for a writer, and
+// refused.
 static bool readSmallFile(const std::string& path, std::string& text) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return false;
+    }
     char buffer[4096];
     ssize_t got = 0;
     while ((got = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(got));
