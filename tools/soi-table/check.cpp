@@ -6,8 +6,8 @@
 #include "check_figures.h"
 #include "check_rules.h"
 #include "data/table_format.h"
-#include "table_files.h"
 #include "shown_text.h"
+#include "table_files.h"
 #include "table_layout.h"
 #include "table_record_check.h"
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "ascii_text.h"
+#include "data/table_format.h"
 #include "shown_text.h"
 #include "stream_operand.h"
-#include "data/table_format.h"
 #include "table_layout.h"
 #include "table_rules.h"
 #include "whole_file.h"
@@ -264,7 +264,8 @@ bool readCsv(Conversion& c, int fd, std::uint64_t fileSize) {
         held = std::size_t(limit - p);
         std::memmove(buffer.data(), p, held);
         if (showProgress)
-            std::fprintf(stderr, "\rconverting %s: %3d%%", c.shownName.c_str(), int(consumed * 100 / std::max<std::uint64_t>(fileSize, 1)));
+            std::fprintf(stderr, "\rconverting %s: %3d%%", c.shownName.c_str(),
+                         int(consumed * 100 / std::max<std::uint64_t>(fileSize, 1)));
     }
     if (showProgress) std::fputc('\n', stderr);
     if (!headerRead) {

@@ -8,8 +8,8 @@
 #include "data/table_file_map.h"
 #include "data/tax_year_table.h"
 #include "file_digest.h"
-#include "table_files.h"
 #include "shown_text.h"
+#include "table_files.h"
 #include "table_record.h"
 #include "whole_file.h"
 #include "verb_options.h"
@@ -26,13 +26,14 @@ static bool isPublishedFile(const TaxYear& year, std::uint64_t size, const std::
 int runVerifyPublished(const TaxYear& year, const char* path) {
     std::string sha256;
     std::uint64_t size = 0;
+    const std::string shown = shownInputPath(path);
     if (!sha256OfFile(path, sha256, size)) {
-        std::fprintf(stderr, "%s: cannot read: %s\n", shownInputPath(path).c_str(), std::strerror(errno));
+        std::fprintf(stderr, "%s: cannot read: %s\n", shown.c_str(), std::strerror(errno));
         return 1;
     }
     const PublishedFile& published = year.published;
     if (isPublishedFile(year, size, sha256)) {
-        std::printf("%s: the published %s of %d, %llu bytes, SHA-256 %s\n", shownInputPath(path).c_str(), year.publishedFile, year.year,
+        std::printf("%s: the published %s of %d, %llu bytes, SHA-256 %s\n", shown.c_str(), year.publishedFile, year.year,
                     static_cast<unsigned long long>(size), sha256.c_str());
         return 0;
     }
@@ -41,7 +42,7 @@ int runVerifyPublished(const TaxYear& year, const char* path) {
     std::fprintf(stderr,
                  "%s is not the published %s of %d: it has SHA-256 %s and %llu bytes, the published file %s. "
                  "Remove it to build stand-in tables, or set %s=1 to convert it anyway as published, unverified.\n",
-                 shownInputPath(path).c_str(), year.publishedFile, year.year, sha256.c_str(), static_cast<unsigned long long>(size),
+                 shown.c_str(), year.publishedFile, year.year, sha256.c_str(), static_cast<unsigned long long>(size),
                  expected.c_str(), acceptUnverified);
     return 1;
 }
@@ -97,8 +98,8 @@ int runRecordTables(const std::string& folder, const char* publishedFolder) {
             if (!isPublishedFile(year, entry.source.size, entry.source.sha256)) {
                 record.origin = RecordedOrigin::publishedUnverified;
             } else if (year.published.dataRows != 0 && table.recordCount != year.published.dataRows) {
-                std::fprintf(stderr, "%s: %llu records from the %llu data rows of the published %s\n", shownPath(path).c_str(),
-                             static_cast<unsigned long long>(table.recordCount),
+                std::fprintf(stderr, "%s: %llu records from the %llu data rows of the published %s\n",
+                             shownPath(path).c_str(), static_cast<unsigned long long>(table.recordCount),
                              static_cast<unsigned long long>(year.published.dataRows), year.publishedFile);
                 return 1;
             }

@@ -135,10 +135,12 @@ static std::string readOperand(OperandKind kind, const TaxYear& year, Operand& o
     case OperandKind::inputFile:
     case OperandKind::outputFile: return {};
     case OperandKind::tableFile:
-        if (isStandardStream(operand.text)) return "a table is read in place from its file, never from standard input (-)";
+        if (isStandardStream(operand.text))
+            return "a table is read in place from its file, never from standard input (-)";
         return {};
     case OperandKind::tableOutput:
-        if (isStandardStream(operand.text)) return "a table is written to a file of its own, never to standard output (-)";
+        if (isStandardStream(operand.text))
+            return "a table is written to a file of its own, never to standard output (-)";
         return {};
     case OperandKind::folder:
         if (isStandardStream(operand.text)) return noFolderProblem;

@@ -79,14 +79,16 @@ static constexpr OperandRule showOperands[] = {
      "of the record, one \"CODE value\" a line"},
 };
 static constexpr OperandRule verifyOperands[] = {
-    {"FILE.csv", "", OperandKind::inputFile, false, "a file that should be the year's published CSV; - for standard input"},
+    {"FILE.csv", "", OperandKind::inputFile, false,
+     "a file that should be the year's published CSV; - for standard input"},
 };
 static constexpr OperandRule recordOperands[] = {
     {"PUBLISHED_DIR", "", OperandKind::folder, true,
      "the folder of the published files the tables were converted from; without it they are stand-ins"},
 };
 static constexpr OperandRule synthOperands[] = {
-    {"OUT.csv", "", OperandKind::outputFile, false, "the file to write, in the published layout; - for standard output"},
+    {"OUT.csv", "", OperandKind::outputFile, false,
+     "the file to write, in the published layout; - for standard output"},
 };
 
 static constexpr OutputFormat analysisFormats[] = {OutputFormat::text, OutputFormat::csv, OutputFormat::json};
