@@ -100,6 +100,11 @@ std::string takeCaptured(int fd, std::FILE* stream) {
 }
 
 void setUp() {
+    // First, so that no folder opened below can be given the number of a
+    // closed standard input.
+    const int empty = open("/dev/null", O_RDONLY);
+    if (empty < 0 || dup2(empty, STDIN_FILENO) < 0) fuzzFailed("cannot empty the tool's input");
+    if (empty != STDIN_FILENO) close(empty);
     char self[PATH_MAX + 1] = {};
     if (readlink("/proc/self/exe", self, PATH_MAX) <= 0) fuzzFailed("cannot find the target");
     const std::filesystem::path folder = std::filesystem::path(self).parent_path() / FW_TABLE_DIR_FROM_TOOL;
@@ -109,9 +114,6 @@ void setUp() {
     tableFolder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     startFolder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (tableFolder < 0 || startFolder < 0) fuzzFailed("cannot open the folders");
-    const int empty = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (empty < 0 || dup2(empty, STDIN_FILENO) < 0) fuzzFailed("cannot empty the tool's input");
-    close(empty);
     useNeutralFormatting();
     // Unless the run already keeps its own copy of the error stream for the
     // sanitizers' reports, keep one before the stream is captured.
