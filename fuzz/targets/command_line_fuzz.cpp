@@ -4,8 +4,9 @@
 // with 0; a usage error is one line naming it and one line saying where help
 // is. The tables it finds are small sound ones of every year, written once
 // beside the target in the folder it runs in; words with a "/" become "." so
-// that it reads nothing else. Writing a stand-in CSV (synth) takes a second
-// and a hundred megabytes, so synth is replaced by a stand-in that refuses.
+// that it reads nothing else, and standard input is empty. Writing a stand-in
+// CSV (synth) takes a second and a hundred megabytes, so synth is replaced by
+// a stand-in that refuses as any verb does, with one line saying why.
 #include <fcntl.h>
 #include <sanitizer/common_interface_defs.h>
 #include <sys/mman.h>
@@ -28,7 +29,10 @@
 #include "synth.h"
 #include "locale/language.h"
 
-int runSynth(int, const char*) { return 1; }
+int runSynth(int, const char*) {
+    std::fputs("soi-table synth: no stand-in CSV in this fuzz target\n", stderr);
+    return 1;
+}
 
 namespace {
 
@@ -96,6 +100,11 @@ std::string takeCaptured(int fd, std::FILE* stream) {
 }
 
 void setUp() {
+    // First, so that no folder opened below can be given the number of a
+    // closed standard input.
+    const int empty = open("/dev/null", O_RDONLY);
+    if (empty < 0 || dup2(empty, STDIN_FILENO) < 0) fuzzFailed("cannot empty the tool's input");
+    if (empty != STDIN_FILENO) close(empty);
     char self[PATH_MAX + 1] = {};
     if (readlink("/proc/self/exe", self, PATH_MAX) <= 0) fuzzFailed("cannot find the target");
     const std::filesystem::path folder = std::filesystem::path(self).parent_path() / FW_TABLE_DIR_FROM_TOOL;

@@ -99,7 +99,7 @@ int convertCapturing(Workspace& w, int year, std::string& messages) {
     std::fflush(stderr);
     const int saved = dup(2);
     dup2(w.captureFd, 2);
-    const int status = runConvert(year, w.csvPath.c_str(), w.outPath.c_str());
+    const int status = runConvert(year, w.csvPath.c_str(), w.outPath.c_str(), false);
     std::fflush(stderr);
     dup2(saved, 2);
     close(saved);

@@ -9,7 +9,7 @@
 #include <string>
 
 // A missing file is told apart from a missing folder only once it is known to
-// be missing, so the common path costs one open and one fstat.
+// be missing, so the common path costs one stat, one open and one fstat.
 static TableFileProblem missingFileProblem(const char* path, int openError) {
     if (openError == ENOTDIR) return TableFileProblem::notAFolder;
     if (openError != ENOENT) return TableFileProblem::unreadable;
@@ -24,7 +24,21 @@ static TableFileProblem missingFileProblem(const char* path, int openError) {
 
 MappedTableFile mapTableFile(const char* path) {
     MappedTableFile mapped;
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Opening a FIFO waits for a writer for ever, and opening a device can do
+    // anything: only what is a regular file when looked at is opened, and
+    // without waiting, should another kind of file take its place between the
+    // look and the open.
+    struct stat seen {};
+    if (stat(path, &seen) != 0) {
+        mapped.error = errno;
+        mapped.problem = missingFileProblem(path, mapped.error);
+        return mapped;
+    }
+    if (!S_ISREG(seen.st_mode)) {
+        mapped.problem = TableFileProblem::notRegularFile;
+        return mapped;
+    }
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         mapped.error = errno;
         mapped.problem = missingFileProblem(path, mapped.error);

@@ -14,5 +14,6 @@ struct MappedTableFile {
 };
 
 // Maps a whole file read-only for the life of the process; the one way every
-// reader of a table file opens it.
+// reader of a table file opens it. What is not a regular file (a folder, a
+// FIFO, a device, a socket) is refused before it is opened.
 MappedTableFile mapTableFile(const char* path);

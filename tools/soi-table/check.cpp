@@ -6,6 +6,7 @@
 #include "check_figures.h"
 #include "check_rules.h"
 #include "data/table_format.h"
+#include "shown_text.h"
 #include "table_files.h"
 #include "table_layout.h"
 #include "table_record_check.h"
@@ -22,7 +23,8 @@ int runCheck(int year, const char* tablePath) {
     bool intact = true;
     const std::string checksum = checkTableRecord(table, intact);
     if (!intact) return 1;
-    const int rules = checkTableBytes(year, tablePath, table.records, table.recordCount * table.recordSize);
+    const int rules =
+        checkTableBytes(year, shownPath(tablePath).c_str(), table.records, table.recordCount * table.recordSize);
     if (rules == 0) std::printf("%s\n", checksum.c_str());
     return rules;
 }

@@ -14,6 +14,8 @@
 
 #include "ascii_text.h"
 #include "data/table_format.h"
+#include "shown_text.h"
+#include "stream_operand.h"
 #include "table_layout.h"
 #include "table_rules.h"
 #include "whole_file.h"
@@ -32,7 +34,7 @@ struct Placed {
 };
 
 struct Conversion {
-    const char* path;
+    std::string shownName;   // of the CSV, as messages name it
     TaxYearTable layout;
     std::vector<std::int32_t> roles;     // by CSV column
     std::vector<std::string> names;      // header names, for messages
@@ -48,9 +50,9 @@ void report(const Conversion& c, std::uint64_t line, std::size_t column, const c
 
 void report(const Conversion& c, std::uint64_t line, std::size_t column, const char* format, ...) {
     if (column > 0)
-        std::fprintf(stderr, "%s:%llu:%zu: ", c.path, static_cast<unsigned long long>(line), column);
+        std::fprintf(stderr, "%s:%llu:%zu: ", c.shownName.c_str(), static_cast<unsigned long long>(line), column);
     else
-        std::fprintf(stderr, "%s:%llu: ", c.path, static_cast<unsigned long long>(line));
+        std::fprintf(stderr, "%s:%llu: ", c.shownName.c_str(), static_cast<unsigned long long>(line));
     va_list args;
     va_start(args, format);
     std::vfprintf(stderr, format, args);
@@ -262,7 +264,8 @@ bool readCsv(Conversion& c, int fd, std::uint64_t fileSize) {
         held = std::size_t(limit - p);
         std::memmove(buffer.data(), p, held);
         if (showProgress)
-            std::fprintf(stderr, "\rconverting %s: %3d%%", c.path, int(consumed * 100 / std::max<std::uint64_t>(fileSize, 1)));
+            std::fprintf(stderr, "\rconverting %s: %3d%%", c.shownName.c_str(),
+                         int(consumed * 100 / std::max<std::uint64_t>(fileSize, 1)));
     }
     if (showProgress) std::fputc('\n', stderr);
     if (!headerRead) {
@@ -297,18 +300,52 @@ bool checkDuplicates(const Conversion& c) {
     return false;
 }
 
+// Whether the file at the output already is a table of the year: a whole
+// number of its records, the first of them under a key of a state and a band.
+bool holdsTable(const TaxYearTable& layout, const char* path, const struct stat& info) {
+    if (!S_ISREG(info.st_mode) || info.st_size <= 0 || std::uint64_t(info.st_size) % layout.recordSize != 0)
+        return false;
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    unsigned char key[sizeof(RecordKey)] = {};
+    const bool read = pread(fd, key, sizeof key, 0) == ssize_t(sizeof key);
+    close(fd);
+    if (!read) return false;
+    const DecodedKey k = decodeRecordKey(readRecordKey(key));
+    return keyOrderStateIndex(k) >= 0 && k.band >= 1 && k.band <= bandCount;
+}
+
+// Why the table may not go to outPath, or empty. A missing output, or one
+// that cannot be looked at, is for the writer to make or to report.
+std::string outputProblem(const TaxYearTable& layout, int csv, const char* outPath, bool force) {
+    struct stat out {}, in {};
+    if (stat(outPath, &out) != 0) return {};
+    if (fstat(csv, &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+        return shownPath(outPath) + ": is the CSV being converted; name another file for the table";
+    if (!force && !holdsTable(layout, outPath, out))
+        return shownPath(outPath) + ": not a table of " + std::to_string(layout.year.year) +
+               ", left as it is (--force writes the table over it)";
+    return {};
+}
+
 }  // namespace
 
-bool convertCsv(int year, const char* csvPath, const TableBytesSink& add) {
-    Conversion c{csvPath, tableLayout(year), {}, {}, {}, {}, {}, {}, 0};
-    const int fd = open(csvPath, O_RDONLY | O_CLOEXEC);
+bool convertCsv(int year, const char* csvPath, const TableBytesSink& add, const CsvOpened& opened) {
+    Conversion c{shownInputPath(csvPath), tableLayout(year), {}, {}, {}, {}, {}, {}, 0};
+    const int fd = openInputFile(csvPath);
     if (fd < 0) {
-        std::fprintf(stderr, "%s: cannot open: %s\n", csvPath, std::strerror(errno));
+        std::fprintf(stderr, "%s: cannot open: %s\n", c.shownName.c_str(), std::strerror(errno));
+        return false;
+    }
+    const std::string refused = opened ? opened(c.layout, fd) : std::string();
+    if (!refused.empty()) {
+        close(fd);
+        std::fprintf(stderr, "%s\n", refused.c_str());
         return false;
     }
     struct stat info {};
     fstat(fd, &info);
-    const bool read = readCsv(c, fd, std::uint64_t(info.st_size));
+    const bool read = readCsv(c, fd, S_ISREG(info.st_mode) ? std::uint64_t(info.st_size) : 0);
     close(fd);
     if (!read) return false;
 
@@ -322,15 +359,17 @@ bool convertCsv(int year, const char* csvPath, const TableBytesSink& add) {
     return true;
 }
 
-int runConvert(int year, const char* csvPath, const char* outPath) {
+int runConvert(int year, const char* csvPath, const char* outPath, bool force) {
     WholeFileWriter writer;
     bool begun = false;
-    const bool converted = convertCsv(year, csvPath, [&](const unsigned char* bytes, std::size_t size) {
+    const auto add = [&](const unsigned char* bytes, std::size_t size) {
         // Begun only once the whole file has been read and found sound, so
         // that a refused file leaves no trace at outPath.
         if (!begun && !beginWholeFile(writer, outPath)) return false;
         begun = true;
         return appendToWholeFile(writer, bytes, size);
-    });
+    };
+    const auto outputFree = [&](const TaxYearTable& layout, int csv) { return outputProblem(layout, csv, outPath, force); };
+    const bool converted = convertCsv(year, csvPath, add, outputFree);
     return converted && begun && finishWholeFile(writer) ? 0 : 1;
 }

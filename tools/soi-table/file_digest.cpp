@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "block_hash_avx2.h"
+#include "stream_operand.h"
 
 static std::string hexText(const unsigned char* bytes, std::size_t size) {
     static constexpr char digits[] = "0123456789abcdef";
@@ -35,7 +36,7 @@ std::string sha256Hex(const unsigned char* bytes, std::uint64_t size) {
 }
 
 bool sha256OfFile(const char* path, std::string& hex, std::uint64_t& size) {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = openInputFile(path);
     if (fd < 0) return false;
     sha256_ctx context;
     sha256_init(&context);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/table_format.h"
+#include "shown_text.h"
 #include "table_files.h"
 #include "table_layout.h"
 #include "locale/utf8_text.h"
@@ -28,8 +29,8 @@ int runShow(const VerbArguments& arguments) {
         return 1;
     }
     if (values == nullptr) {
-        std::fprintf(stderr, "%s: no record for %s %05d band %d\n", tablePath, utf8FromUtf16(abbreviation).c_str(),
-                     int(zipNumber), int(bandNumber));
+        std::fprintf(stderr, "%s: no record for %s %05d band %d\n", shownPath(tablePath).c_str(),
+                     utf8FromUtf16(abbreviation).c_str(), int(zipNumber), int(bandNumber));
         return 1;
     }
     if (arguments.operands.size() > code) {

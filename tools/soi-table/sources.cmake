@@ -3,7 +3,7 @@
 # fuzz targets build just these.
 set(SOI_TABLE_FILE_SOURCES
   convert.cpp check.cpp check_rules.cpp check_figures.cpp table_rules.cpp table_layout.cpp whole_file.cpp ascii_text.cpp
-  table_files.cpp blocks_ahead.cpp table_record.cpp table_record_check.cpp)
+  shown_text.cpp table_files.cpp blocks_ahead.cpp table_record.cpp table_record_check.cpp)
 list(TRANSFORM SOI_TABLE_FILE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 
 # The record's hashes (file_digest.h), a library of their own made once,

@@ -15,6 +15,7 @@
 #include "data/record_search.h"
 #include "data/table_file_map.h"
 #include "file_digest.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ std::string otherCaseHint(const std::string& path) {
     std::string hint;
     while (const dirent* entry = readdir(folder))
         if (sameIgnoringCase(wanted, entry->d_name) && wanted != entry->d_name) {
-            hint = std::string(" (there is ") + entry->d_name + "; the name is " + wanted + ")";
+            hint = " (there is " + shownPath(entry->d_name) + "; the name is " + shownPath(wanted) + ")";
             break;
         }
     closedir(folder);
@@ -83,12 +84,12 @@ std::string otherCaseHint(const std::string& path) {
 
 std::string mapProblem(const MappedTableFile& mapped, const std::string& path) {
     switch (mapped.problem) {
-    case TableFileProblem::noFolder: return folderOf(path) + ": no such folder";
-    case TableFileProblem::notAFolder: return folderOf(path) + ": not a folder";
-    case TableFileProblem::noFile: return path + ": no such file" + otherCaseHint(path);
-    case TableFileProblem::notRegularFile: return path + ": not a regular file";
-    case TableFileProblem::empty: return path + ": empty";
-    case TableFileProblem::unreadable: return path + ": cannot read: " + std::strerror(mapped.error);
+    case TableFileProblem::noFolder: return shownPath(folderOf(path)) + ": no such folder";
+    case TableFileProblem::notAFolder: return shownPath(folderOf(path)) + ": not a folder";
+    case TableFileProblem::noFile: return shownPath(path) + ": no such file" + otherCaseHint(path);
+    case TableFileProblem::notRegularFile: return shownPath(path) + ": not a regular file";
+    case TableFileProblem::empty: return shownPath(path) + ": empty";
+    case TableFileProblem::unreadable: return shownPath(path) + ": cannot read: " + std::strerror(mapped.error);
     case TableFileProblem::none: break;
     }
     return {};
@@ -102,10 +103,10 @@ std::string recordProblem(OpenedTable& opened, const std::string& folder) {
     if (opened.entry != nullptr) {
         const RecordedTable& entry = *opened.entry;
         if (size != entry.table.size)
-            return opened.path + ": size " + std::to_string(size) + ", but the build wrote " +
+            return shownPath(opened.path) + ": size " + std::to_string(size) + ", but the build wrote " +
                    std::to_string(entry.table.size) + " bytes (" + tableRecordFileName + ")";
         if (entry.blockScheme != blockScheme())
-            return opened.path + ": " + tableRecordFileName +
+            return shownPath(opened.path) + ": " + tableRecordFileName +
                    " holds block hashes of a kind this soi-table does not read (" + entry.blockScheme + ")";
     }
     const std::string blockFile = opened.entry != nullptr ? opened.entry->blockFile : blockFileName(nameOf(opened.path));
@@ -116,7 +117,8 @@ std::string recordProblem(OpenedTable& opened, const std::string& folder) {
     if (opened.entry == nullptr && hashes.problem == TableFileProblem::noFile) return {};
     const std::uint64_t blockCount = (size + tableBlockSize - 1) / tableBlockSize;
     if (hashes.bytes == nullptr || hashes.size != blockCount * blockHashSize)
-        return opened.path + ": damaged: its block hashes " + blockPath + " are missing or of another size";
+        return shownPath(opened.path) + ": damaged: its block hashes " + shownPath(blockPath) +
+               " are missing or of another size";
     opened.blockFile = blockFile;
     opened.blockHashes = hashes.bytes;
     opened.blocks.assign(blockCount, BlockState::unknown);
@@ -134,7 +136,7 @@ TableOpening openTable(const TaxYear& year, const std::string& path, const std::
     describeTableBytes(opened.table, mapped.bytes, mapped.size);
     TableOpening opening{&opened.table, {}};
     if (opened.table.recordCount == 0) {
-        opening.problem = path + ": size " + std::to_string(mapped.size) + " is not a whole number of " +
+        opening.problem = shownPath(path) + ": size " + std::to_string(mapped.size) + " is not a whole number of " +
                           std::to_string(opened.table.recordSize) + "-byte records";
     } else {
         opened.record = readTableRecord(folder);
@@ -160,8 +162,9 @@ bool blockMatches(OpenedTable& opened, std::uint64_t block) {
         readUint64LE(opened.blockHashes + block * blockHashSize) == blockHash(opened.table.records + start, length);
     opened.blocks[block] = intact ? BlockState::intact : BlockState::damaged;
     if (!intact && opened.damage.empty())
-        opened.damage = opened.path + ": damaged: bytes " + std::to_string(start) + " to " +
-                        std::to_string(start + length - 1) + " do not match their hashes in " + opened.blockFile;
+        opened.damage = shownPath(opened.path) + ": damaged: bytes " + std::to_string(start) + " to " +
+                        std::to_string(start + length - 1) + " do not match their hashes in " +
+                        shownPath(opened.blockFile);
     return intact;
 }
 
@@ -210,9 +213,10 @@ TableOpening openYearTable(const TaxYear& year, const std::string& folder) {
     if (!folder.empty()) return openTable(year, pathIn(folder), folder);
     const std::string builtFolder = defaultTableFolder();
     TableOpening opening = openTable(year, pathIn(builtFolder), builtFolder);
-    if (opening.table == nullptr && opening.problem.rfind(builtFolder + ":", 0) == 0)
-        opening.problem = "no tables in " + builtFolder + ", the build's folder beside this soi-table (" +
-                          opening.problem.substr(builtFolder.size() + 2) + "); name their folder with --tables";
+    const std::string shownFolder = shownPath(builtFolder);
+    if (opening.table == nullptr && opening.problem.rfind(shownFolder + ":", 0) == 0)
+        opening.problem = "no tables in " + shownFolder + ", the build's folder beside this soi-table (" +
+                          opening.problem.substr(shownFolder.size() + 2) + "); name their folder with --tables";
     return opening;
 }
 
@@ -285,7 +289,7 @@ RecordValues findIntactRecord(const TaxYearTable& table, const char16_t* abbrevi
     if (!intact) {
         if (opened != nullptr && opened->damage.empty())
             opened->damage =
-                opened->path + ": damaged: its keys are out of order at record " + std::to_string(brokenAt);
+                shownPath(opened->path) + ": damaged: its keys are out of order at record " + std::to_string(brokenAt);
         return nullptr;
     }
     if (found == table.recordCount) return nullptr;
@@ -308,7 +312,7 @@ bool placeLookupsIntact(const TaxYearTable& table, const char16_t* abbreviation,
 std::string tableDamage(const TaxYearTable& table) {
     const OpenedTable* opened = openedFor(table);
     if (opened == nullptr) return {};
-    return opened->damage.empty() ? opened->path + ": damaged" : opened->damage;
+    return opened->damage.empty() ? shownPath(opened->path) + ": damaged" : opened->damage;
 }
 
 const RecordedTable* tableRecordEntry(const TaxYearTable& table) {

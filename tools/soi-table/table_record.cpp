@@ -1,12 +1,14 @@
 #include "table_record.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "shown_text.h"
 #include "whole_file.h"
 
 static constexpr const char* originWords[] = {"published", "published, unverified", "synthetic"};
@@ -61,13 +63,19 @@ std::string blockFileName(const std::string& tableFileName) {
     return (dot == std::string::npos ? tableFileName : tableFileName.substr(0, dot)) + ".blocks";
 }
 
-enum class SmallFile { read, missing, unreadable };
+enum class SmallFile { read, missing, unreadable, notRegular };
 
 // The whole of a small file. POSIX reads: a compare reads this on every run,
-// and a stream would cost it more than the lookups.
+// and a stream would cost it more than the lookups. A FIFO in its place is
+// opened without waiting for a writer, and refused.
 static SmallFile readSmallFile(const std::string& path, std::string& text) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return errno == ENOENT ? SmallFile::missing : SmallFile::unreadable;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return SmallFile::notRegular;
+    }
     char buffer[4096];
     ssize_t got = 0;
     while ((got = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(got));
@@ -215,14 +223,18 @@ TableRecord readTableRecord(const std::string& folder) {
     case SmallFile::missing: return record;
     case SmallFile::unreadable:
         record.present = true;
-        record.problem = path + ": cannot read: " + std::strerror(errno);
+        record.problem = shownPath(path) + ": cannot read: " + std::strerror(errno);
+        return record;
+    case SmallFile::notRegular:
+        record.present = true;
+        record.problem = shownPath(path) + ": not a regular file";
         return record;
     case SmallFile::read: break;
     }
     record.present = true;
     RecordReading reading{record, {}, {}};
     const auto damaged = [&](std::size_t line, const std::string& what) {
-        record.problem = path + ":" + std::to_string(line) + ": damaged record: " + what;
+        record.problem = shownPath(path) + ":" + std::to_string(line) + ": damaged record: " + what;
         record.tables.clear();
         return record;
     };

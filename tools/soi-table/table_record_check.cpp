@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "file_digest.h"
+#include "shown_text.h"
 #include "table_files.h"
 
 std::string checkTableRecord(const TaxYearTable& table, bool& intact) {
@@ -14,7 +15,7 @@ std::string checkTableRecord(const TaxYearTable& table, bool& intact) {
     if (entry != nullptr) {
         const std::string sha256 = sha256Hex(table.records, table.recordCount * table.recordSize);
         if (sha256 != entry->table.sha256) {
-            std::fprintf(stderr, "%s: SHA-256 %s, but %s records %s\n", tablePath(table).c_str(), sha256.c_str(),
+            std::fprintf(stderr, "%s: SHA-256 %s, but %s records %s\n", shownPath(tablePath(table)).c_str(), sha256.c_str(),
                          tableRecordFileName, entry->table.sha256.c_str());
             intact = false;
             return {};

@@ -10,6 +10,7 @@
 #include "data/table_file_map.h"
 #include "data/tax_year_table.h"
 #include "file_digest.h"
+#include "shown_text.h"
 #include "table_files.h"
 #include "table_record.h"
 #include "whole_file.h"
@@ -22,13 +23,14 @@ static constexpr char acceptUnverified[] = "FW_ACCEPT_UNVERIFIED";
 int runVerifyPublished(const TaxYear& year, const char* path) {
     std::string sha256;
     std::uint64_t size = 0;
+    const std::string shown = shownInputPath(path);
     if (!sha256OfFile(path, sha256, size)) {
-        std::fprintf(stderr, "%s: cannot read: %s\n", path, std::strerror(errno));
+        std::fprintf(stderr, "%s: cannot read: %s\n", shown.c_str(), std::strerror(errno));
         return 1;
     }
     const PublishedFile& published = year.published;
     if (isPublishedFile(year, size, sha256)) {
-        std::printf("%s: the published %s of %d, %llu bytes, SHA-256 %s\n", path, year.publishedFile, year.year,
+        std::printf("%s: the published %s of %d, %llu bytes, SHA-256 %s\n", shown.c_str(), year.publishedFile, year.year,
                     static_cast<unsigned long long>(size), sha256.c_str());
         return 0;
     }
@@ -37,7 +39,7 @@ int runVerifyPublished(const TaxYear& year, const char* path) {
     std::fprintf(stderr,
                  "%s is not the published %s of %d: it has SHA-256 %s and %llu bytes, the published file %s. "
                  "Remove it to build stand-in tables, or set %s=1 to convert it anyway as published, unverified.\n",
-                 path, year.publishedFile, year.year, sha256.c_str(), static_cast<unsigned long long>(size),
+                 shown.c_str(), year.publishedFile, year.year, sha256.c_str(), static_cast<unsigned long long>(size),
                  expected.c_str(), acceptUnverified);
     return 1;
 }
@@ -76,7 +78,7 @@ static bool convertsToTable(const TaxYear& year, const std::string& csv, const s
     if (!converted) return false;
     if (same && at == tableSize) return true;
     std::fprintf(stderr, "%s: does not convert to %s (%llu bytes from it, %llu in the table); convert it again\n",
-                 csv.c_str(), tablePath.c_str(), static_cast<unsigned long long>(at),
+                 shownPath(csv).c_str(), shownPath(tablePath).c_str(), static_cast<unsigned long long>(at),
                  static_cast<unsigned long long>(tableSize));
     return false;
 }
@@ -93,7 +95,7 @@ static bool recordYear(const TaxYear& year, const std::string& folder, const cha
     TaxYearTable table = unloadedTable(year);
     describeTableBytes(table, mapped.bytes, mapped.size);
     if (table.recordCount == 0) {
-        std::fprintf(stderr, "%s: no table of %d to record\n", path.c_str(), year.year);
+        std::fprintf(stderr, "%s: no table of %d to record\n", shownPath(path).c_str(), year.year);
         return false;
     }
     entry.table.size = mapped.size;
@@ -105,12 +107,12 @@ static bool recordYear(const TaxYear& year, const std::string& folder, const cha
         entry.hasSource = true;
         entry.source.name = year.publishedFile;
         if (!sha256OfFile(csv.c_str(), entry.source.sha256, entry.source.size)) {
-            std::fprintf(stderr, "%s: cannot read: %s\n", csv.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "%s: cannot read: %s\n", shownPath(csv).c_str(), std::strerror(errno));
             return false;
         }
         if (isPublishedFile(year, entry.source.size, entry.source.sha256) && year.published.dataRows != 0 &&
             table.recordCount != year.published.dataRows) {
-            std::fprintf(stderr, "%s: %llu records from the %llu data rows of the published %s\n", path.c_str(),
+            std::fprintf(stderr, "%s: %llu records from the %llu data rows of the published %s\n", shownPath(path).c_str(),
                          static_cast<unsigned long long>(table.recordCount),
                          static_cast<unsigned long long>(year.published.dataRows), year.publishedFile);
             return false;
@@ -154,7 +156,7 @@ int runTableSource(const std::string& folder) {
     const TableRecord record = readTableRecord(folder);
     const std::string path = folder + "/" + tableRecordFileName;
     if (!record.present) {
-        std::fprintf(stderr, "%s: no record of the tables there\n", path.c_str());
+        std::fprintf(stderr, "%s: no record of the tables there\n", shownPath(path).c_str());
         return 1;
     }
     if (!record.problem.empty()) {

@@ -8,6 +8,7 @@
 #include "chart/svg_chart.h"
 #include "place_argument.h"
 #include "locale/utf8_text.h"
+#include "stream_operand.h"
 #include "verb_table.h"
 #include "year_argument.h"
 
@@ -38,10 +39,10 @@ static constexpr OptionRule optionRules[] = {
     {"--dollars-of", optionDollarsOf, "YEAR",
      "every dollar amount (and a ratio's amount) of another year in this year's dollars, by the\n"
      "CPI-U annual averages; counts are not converted"},
+    {"--force", optionForce, nullptr, "write the table over a file that is no table of the year"},
 };
 
-static constexpr std::size_t longestShownWord = 80;
-static constexpr char ellipsis[] = "\u2026";
+static constexpr char noFolderProblem[] = "a folder is named by its path, never by - (standard input or output)";
 
 static const OptionRule* findOption(std::string_view name) {
     for (const OptionRule& rule : optionRules)
@@ -59,25 +60,6 @@ bool isHelpOption(const char* word) { return std::strcmp(word, "--help") == 0 ||
 
 bool isVersionOption(const char* word) {
     return std::strcmp(word, "--version") == 0 || std::strcmp(word, "-V") == 0;
-}
-
-std::string quotedWord(const std::string& word) {
-    std::u16string text = utf16FromUtf8(word);
-    // A line end or another control character would make the one line two.
-    for (char16_t& unit : text)
-        if (unit < 0x20 || unit == 0x7F) unit = u'\uFFFD';
-    std::string shown;
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < text.size(); ++characters) {
-        const std::size_t length = text[at] >= 0xD800 && text[at] < 0xDC00 && at + 1 < text.size() ? 2 : 1;
-        if (characters == longestShownWord - 1 && at + length < text.size()) {
-            shown += ellipsis;
-            break;
-        }
-        shown += utf8FromUtf16(text.substr(at, length));
-        at += length;
-    }
-    return "\"" + shown + "\"";
 }
 
 std::string optionSynopsis(VerbOption option) {
@@ -151,7 +133,19 @@ static std::string readOperand(OperandKind kind, const TaxYear& year, Operand& o
     case OperandKind::place: return readPlace(operand.text, operand.place);
     case OperandKind::yearPlace: return readYearPlace(year, operand);
     case OperandKind::rankScope: return readRankScope(operand);
-    case OperandKind::path: return {};
+    case OperandKind::inputFile:
+    case OperandKind::outputFile: return {};
+    case OperandKind::tableFile:
+        if (isStandardStream(operand.text))
+            return "a table is read in place from its file, never from standard input (-)";
+        return {};
+    case OperandKind::tableOutput:
+        if (isStandardStream(operand.text))
+            return "a table is written to a file of its own, never to standard output (-)";
+        return {};
+    case OperandKind::folder:
+        if (isStandardStream(operand.text)) return noFolderProblem;
+        return {};
     case OperandKind::state: return readState(operand.text, operand.place);
     case OperandKind::recordZip:
         if (!readWholeNumber(trimmedSpaces(operand.text), 0, 99999, operand.number))
@@ -262,11 +256,14 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
         case optionBottom: bottomText = value; break;
         case optionDollarsOf: dollarsText = value; break;
         case optionSpanish:
-        case optionShare: break;
+        case optionShare:
+        case optionForce: break;
         }
     }
 
     out.spanish = (given & optionSpanish) != 0;
+    out.force = (given & optionForce) != 0;
+    if (isStandardStream(out.tables)) fail(std::string("--tables: ") + noFolderProblem);
     out.year = &latestTaxYear();
     out.yearGiven = (given & optionYear) != 0;
     if (out.yearGiven) {

@@ -9,6 +9,7 @@
 #include "compare/place_selection.h"
 #include "data/tax_years.h"
 #include "place_ranking.h"
+#include "shown_text.h"
 
 // The one grammar of every verb: "soi-table VERB" then its options and
 // operands in any order, "--name value" or "--name=value", the last of a
@@ -26,6 +27,7 @@ enum VerbOption : unsigned {
     optionTop = 1u << 7,
     optionBottom = 1u << 8,
     optionDollarsOf = 1u << 9,
+    optionForce = 1u << 10,
 };
 
 enum class OutputFormat { text, tsv, csv, json, svg, html };
@@ -33,7 +35,11 @@ enum class OutputFormat { text, tsv, csv, json, svg, html };
 // What an operand is, which says how it is read and checked.
 enum class OperandKind {
     place,        // a state, or a state and a ZIP code: "CA", "CA:90210", "CA 90210"
-    path,         // a file, taken as given
+    inputFile,    // a file read through once, taken as given; "-" is standard input
+    outputFile,   // a file written whole, taken as given; "-" is standard output
+    tableFile,    // a table file, read in place beside its record: never "-"
+    tableOutput,  // the table file to write, which goes beside a record: never "-"
+    folder,       // a folder, taken as given: never "-"
     state,        // a state abbreviation alone, in either case
     recordZip,    // a stored ZIP number: 0 (the state total) to 99999 (the remainder)
     band,         // 1 to 6
@@ -74,6 +80,7 @@ struct VerbArguments {
     const TaxYear* dollarsOf = nullptr;   // of --dollars-of, or null
     OutputFormat format = OutputFormat::text;
     bool spanish = false;
+    bool force = false;
     std::vector<Operand> operands;   // those given, in order
 };
 
@@ -95,11 +102,6 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
 // take.
 bool isHelpOption(const char* word);
 bool isVersionOption(const char* word);
-
-// A word of the user's as a message shows it: quoted, cut to 80 characters
-// with "…", and with bytes that are no text or that would break the line
-// shown as U+FFFD.
-std::string quotedWord(const std::string& word);
 
 // An option's name as the usage shows it: "--year YEAR", "--spanish".
 std::string optionSynopsis(VerbOption option);

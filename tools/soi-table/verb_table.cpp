@@ -31,7 +31,7 @@ static const char* operandText(const VerbArguments& arguments, std::size_t i) {
 }
 
 static int runConvertVerb(const VerbArguments& arguments) {
-    return runConvert(arguments.year->year, operandText(arguments, 0), operandText(arguments, 1));
+    return runConvert(arguments.year->year, operandText(arguments, 0), operandText(arguments, 1), arguments.force);
 }
 
 static int runCheckVerb(const VerbArguments& arguments) {
@@ -57,14 +57,17 @@ static constexpr OperandRule compareOperands[] = {
 };
 static constexpr OperandRule exportOperands[] = {{"PLACE", "place", OperandKind::yearPlace, false, placeMeaning}};
 static constexpr OperandRule convertOperands[] = {
-    {"IN.csv", "", OperandKind::path, false, "the published file of the year, or a stand-in in its layout"},
-    {"OUT.bin", "", OperandKind::path, false, "the table to write; an earlier file stays until it is whole"},
+    {"IN.csv", "", OperandKind::inputFile, false,
+     "the published file of the year, or a stand-in in its layout; - for standard input"},
+    {"OUT.bin", "", OperandKind::tableOutput, false,
+     "the table to write; an earlier file stays until it is whole, and stays for good where it is\n"
+     "no table of the year (unless --force) or is IN.csv itself"},
 };
 static constexpr OperandRule checkOperands[] = {
-    {"FILE.bin", "", OperandKind::path, false, "a table file of the year"},
+    {"FILE.bin", "", OperandKind::tableFile, false, "a table file of the year"},
 };
 static constexpr OperandRule showOperands[] = {
-    {"FILE.bin", "", OperandKind::path, false, "a table file of the year"},
+    {"FILE.bin", "", OperandKind::tableFile, false, "a table file of the year"},
     {"ST", "", OperandKind::state, false, "a state abbreviation, in either case"},
     {"ZIP", "", OperandKind::recordZip, false,
      "a ZIP code, or 0 for the state total, or 99999 for the rest of the state"},
@@ -76,14 +79,16 @@ static constexpr OperandRule showOperands[] = {
      "of the record, one \"CODE value\" a line"},
 };
 static constexpr OperandRule verifyOperands[] = {
-    {"FILE.csv", "", OperandKind::path, false, "a file that should be the year's published CSV"},
+    {"FILE.csv", "", OperandKind::inputFile, false,
+     "a file that should be the year's published CSV; - for standard input"},
 };
 static constexpr OperandRule recordOperands[] = {
-    {"PUBLISHED_DIR", "", OperandKind::path, true,
+    {"PUBLISHED_DIR", "", OperandKind::folder, true,
      "the folder of the published files the tables were converted from; without it they are stand-ins"},
 };
 static constexpr OperandRule synthOperands[] = {
-    {"OUT.csv", "", OperandKind::path, false, "the file to write, in the published layout"},
+    {"OUT.csv", "", OperandKind::outputFile, false,
+     "the file to write, in the published layout; - for standard output"},
 };
 
 static constexpr OutputFormat analysisFormats[] = {OutputFormat::text, OutputFormat::csv, OutputFormat::json};
@@ -139,7 +144,7 @@ static constexpr VerbRule verbs[] = {
      "Places whose value is unavailable are left out and counted in one line on standard error.\n"
      "Equal values share a rank and go in key order (by state, then ZIP code).\n",
      "rank --measure A00100/N1 --top 5 CA", runRank},
-    {"convert", "Makes the year's table file from its published CSV, checking every rule.", optionYear,
+    {"convert", "Makes the year's table file from its published CSV, checking every rule.", optionYear | optionForce,
      optionYear, {}, "", convertOperands, "", "convert --year 2023 data/soi/23zpallagi.csv soi2023.bin",
      runConvertVerb},
     {"check", "Checks every rule of a table file and prints its figures.", optionYear, optionYear, {}, "",

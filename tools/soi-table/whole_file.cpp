@@ -7,21 +7,30 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shown_text.h"
+#include "stream_operand.h"
+
 void abandonWholeFile(WholeFileWriter& writer) {
-    if (writer.file != nullptr) std::fclose(writer.file);
+    if (writer.file != nullptr && !writer.toStandardOutput) std::fclose(writer.file);
     writer.file = nullptr;
     if (!writer.temporaryPath.empty()) unlink(writer.temporaryPath.c_str());
     writer.temporaryPath.clear();
 }
 
 static bool failed(WholeFileWriter& writer, const char* what) {
-    std::fprintf(stderr, "%s: cannot %s: %s\n", writer.finalPath.c_str(), what, std::strerror(errno));
+    if (!writer.toStandardOutput)
+        std::fprintf(stderr, "%s: cannot %s: %s\n", shownPath(writer.finalPath).c_str(), what, std::strerror(errno));
     abandonWholeFile(writer);
     return false;
 }
 
 bool beginWholeFile(WholeFileWriter& writer, const char* path) {
     writer.finalPath = path;
+    if (isStandardStream(path)) {
+        writer.toStandardOutput = true;
+        writer.file = stdout;
+        return true;
+    }
     std::string pattern = writer.finalPath + ".partial-XXXXXX";
     const int fd = mkstemp(pattern.data());
     if (fd < 0) return failed(writer, "create");
@@ -45,6 +54,10 @@ bool appendToWholeFile(WholeFileWriter& writer, const void* bytes, std::size_t s
 bool finishWholeFile(WholeFileWriter& writer) {
     if (writer.file == nullptr) return false;
     if (std::fflush(writer.file) != 0 || std::ferror(writer.file)) return failed(writer, "write");
+    if (writer.toStandardOutput) {
+        writer.file = nullptr;
+        return true;
+    }
     const int closed = std::fclose(writer.file);
     writer.file = nullptr;
     if (closed != 0) return failed(writer, "write");

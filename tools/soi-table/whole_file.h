@@ -6,15 +6,19 @@
 
 // A file written under a temporary name beside its final one and renamed
 // into place only when complete, so a failed run leaves nothing behind and
-// a file already at the path stays as it was.
+// a file already at the path stays as it was. "-" is standard output, which
+// is written as it goes.
 struct WholeFileWriter {
     std::FILE* file = nullptr;
     std::string temporaryPath;
     std::string finalPath;
+    bool toStandardOutput = false;
 };
 
 // Each reports "PATH: cannot ...: REASON" on stderr and removes the
 // temporary file when it fails; after a failure the writer takes no more.
+// Standard output's failures are left to the one report of a lost result
+// that every verb's output gets.
 bool beginWholeFile(WholeFileWriter& writer, const char* path);
 bool appendToWholeFile(WholeFileWriter& writer, const void* bytes, std::size_t size);
 bool finishWholeFile(WholeFileWriter& writer);
