@@ -44,6 +44,7 @@ if(NOT TARGET soi_table_chart)
   target_sources(soi_table_chart PRIVATE ${CMAKE_CURRENT_LIST_DIR}/chart/value_axis.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chart/svg_markup.cpp ${CMAKE_CURRENT_LIST_DIR}/chart/grouped_bars_svg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chart/ranked_bars_svg.cpp)
+  target_sources(soi_table_chart PRIVATE ${CMAKE_CURRENT_LIST_DIR}/chart/tile_map_svg.cpp)
   target_include_directories(soi_table_chart PUBLIC ${CMAKE_CURRENT_LIST_DIR})
   target_link_libraries(soi_table_chart PUBLIC fw_data)
 endif()

@@ -128,14 +128,17 @@ static constexpr VerbRule verbs[] = {
      "The places of a scope ranked by a measure, highest first: in one band, or over all six\n"
      "together (sums; an average or ratio as the sum of its amounts over the sum of its counts).",
      optionYear | optionTables | optionMeasure | optionSpanish | optionFormat | optionBand | optionShare |
-         optionTop | optionBottom,
+         optionTop | optionBottom | optionDollarsOf | optionChange | optionPercent | optionWithTies | optionMap,
      0, rankFormats,
      "text (default): a title line, then rank, state, ZIP, place and value, a tab between;\n"
-     "csv or json: plain numbers (with --share the share, the count and the total);\n"
-     "svg: the ranked places as bars in their order (100 at most), a standalone SVG file",
+     "csv or json: plain numbers (with --share the share, the band's and all bands' value;\n"
+     "with --change year A's and year B's value, then the change);\n"
+     "svg: the ranked places as bars in their order (100 at most), a standalone SVG file;\n"
+     "with --map the states as a tile map",
      rankOperands,
      "Places whose value is unavailable are left out and counted in one line on standard error.\n"
-     "Equal values share a rank and go in key order (by state, then ZIP code).\n",
+     "Equal values share a rank and go in key order (by state, then ZIP code); where the cut\n"
+     "splits a tie, one line on standard error says how many more places share the last rank.\n",
      "rank --measure A00100/N1 --top 5 CA", runRank},
     {"convert", "Makes the year's table file from its published CSV, checking every rule.", optionYear,
      optionYear, {}, "", convertOperands, "", "convert --year 2023 data/soi/23zpallagi.csv soi2023.bin",
