@@ -142,14 +142,20 @@ static bool placeIntact(const TaxYearTable& table, const PlaceSelection& place) 
     return !place.valid || placeLookupsIntact(table, place.abbreviation, place.zip);
 }
 
+static constexpr UiText bareZipNowhereHead = {u"No published rows for place ", u"Sin filas publicadas para el lugar "};
+static constexpr UiText bareZipNowhereZip = {u": ZIP ", u": el ZIP "};
+static constexpr UiText bareZipNowhereTail = {u" is in no state in ", u" no est\u00E1 en ning\u00FAn estado en "};
+
 // A bare ZIP code as the place the window would read had its state been
 // chosen: the state whose records hold it. False, with the line saying so
-// written, when no state has it.
-static bool placeOfBareZip(const Operand& operand, const TaxYearTable& table, PlaceSelection& place) {
+// written (naming the place as side, "A" or "B"), when no state has it.
+static bool placeOfBareZip(const Operand& operand, const TaxYearTable& table, bool spanishUi, const char16_t* side,
+                           PlaceSelection& place) {
     const char16_t* state = stateHoldingZip(table, operand.number);
     if (state == nullptr) {
-        std::fprintf(stderr, "No published rows for ZIP %05d in any state in %d.\n", int(operand.number),
-                     table.year.year);
+        dataSaysNoWith(inLanguage(bareZipNowhereHead, spanishUi) + std::u16string(side) +
+                       inLanguage(bareZipNowhereZip, spanishUi) + utf16FromUtf8(zipText(operand.number)) +
+                       inLanguage(bareZipNowhereTail, spanishUi) + yearText(table.year) + u".");
         return false;
     }
     place = placeOf(state, operand.number);
@@ -158,11 +164,12 @@ static bool placeOfBareZip(const Operand& operand, const TaxYearTable& table, Pl
 
 // The place of an operand that is a ZIP code alone, found in the table:
 // 0, or the exit status of why not.
-static int findBareZipPlace(const Operand& operand, const TaxYearTable& table, PlaceSelection& place) {
+int findBareZipPlace(const Operand& operand, const TaxYearTable& table, bool spanishUi, const char16_t* side,
+                     PlaceSelection& place) {
     if (!operand.bareZip) return 0;
     // Finding its state searches every state's records.
     if (!wholeTableIntact(table)) return tableSaysNo(tableDamage(table));
-    return placeOfBareZip(operand, table, place) ? 0 : dataSaysNo;
+    return placeOfBareZip(operand, table, spanishUi, side, place) ? 0 : dataSaysNo;
 }
 
 static ComparisonChartFacts chartFacts(const ComparisonRequest& request) {
@@ -182,7 +189,9 @@ int runCompare(const VerbArguments& arguments) {
     request.b = {arguments.operands[1].place, chosenB.table, arguments.operands[1].measure};
     for (int side = 0; side < 2; ++side) {
         ComparisonSide& compared = side == 0 ? request.a : request.b;
-        if (const int status = findBareZipPlace(arguments.operands[std::size_t(side)], *compared.table, compared.place))
+        if (const int status = findBareZipPlace(arguments.operands[std::size_t(side)], *compared.table,
+                                                arguments.spanish, side == 0 ? texts::placeAName : texts::placeBName,
+                                                compared.place))
             return status;
     }
     // The comparison reads the tables through the window's own lookup; the
@@ -258,7 +267,8 @@ int runExport(const VerbArguments& arguments) {
     if (opening.table == nullptr) return tableSaysNo(opening.problem);
     const TaxYearTable& table = *opening.table;
     PlaceSelection place = operand.place;
-    if (const int status = findBareZipPlace(operand, table, place)) return status;
+    // Named as place A, the one place of an export.
+    if (const int status = findBareZipPlace(operand, table, false, texts::placeAName, place)) return status;
     if (!placeIntact(table, place)) return tableSaysNo(tableDamage(table));
 
     // The window's verdict on the place compared with itself: its status for

@@ -8,21 +8,23 @@
 #include "check.h"
 #include "comparison_verbs.h"
 #include "convert.h"
+#include "plain_output.h"
 #include "show.h"
 #include "synth.h"
 #include "table_record_verbs.h"
 
 // The years table, one year a line, tab-separated: year, resource id,
-// measure count, published file, table file, and the published file's size
-// (0: not known), SHA-256 and data rows. The build makes a table for each
-// line.
+// measure count, published file, table file, the published file's size
+// (0: not known), SHA-256 and data rows, and the year's CPI-U. The build
+// makes a table for each line.
 static int runYears(const VerbArguments&) {
     for (const TaxYear& known : taxYears())
-        std::printf("%d\t%d\t%llu\t%s\t%s\t%llu\t%s\t%llu\n", known.year, known.resourceId,
+        std::printf("%d\t%d\t%llu\t%s\t%s\t%llu\t%s\t%llu\t%s\n", known.year, known.resourceId,
                     static_cast<unsigned long long>(known.measureCount), known.publishedFile,
                     tableFileName(known).c_str(), static_cast<unsigned long long>(known.published.size),
                     known.published.sha256 != nullptr ? known.published.sha256 : "",
-                    static_cast<unsigned long long>(known.published.dataRows));
+                    static_cast<unsigned long long>(known.published.dataRows),
+                    plainNumber(known.consumerPriceIndex).c_str());
     return 0;
 }
 
@@ -154,7 +156,8 @@ static constexpr VerbRule verbs[] = {
      synthOperands, "", "synth --year 2023 23zpallagi.csv", runSynthVerb},
     {"years",
      "The years table, one year a line: year, resource id, measure count, published file, table\n"
-     "file, and the published file's size (0: not yet known), SHA-256 and data rows.",
+     "file, the published file's size (0: not yet known), SHA-256 and data rows, and the year's\n"
+     "CPI-U annual average (the index --dollars-of converts by).",
      0, 0, {}, "", {}, "", "years", runYears},
     {"verify", "Whether a file is the IRS's published CSV of the year, by its SHA-256 and size.", optionYear,
      optionYear, {}, "", verifyOperands, "", "verify --year 2022 data/soi/22zpallagi.csv", runVerifyVerb},
