@@ -8,10 +8,7 @@
 #include "compare/state_table.h"
 #include "utf8_text.h"
 
-// The table's bytes held to its record a piece at a time, just before a
-// walk reads them, so that a walk of the whole table reads it from memory
-// once.
-static TableBytesCheck checkOf(const TaxYearTable& table) {
+TableBytesCheck checkOf(const TaxYearTable& table) {
     return [&table](std::uint64_t offset, std::uint64_t size) { return tableBytesIntact(table, offset, size); };
 }
 

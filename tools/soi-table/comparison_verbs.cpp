@@ -53,8 +53,6 @@ static std::string lineFeedsOnly(const std::string& text) {
     return out;
 }
 
-static constexpr UiText allBandsLabel = {u"All bands", u"Todos los tramos"};
-
 static std::string comparisonCsvRow(const std::string& band, const std::u16string& label,
                                     const ComparisonValues& values, MeasureValue change, const std::string& years) {
     return band + "," + csvField(utf8FromUtf16(label)) + "," + csvValue(values.a) + "," + csvValue(values.b) + "," +

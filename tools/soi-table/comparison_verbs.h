@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/tax_year_table.h"
+#include "locale/ui_text.h"
 #include "table_files.h"
 #include "verb_options.h"
 
@@ -13,6 +14,9 @@
 int runCompare(const VerbArguments& arguments);
 int runExport(const VerbArguments& arguments);
 int runMeasures(const VerbArguments& arguments);
+
+// The label of all six bands together, after the six bands' own.
+inline constexpr UiText allBandsLabel = {u"All bands", u"Todos los tramos"};
 
 // The steps that every verb answering from a table shares.
 

@@ -99,6 +99,14 @@ static constexpr OperandRule rankOperands[] = {
     {"SCOPE", "scope", OperandKind::rankScope, false,
      "a state (its ZIP codes), US (every ZIP code of every state) or states (the 51 state totals)"}};
 
+static constexpr OutputFormat tableFormats[] = {OutputFormat::csv, OutputFormat::tsv, OutputFormat::json};
+static constexpr OperandRule tableOperands[] = {
+    {"SCOPE", "scope", OperandKind::tableScope, false,
+     "a state (its ZIP codes), US (every ZIP code of every state), states (the 51 state totals),\n"
+     "or - for places read from standard input, one a line as compare takes them (blank lines\n"
+     "and lines that begin with # are skipped)"}};
+static constexpr OperandRule whereOperands[] = {{"PLACE", "place", OperandKind::yearPlace, false, placeMeaning}};
+
 static constexpr VerbRule verbs[] = {
     {"compare", "The window's comparison of two places, band by band.",
      optionYear | optionTables | optionMeasure | optionSpanish | optionFormat | optionDollarsOf, 0, compareFormats,
@@ -142,6 +150,23 @@ static constexpr VerbRule verbs[] = {
      "Equal values share a rank and go in key order (by state, then ZIP code); where the cut\n"
      "splits a tie, one line on standard error says how many more places share the last rank.\n",
      "rank --measure A00100/N1 --top 5 CA", runRank},
+    {"table",
+     "A tidy table of the scope's places: one row per place and band, a column per --measure\n"
+     "(give it again for more), so that tables of states, places and years stack.",
+     optionYear | optionTables | optionMeasure | optionFormat | optionBand | optionDollarsOf, 0, tableFormats,
+     "csv (default): state, zip, year, band, label, then a column per measure named by its code;\n"
+     "tsv the same, a tab between; json: one object a line, the measures' codes as keys;\n"
+     "an empty field (null) where a value is unavailable",
+     tableOperands,
+     "Without --band a row for each band a place has; --band all gives one row of all six together\n"
+     "(band all), as compare's total row. Places that lack a record asked for have no row for it\n"
+     "and are counted in one line on standard error. A bad line of standard input is a usage\n"
+     "error naming its number.\n",
+     "table --measure N1 --measure A00100 --band all DC", runTable},
+    {"states",
+     "The states: code, name, FIPS code, and each year's number of ZIP codes with records.",
+     optionTables | optionFormat, 0, analysisFormats, "text (default), a tab between; csv or json", {}, "", "states",
+     runStates},
     {"convert", "Makes the year's table file from its published CSV, checking every rule.", optionYear,
      optionYear, {}, "", convertOperands, "", "convert --year 2023 data/soi/23zpallagi.csv soi2023.bin",
      runConvertVerb},
