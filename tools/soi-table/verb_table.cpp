@@ -167,6 +167,18 @@ static constexpr VerbRule verbs[] = {
      "The states: code, name, FIPS code, and each year's number of ZIP codes with records.",
      optionTables | optionFormat, 0, analysisFormats, "text (default), a tab between; csv or json", {}, "", "states",
      runStates},
+    {"where",
+     "Where a place stands by a measure, band by band and over all bands: its rank, the number\n"
+     "ranked and its percentile among its state's ZIP codes and the country's (a state: among\n"
+     "the states), with the quartiles and the median of each.",
+     optionYear | optionTables | optionMeasure | optionFormat, 0, analysisFormats,
+     "text (default): a title line, a header line, then a line per band and scope, a tab between;\n"
+     "csv or json: plain numbers",
+     whereOperands,
+     "The rank is 1 + the places with a higher value; the percentile the share of the places\n"
+     "ranked whose value is at or below the place's. Quartiles and the median lie between the\n"
+     "two nearest values, the i-th of n sorted ones at (i \u2212 1) / (n \u2212 1).\n",
+     "where --measure A00100/N1 CA:90210", runWhere},
     {"convert", "Makes the year's table file from its published CSV, checking every rule.", optionYear,
      optionYear, {}, "", convertOperands, "", "convert --year 2023 data/soi/23zpallagi.csv soi2023.bin",
      runConvertVerb},
