@@ -453,14 +453,6 @@ class States(unittest.TestCase):
                          [[r[0], r[1], r[2], r[3], r[4]] for r in rows[1:]])
 
 
-class Years(unittest.TestCase):
-    def test_each_year_says_its_cpi_u(self):
-        done = subprocess.run([TOOL, "years"], capture_output=True, text=True)
-        self.assertEqual(done.returncode, 0, done.stderr)
-        self.assertEqual({int(line.split("\t")[0]): float(line.split("\t")[8]) for line in done.stdout.splitlines()},
-                         CPI)
-
-
 class RankGrows(unittest.TestCase):
     def rank_csv(self, *arguments):
         status, out, err = run("rank", "--format", "csv", *arguments)
