@@ -28,7 +28,8 @@ int runStates(const VerbArguments& arguments) {
         const TableOpening opening = chosenTable(arguments, &year);
         if (opening.table == nullptr) return tableSaysNo(opening.problem);
         const TaxYearTable& table = *opening.table;
-        if (arguments.format != OutputFormat::json) markStandIn(table);
+        // One line says it for every year.
+        if (arguments.format != OutputFormat::json && year.year == latestTaxYear().year) markStandIn(table);
         std::vector<std::size_t> counts(stateCount, 0);
         int lastState = -1;
         const char16_t* lastAbbreviation = nullptr;

@@ -61,6 +61,7 @@ struct TableWriting {
     std::string out;
     std::size_t lacking = 0;
     std::vector<PlaceRow> rows;
+    bool markedStandIn = false;
 
     void place(const TaxYearTable& table, const PlaceBands& bands, const RowMeasures& measures) {
         rows.clear();
@@ -87,7 +88,9 @@ static int writeInputPlaces(const std::vector<Operand>& places, TableWriting& wr
             if (opening.table == nullptr) return tableSaysNo(opening.problem);
             RowMeasures measures;
             measuresOf(writing.arguments, *opening.table, measures);
-            markStandIn(*opening.table);
+            // One line says it for every year.
+            if (!writing.markedStandIn) markStandIn(*opening.table);
+            writing.markedStandIn = writing.markedStandIn || opening.table->year.origin == TableOrigin::standIn;
             found = years.emplace(operand.year->year, std::make_pair(opening.table, measures)).first;
         }
         const TaxYearTable& table = *found->second.first;
@@ -132,7 +135,7 @@ int runTable(const VerbArguments& arguments) {
         const std::string problem = readInputPlaces(arguments, places);
         if (!problem.empty()) return verbUsageError(*findVerb(tableVerbName), problem);
     }
-    TableWriting writing{arguments, {}, {}, 0, {}};
+    TableWriting writing{arguments, {}, {}, 0, {}, false};
     for (const AnalysisMeasure& measure : arguments.measures) writing.codes.push_back(measure.code);
     writing.out = tidyHeader(arguments.format, writing.codes);
     if (const int status = scope.fromInput ? writeInputPlaces(places, writing) : writeScopePlaces(scope, writing))
