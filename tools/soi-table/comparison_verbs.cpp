@@ -160,10 +160,10 @@ static bool placeOfBareZip(const Operand& operand, const TaxYearTable& table, bo
     return true;
 }
 
-// The place of an operand that is a ZIP code alone, found in the table:
-// 0, or the exit status of why not.
-int findBareZipPlace(const Operand& operand, const TaxYearTable& table, bool spanishUi, const char16_t* side,
-                     PlaceSelection& place) {
+// The place of an operand that is a ZIP code alone, found in the table: 0,
+// or the exit status of why not, the message naming the place as side.
+static int findBareZipPlace(const Operand& operand, const TaxYearTable& table, bool spanishUi, const char16_t* side,
+                            PlaceSelection& place) {
     if (!operand.bareZip) return 0;
     // Finding its state searches every state's records.
     if (!wholeTableIntact(table)) return tableSaysNo(tableDamage(table));
@@ -259,14 +259,21 @@ static std::string exportJson(const ComparisonView& verdict, const PlaceSelectio
     return out + "  ]\n}\n";
 }
 
-int runExport(const VerbArguments& arguments) {
+int openOnePlace(const VerbArguments& arguments, const TaxYearTable*& table, PlaceSelection& place) {
     const Operand& operand = arguments.operands[0];
     const TableOpening opening = chosenTable(arguments, operand.year);
     if (opening.table == nullptr) return tableSaysNo(opening.problem);
-    const TaxYearTable& table = *opening.table;
-    PlaceSelection place = operand.place;
-    // Named as place A, the one place of an export.
-    if (const int status = findBareZipPlace(operand, table, false, texts::placeAName, place)) return status;
+    table = opening.table;
+    place = operand.place;
+    // Named as place A, the one place asked of.
+    return findBareZipPlace(operand, *table, false, texts::placeAName, place);
+}
+
+int runExport(const VerbArguments& arguments) {
+    const TaxYearTable* opened = nullptr;
+    PlaceSelection place;
+    if (const int status = openOnePlace(arguments, opened, place)) return status;
+    const TaxYearTable& table = *opened;
     if (!placeIntact(table, place)) return tableSaysNo(tableDamage(table));
 
     // The window's verdict on the place compared with itself: its status for

@@ -39,10 +39,9 @@ TableOpening chosenTable(const VerbArguments& arguments, const TaxYear* year = n
 // saying no: "soi-table: " and the problem, naming the file; exit status 1.
 int tableSaysNo(const std::string& problem);
 
-// The place of an operand that is a ZIP code alone, found in the table: 0,
-// or the exit status of why not, the message naming the place as side.
-int findBareZipPlace(const Operand& operand, const TaxYearTable& table, bool spanishUi, const char16_t* side,
-                     PlaceSelection& place);
+// The table of the verb's one place, its first operand, and the place, a
+// bare ZIP code found in it: 0, or the exit status of why not.
+int openOnePlace(const VerbArguments& arguments, const TaxYearTable*& table, PlaceSelection& place);
 
 // json's "source" of the table.
 std::string sourceJson(const TaxYearTable& table);

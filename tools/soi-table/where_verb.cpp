@@ -111,12 +111,10 @@ static std::string whereJson(const WhereAnswer& answer, const std::string& sourc
 
 int runWhere(const VerbArguments& arguments) {
     const Operand& operand = arguments.operands[0];
-    const TableOpening opening = chosenTable(arguments, operand.year);
-    if (opening.table == nullptr) return tableSaysNo(opening.problem);
-    const TaxYearTable& table = *opening.table;
-    PlaceSelection place = operand.place;
-    // Named as place A, the one place asked of.
-    if (const int status = findBareZipPlace(operand, table, false, texts::placeAName, place)) return status;
+    const TaxYearTable* opened = nullptr;
+    PlaceSelection place;
+    if (const int status = openOnePlace(arguments, opened, place)) return status;
+    const TaxYearTable& table = *opened;
     // The state totals are found by lookups all over the table.
     if (place.zip == stateTotalZip && !wholeTableIntact(table)) return tableSaysNo(tableDamage(table));
     const PlaceStanding standing = placeStanding(table, operand.measure, place.abbreviation, place.zip, checkOf(table));
