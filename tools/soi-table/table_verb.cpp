@@ -13,20 +13,19 @@
 static constexpr char commentStart = '#';
 static constexpr char tableVerbName[] = "table";
 
-// Each --measure placed in a year, with its dollars.
-static std::string measuresOf(const VerbArguments& arguments, const TaxYearTable& table, RowMeasures& out) {
-    out = {};
+// Each --measure placed in a year, with its dollars; every one was found in
+// the year when the places of it were read.
+static RowMeasures measuresOf(const VerbArguments& arguments, const TaxYearTable& table) {
+    RowMeasures out;
     for (std::size_t i = 0; i < arguments.measures.size(); ++i) {
         AnalysisMeasure measure = arguments.measures[i];
-        if (table.year.year != arguments.year->year && i < arguments.measureTexts.size()) {
-            const std::string problem = readMeasure(arguments.measureTexts[i], table.year, measure);
-            if (!problem.empty()) return problem;
-        }
+        if (table.year.year != arguments.year->year && i < arguments.measureTexts.size())
+            readMeasure(arguments.measureTexts[i], table.year, measure);
         const bool converted = arguments.dollarsOf != nullptr && !isCountMeasure(table, measure);
         out.measures.push_back(measure);
         out.dollarFactors.push_back(converted ? dollarFactor(table.year, *arguments.dollarsOf) : 1.0);
     }
-    return {};
+    return out;
 }
 
 // The places of standard input, one a line, each read as compare reads a
@@ -86,8 +85,7 @@ static int writeInputPlaces(const std::vector<Operand>& places, TableWriting& wr
         if (found == years.end()) {
             const TableOpening opening = chosenTable(writing.arguments, operand.year);
             if (opening.table == nullptr) return tableSaysNo(opening.problem);
-            RowMeasures measures;
-            measuresOf(writing.arguments, *opening.table, measures);
+            const RowMeasures measures = measuresOf(writing.arguments, *opening.table);
             // One line says it for every year.
             if (!writing.markedStandIn) markStandIn(*opening.table);
             writing.markedStandIn = writing.markedStandIn || opening.table->year.origin == TableOrigin::standIn;
@@ -115,8 +113,7 @@ static int writeScopePlaces(const Operand& scope, TableWriting& writing) {
     const TableOpening opening = chosenTable(writing.arguments);
     if (opening.table == nullptr) return tableSaysNo(opening.problem);
     const TaxYearTable& table = *opening.table;
-    RowMeasures measures;
-    measuresOf(writing.arguments, table, measures);
+    const RowMeasures measures = measuresOf(writing.arguments, table);
     markStandIn(table);
     const auto visit = [&](const PlaceBands& place) { writing.place(table, place, measures); };
     if (scope.scope == RankScope::states) {
