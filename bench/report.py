@@ -339,6 +339,8 @@ def questions_part(table, args):
              zips_time)
         peer("pandas read_csv, rank of every ZIP by A00100/N1",
              cold_runs([PYTHON, questions, csv, "rank"], runs, answer_lines=10)[0], rank_time)
+        peer("pandas read_csv, table of every ZIP, A00100 and N1, all bands",
+             cold_runs([PYTHON, questions, csv, "table"], runs, answer_lines=20000)[0], table_time)
     else:
         table.skip("pandas read_csv, zips and rank", PANDAS_MISSING)
     database = os.path.join(args.work, "soi.db")
