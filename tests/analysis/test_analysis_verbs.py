@@ -191,6 +191,11 @@ class Compare(unittest.TestCase):
         self.assertEqual((answer["year"], answer["years"], answer["a"]["year"], answer["b"]["year"]),
                          (None, [2022, 2023], 2022, 2023))
 
+    def test_a_measure_is_read_in_the_places_years_not_the_verbs(self):
+        # N07262 is a code of 2023 alone.
+        self.assertEqual(self.compare_csv("--year", "2022", "--measure", "N07262", "CA@2023", "TX@2023"),
+                         self.compare_csv("--measure", "N07262", "CA", "TX"))
+
     def test_dollars_of_a_year_convert_amounts_and_not_counts(self):
         old, latest = Year.of(2022), Year.of(2023)
         factor = CPI[2023] / CPI[2022]

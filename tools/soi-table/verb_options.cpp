@@ -212,8 +212,8 @@ static constexpr char allBandsWord[] = "all";
 static constexpr char shareMeasureCode[] = "N1";
 static constexpr char changeYearsSeparator[] = "..";
 
-// "2022..2023": two different years of the years table; the later year is
-// the verb's year, whose catalogue the measure is read in first.
+// "2022..2023": two different years of the years table; year B is the
+// verb's year, whose catalogue the measure is read in first.
 static bool readChange(const std::string& text, VerbArguments& out) {
     const std::size_t at = text.find(changeYearsSeparator);
     if (at == std::string::npos) return false;
@@ -356,7 +356,8 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
     // Each --measure of a verb that takes several, in its year.
     for (const std::string& text : out.measureTexts) {
         AnalysisMeasure measure;
-        fail(readMeasure(text, *out.year, measure));
+        const std::string problem = readMeasure(text, *out.year, measure);
+        if (!placesHaveYears) fail(problem);
         out.measures.push_back(measure);
     }
     if (out.measureTexts.empty()) out.measures.push_back(out.measure);
