@@ -29,7 +29,7 @@ int runStates(const VerbArguments& arguments) {
         if (opening.table == nullptr) return tableSaysNo(opening.problem);
         const TaxYearTable& table = *opening.table;
         // One line says it for every year.
-        if (arguments.format != OutputFormat::json && year.year == latestTaxYear().year) markStandIn(table);
+        if (arguments.format != OutputFormat::json && year.year == latestTaxYear().year) markOrigin(table.year.origin);
         std::vector<std::size_t> counts(stateCount, 0);
         int lastState = -1;
         const char16_t* lastAbbreviation = nullptr;

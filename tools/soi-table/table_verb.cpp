@@ -60,7 +60,8 @@ struct TableWriting {
     std::string out;
     std::size_t lacking = 0;
     std::vector<PlaceRow> rows;
-    bool markedStandIn = false;
+    // The weakest origin of the tables read, which one line says for them all.
+    TableOrigin origin = TableOrigin::published;
 
     void place(const TaxYearTable& table, const PlaceBands& bands, const RowMeasures& measures) {
         rows.clear();
@@ -86,9 +87,7 @@ static int writeInputPlaces(const std::vector<Operand>& places, TableWriting& wr
             const TableOpening opening = chosenTable(writing.arguments, operand.year);
             if (opening.table == nullptr) return tableSaysNo(opening.problem);
             const RowMeasures measures = measuresOf(writing.arguments, *opening.table);
-            // One line says it for every year.
-            if (!writing.markedStandIn) markStandIn(*opening.table);
-            writing.markedStandIn = writing.markedStandIn || opening.table->year.origin == TableOrigin::standIn;
+            writing.origin = weakerOrigin(writing.origin, opening.table->year.origin);
             found = years.emplace(operand.year->year, std::make_pair(opening.table, measures)).first;
         }
         const TaxYearTable& table = *found->second.first;
@@ -105,6 +104,7 @@ static int writeInputPlaces(const std::vector<Operand>& places, TableWriting& wr
         if (!placeLookupsIntact(table, place.abbreviation, place.zip)) return tableSaysNo(tableDamage(table));
         writing.place(table, bandsOf(table, place), found->second.second);
     }
+    markOrigin(writing.origin);
     return 0;
 }
 
@@ -114,7 +114,7 @@ static int writeScopePlaces(const Operand& scope, TableWriting& writing) {
     if (opening.table == nullptr) return tableSaysNo(opening.problem);
     const TaxYearTable& table = *opening.table;
     const RowMeasures measures = measuresOf(writing.arguments, table);
-    markStandIn(table);
+    markOrigin(table.year.origin);
     const auto visit = [&](const PlaceBands& place) { writing.place(table, place, measures); };
     if (scope.scope == RankScope::states) {
         if (!wholeTableIntact(table)) return tableSaysNo(tableDamage(table));
@@ -132,7 +132,7 @@ int runTable(const VerbArguments& arguments) {
         const std::string problem = readInputPlaces(arguments, places);
         if (!problem.empty()) return verbUsageError(*findVerb(tableVerbName), problem);
     }
-    TableWriting writing{arguments, {}, {}, 0, {}, false};
+    TableWriting writing{arguments, {}, {}, 0, {}, TableOrigin::published};
     for (const AnalysisMeasure& measure : arguments.measures) writing.codes.push_back(measure.code);
     writing.out = tidyHeader(arguments.format, writing.codes);
     if (const int status = scope.fromInput ? writeInputPlaces(places, writing) : writeScopePlaces(scope, writing))

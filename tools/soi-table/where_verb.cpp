@@ -126,6 +126,6 @@ int runWhere(const VerbArguments& arguments) {
     if (!found) return dataSaysNoWith(comparisonOutcomeStatus(false, false, true));
     const WhereAnswer answer{table, place, operand.measure, standing, arguments.format};
     if (arguments.format == OutputFormat::json) return written(whereJson(answer, sourceJson(table)));
-    markStandIn(table);
+    markOrigin(table.year.origin);
     return written(arguments.format == OutputFormat::csv ? whereCsv(answer) : whereText(answer));
 }
