@@ -306,12 +306,15 @@ def questions_part(table, args):
         ([soi_table, "zips", *tables, "--year", "2023", "CA"], 100),
         ([soi_table, "rank", *tables, "--year", "2023", "--measure", "A00100/N1", "US"], 11),
         ([soi_table, "compare", *tables, "CA@2022", "CA@2023"], 9),
+        ([soi_table, "table", *tables, "--measure", "A00100", "--measure", "N1", "--band", "all", "US"], 20000),
+        ([soi_table, "where", *tables, "--measure", "A00100/N1", "CA:90210"], 16),
+        ([soi_table, "rank", *tables, "--change", "2022..2023", "--measure", "A00100/N1", "US"], 11),
         ([os.path.join(args.native, "fw-bench-floor-scan"), latest], 1),
         ([os.path.join(args.native, "fw-bench-floor-scan"), "--blocks", latest], 2),
         ([os.path.join(args.native, "fw-bench-floor"), latest], 12),
     ], quick, memory_runs)
-    ((zips_time, _), (rank_time, rank_memory), (years_time, _), (scan_time, scan_memory), (hashed_time, _),
-     (floor_time, _)) = timed
+    ((zips_time, _), (rank_time, rank_memory), (years_time, _), (table_time, _), (where_time, _), (change_time, _),
+     (scan_time, scan_memory), (hashed_time, _), (floor_time, _)) = timed
     scan = "scan floor: map, sum one column"
     hashed = "the same, hashing every block first"
     floor = "floor: map, 12 searches, 12 numbers"
@@ -322,6 +325,10 @@ def questions_part(table, args):
     table.add("soi-table rank US: peak memory", megabytes(rank_memory), scan, megabytes(scan_memory),
               rank_memory / scan_memory)
     add_time_against(table, "soi-table compare CA@2022 CA@2023", years_time, floor, floor_time)
+    add_time_against(table, "soi-table table US, A00100 and N1, all bands", table_time, hashed, hashed_time)
+    add_time_against(table, "soi-table where CA:90210 --measure A00100/N1", where_time, hashed, hashed_time)
+    # Two years' tables, each walked once.
+    add_time_against(table, "soi-table rank US --change 2022..2023", change_time, hashed, 2 * hashed_time)
 
     def peer(name, elapsed, verb_time):
         add_time_against(table, name, elapsed, "soi-table, the same question", verb_time)
@@ -332,6 +339,8 @@ def questions_part(table, args):
              zips_time)
         peer("pandas read_csv, rank of every ZIP by A00100/N1",
              cold_runs([PYTHON, questions, csv, "rank"], runs, answer_lines=10)[0], rank_time)
+        peer("pandas read_csv, table of every ZIP, A00100 and N1, all bands",
+             cold_runs([PYTHON, questions, csv, "table"], runs, answer_lines=20000)[0], table_time)
     else:
         table.skip("pandas read_csv, zips and rank", PANDAS_MISSING)
     database = os.path.join(args.work, "soi.db")

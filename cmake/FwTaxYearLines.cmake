@@ -2,7 +2,7 @@
 # table step keeps it in FW_TABLE_DIR/tax-years.txt: one line per year,
 # oldest first, of tab-separated fields: year, resource id, measure count,
 # published file, table file, and the published file's size, SHA-256 and
-# data rows (which the tool alone uses).
+# data rows and the year's CPI-U (which the tool alone uses).
 #
 # fw_read_tax_year_lines(TEXT) sets in the caller's scope FW_TAX_YEARS (the
 # years, oldest first) and, for each year, FW_TAX_YEAR_<year>_RESOURCE,

@@ -3,6 +3,7 @@ published CSV, reading only the columns each needs.
 
     pandas_questions.py CSV zips    California's ZIP codes: returns over all bands, bands present
     pandas_questions.py CSV rank    every ZIP code of the country by AGI per return, all bands, top 10
+    pandas_questions.py CSV table   every ZIP code of the country with all six bands: AGI and returns, as csv
 """
 
 import sys
@@ -16,7 +17,8 @@ RESERVED = (0, 99999)
 def main():
     path, mode = sys.argv[1], sys.argv[2]
     wanted = {"zips": ("state", "zipcode", "agi_stub", "n1"),
-              "rank": ("state", "zipcode", "agi_stub", "n1", "a00100")}[mode]
+              "rank": ("state", "zipcode", "agi_stub", "n1", "a00100"),
+              "table": ("state", "zipcode", "agi_stub", "n1", "a00100")}[mode]
     # Published headers differ in case from year to year.
     frame = pd.read_csv(path, usecols=lambda name: name.lower() in wanted)
     frame.columns = [name.lower() for name in frame.columns]
@@ -27,6 +29,11 @@ def main():
         return
     places = frame.groupby(["state", "zipcode"]).agg(a00100=("a00100", "sum"), n1=("n1", "sum"),
                                                     bands=("agi_stub", "count"))
+    if mode == "table":
+        places = places[places["bands"] == 6]
+        places["a00100"] = places["a00100"] * 1000
+        places[["a00100", "n1"]].to_csv(sys.stdout)
+        return
     places = places[(places["bands"] == 6) & (places["n1"] > 0)]
     places["value"] = places["a00100"] * 1000 / places["n1"]
     print(places["value"].nlargest(10, keep="first").to_string())

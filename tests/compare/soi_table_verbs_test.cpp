@@ -697,7 +697,7 @@ TEST_F(SoiTableVerbs, WhereTheDataSaysNoTheStatusIsOneLineAndOne) {
 TEST_F(SoiTableVerbs, EachUsageErrorNamesItsWordAndExitsTwo) {
     const std::string longWord(100000, 'x');
     const std::string shownLong = std::string(79, 'x') + "\u2026";
-    const std::string verbs = " (compare, export, measures, zips, rank, convert, check, show, synth, years, verify, record, source)";
+    const std::string verbs = " (compare, export, measures, zips, rank, table, states, where, convert, check, show, synth, years, verify, record, source)";
     const RefusedCase cases[] = {
         {"no verb", "", {}, "soi-table: no verb" + verbs},
         {"unknown verb", "frobnicate", {"CA"}, "soi-table: unknown verb \"frobnicate\"" + verbs},

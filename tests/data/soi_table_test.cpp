@@ -498,9 +498,9 @@ TEST(SoiTableYears, ListsTheYearsTableAndOnlyItsYearsAreTaken) {
     EXPECT_EQ(years.status, 0);
     EXPECT_EQ(years.out,
               "2022\t2022\t161\t22zpallagi.csv\tsoi2022.bin\t216173999\t"
-              "1402895408f6648e3ea8c8490afec5d1a797368550c957f64a6aa4093de4b2a6\t166131\n"
+              "1402895408f6648e3ea8c8490afec5d1a797368550c957f64a6aa4093de4b2a6\t166131\t292.655\n"
               "2023\t2023\t163\t23zpallagi.csv\tsoi2023.bin\t0\t"
-              "e312d7b865f0761527697611a35bfff036c20b27e173bd4253821f99b24ad8d7\t166732\n");
+              "e312d7b865f0761527697611a35bfff036c20b27e173bd4253821f99b24ad8d7\t166732\t304.702\n");
     for (const char* year : {"2021", "2024", "20230", "2023x", "+2023", " 2023"}) {
         const ToolRun refused = soiTable(scratch, std::string("check --year '") + year + "' none.bin");
         EXPECT_EQ(refused.status, 2) << year;

@@ -181,8 +181,8 @@ class CommandLineChart(unittest.TestCase):
     prints: byte for byte on the stand-in tables it was made from, the same
     drawing of other figures on published ones."""
 
-    def test_the_committed_chart_is_what_its_command_prints(self):
-        words = readme_command("build/native/soi-table compare --format svg CA TX > compare-chart.svg")
+    def check_committed(self, command, shape):
+        words = readme_command(command)
         readme_command("](%s)" % words[-1])   # the README shows the file it makes
         done = run(words[:-2], timeout=60)
         self.assertEqual(done.returncode, 0, done.stderr)
@@ -191,8 +191,16 @@ class CommandLineChart(unittest.TestCase):
         if stand_in_tables():
             self.assertEqual(done.stdout, shown, "the committed chart is out of date: run its command again")
         else:
-            self.assertEqual(done.stdout.count("<rect class=\"fernwhistle-bar\""),
-                             shown.count("<rect class=\"fernwhistle-bar\""))
+            self.assertEqual(done.stdout.count(shape), shown.count(shape))
+
+    def test_the_committed_chart_is_what_its_command_prints(self):
+        self.check_committed("build/native/soi-table compare --format svg CA TX > compare-chart.svg",
+                             "<rect class=\"fernwhistle-bar\"")
+
+    def test_the_committed_map_is_what_its_command_prints(self):
+        self.check_committed(
+            "build/native/soi-table rank --format svg --map --measure A00100/N1 states > states-map.svg",
+            "<rect class=\"fernwhistle-tile\"")
 
 
 GROUPS = {group.__name__: group for group in (Benchmarks, TableCheck, TableShow, FuzzLong, CommandLine,

@@ -8,6 +8,9 @@
 
 static constexpr UiText allBandsText = {u"all bands", u"todos los tramos"};
 static constexpr UiText shareIn = {u"share of all bands in ", u"parte de todos los tramos en "};
+static constexpr UiText changeHead = {u"change ", u"cambio de "};
+static constexpr UiText percentChangeHead = {u"percent change ", u"cambio porcentual de "};
+static constexpr UiText changeYearsBetween = {u" to ", u" a "};
 
 static std::string grouped(double value, int decimals) { return utf8FromUtf16(formatNumber(value, decimals)); }
 
@@ -38,22 +41,38 @@ std::string zipsJson(const std::vector<ZipSummary>& zips, const TaxYearTable& ta
 
 std::string rankTitle(const RankedQuestion& question) {
     const RankRequest& request = *question.request;
-    std::u16string title = question.title + titleSeparator;
-    if (request.share) title += inLanguage(shareIn, question.spanishUi);
-    title += request.band == 0 ? std::u16string(inLanguage(allBandsText, question.spanishUi))
-                               : bandLabel(request.band - 1);
-    return utf8FromUtf16(title + titleSeparator + yearText(question.table->year));
+    const bool spanish = question.spanishUi;
+    std::u16string title = question.title;
+    if (question.dollarsOf != nullptr) title += dollarsOfTitle(spanish, *question.dollarsOf);
+    title += titleSeparator;
+    if (request.share) title += inLanguage(shareIn, spanish);
+    title += request.band == 0 ? std::u16string(inLanguage(allBandsText, spanish)) : bandLabel(request.band - 1);
+    title += titleSeparator;
+    if (request.changeFrom != nullptr)
+        title += inLanguage(request.percent ? percentChangeHead : changeHead, spanish) +
+                 yearText(request.changeFrom->year) + inLanguage(changeYearsBetween, spanish);
+    return utf8FromUtf16(title + yearText(question.table->year));
 }
 
 static std::string placeZip(const RankedPlace& place) { return place.zip == 0 ? std::string() : zipText(place.zip); }
 
-std::string rankedValueText(double value, const RankedQuestion& question) {
-    if (question.request->share) return grouped(value, 2) + "%";
+static std::string measureValueText(double value, const RankedQuestion& question) {
     return utf8FromUtf16(formatValueCell({value, true}, cellMeasureIndex(question.request->measure), *question.table));
 }
 
+static bool inPercent(const RankRequest& request) { return request.share || request.percent; }
+
+std::string rankedValueText(double value, const RankedQuestion& question) {
+    if (inPercent(*question.request)) return grouped(value, 2) + "%";
+    return measureValueText(value, question);
+}
+
+// The columns after the ranked value: a share's count and total, or the
+// two years' values before a change.
+static bool changeRanked(const RankRequest& request) { return request.changeFrom != nullptr; }
+
 std::string rankedWholeText(double value, const RankedQuestion& question) {
-    if (question.request->share) return grouped(value, 0) + "%";
+    if (inPercent(*question.request)) return grouped(value, 0) + "%";
     const CellForm form = cellForm(cellMeasureIndex(question.request->measure), *question.table);
     return utf8FromUtf16(formatCell({value, true}, {form.currency, 0}));
 }
@@ -64,24 +83,39 @@ std::string rankText(const Ranking& ranking, const RankedQuestion& question) {
     for (const RankedPlace& place : ranking.places) {
         out += std::to_string(place.rank) + "\t" + utf8FromUtf16(place.abbreviation) + "\t" + placeZip(place) +
                "\t" + utf8FromUtf16(place.label) + "\t";
+        if (changeRanked(request))
+            out += measureValueText(place.from, question) + "\t" + measureValueText(place.to, question) + "\t";
         out += rankedValueText(place.value, question);
         if (request.share) {
             out += '\t';
-            out += grouped(place.count, 0);
+            out += measureValueText(place.count, question);
             out += '\t';
-            out += grouped(place.total, 0);
+            out += measureValueText(place.total, question);
         }
         out += "\n";
     }
     return out;
 }
 
+// The ranked value's name in csv and json.
+static const char* rankedValueName(const RankRequest& request) {
+    if (request.share) return "share";
+    if (changeRanked(request)) return request.percent ? "pct_change" : "change";
+    return "value";
+}
+
 std::string rankCsv(const Ranking& ranking, const RankedQuestion& question) {
-    const bool share = question.request->share;
-    std::string out = share ? "rank,state,zip,label,share,count,total\n" : "rank,state,zip,label,value\n";
+    const RankRequest& request = *question.request;
+    const bool share = request.share;
+    std::string out = share ? "rank,state,zip,label,share,count,total\n"
+                      : changeRanked(request) ? std::string("rank,state,zip,label,value_a,value_b,") +
+                                                    rankedValueName(request) + "\n"
+                                              : "rank,state,zip,label,value\n";
     for (const RankedPlace& place : ranking.places) {
         out += std::to_string(place.rank) + "," + utf8FromUtf16(place.abbreviation) + "," + placeZip(place) + "," +
-               csvField(utf8FromUtf16(place.label)) + "," + plainNumber(place.value);
+               csvField(utf8FromUtf16(place.label)) + ",";
+        if (changeRanked(request)) out += plainNumber(place.from) + "," + plainNumber(place.to) + ",";
+        out += plainNumber(place.value);
         if (share) {
             out += ',';
             out += plainNumber(place.count);
@@ -93,13 +127,21 @@ std::string rankCsv(const Ranking& ranking, const RankedQuestion& question) {
     return out;
 }
 
+static std::string changeJson(const RankRequest& request) {
+    if (!changeRanked(request)) return "null";
+    return "{\"year_a\": " + std::to_string(request.changeFrom->year.year) +
+           ", \"percent\": " + (request.percent ? "true" : "false") + "}";
+}
+
 std::string rankJson(const Ranking& ranking, const RankedQuestion& question) {
     const RankRequest& request = *question.request;
     std::string out = "{\n  \"year\": " + std::to_string(question.table->year.year) +
                       ",\n  \"source\": " + question.source + ",\n  \"measure\": " + jsonString(request.measure.code) +
                       ",\n  \"title\": " + jsonString(rankTitle(question)) +
                       ",\n  \"band\": " + (request.band == 0 ? std::string("null") : std::to_string(request.band)) +
-                      ",\n  \"share\": " + (request.share ? "true" : "false") +
+                      ",\n  \"share\": " + (request.share ? "true" : "false") + ",\n  \"change\": " +
+                      changeJson(request) + ",\n  \"dollars_of\": " +
+                      (question.dollarsOf == nullptr ? std::string("null") : std::to_string(question.dollarsOf->year)) +
                       ",\n  \"ranked\": " + std::to_string(ranking.ranked) +
                       ",\n  \"unavailable\": " + std::to_string(ranking.unavailable) + ",\n  \"places\": [";
     for (std::size_t i = 0; i < ranking.places.size(); ++i) {
@@ -108,12 +150,24 @@ std::string rankJson(const Ranking& ranking, const RankedQuestion& question) {
                ", \"state\": " + jsonString(utf8FromUtf16(place.abbreviation)) +
                ", \"zip\": " + zipJson(place.zip) +
                ", \"label\": " + jsonString(utf8FromUtf16(place.label)) +
-               ", \"" + (request.share ? "share" : "value") + "\": " + plainNumber(place.value);
+               ", ";
+        if (changeRanked(request))
+            out += "\"value_a\": " + plainNumber(place.from) + ", \"value_b\": " + plainNumber(place.to) + ", ";
+        out += jsonString(rankedValueName(request));
+        out += ": ";
+        out += plainNumber(place.value);
         if (request.share)
             out += ", \"count\": " + plainNumber(place.count) + ", \"total\": " + plainNumber(place.total);
         out += "}";
     }
     return out + (ranking.places.empty() ? "]\n}\n" : "\n  ]\n}\n");
+}
+
+std::string rankTiedLine(const Ranking& ranking) {
+    if (ranking.tiedPastCut == 0 || ranking.places.empty()) return {};
+    return "soi-table rank: " + std::to_string(ranking.tiedPastCut) +
+           (ranking.tiedPastCut == 1 ? " more place shares rank " : " more places share rank ") +
+           std::to_string(ranking.places.back().rank);
 }
 
 std::string rankLeftOutLine(const Ranking& ranking) {

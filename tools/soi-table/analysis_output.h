@@ -23,6 +23,7 @@ struct RankedQuestion {
     std::u16string title;   // the measure's
     std::string source;     // json's "source" member
     bool spanishUi = false; // the window's texts in Spanish where it has them
+    const TaxYear* dollarsOf = nullptr;   // amounts in this year's dollars; null: as published
 };
 
 // "Average wages per wage return (USD) · all bands · 2023", the first line of
@@ -37,6 +38,10 @@ std::string rankedWholeText(double value, const RankedQuestion& question);
 std::string rankText(const Ranking& ranking, const RankedQuestion& question);
 std::string rankCsv(const Ranking& ranking, const RankedQuestion& question);
 std::string rankJson(const Ranking& ranking, const RankedQuestion& question);
+
+// "soi-table rank: 2 more places share rank 495", or empty when the cut
+// splits no tie.
+std::string rankTiedLine(const Ranking& ranking);
 
 // "soi-table rank: 3 places left out, their value unavailable", or empty
 // when every place was ranked.

@@ -5,12 +5,10 @@
 #include "analysis_output.h"
 #include "ranking_chart.h"
 #include "comparison_verbs.h"
+#include "compare/state_table.h"
 #include "locale/utf8_text.h"
 
-// The table's bytes held to its record a piece at a time, just before a
-// walk reads them, so that a walk of the whole table reads it from memory
-// once.
-static TableBytesCheck checkOf(const TaxYearTable& table) {
+TableBytesCheck checkOf(const TaxYearTable& table) {
     return [&table](std::uint64_t offset, std::uint64_t size) { return tableBytesIntact(table, offset, size); };
 }
 
@@ -29,34 +27,60 @@ int runZips(const VerbArguments& arguments) {
     return written(arguments.format == OutputFormat::csv ? zipsCsv(zips) : zipsText(zips));
 }
 
+// Dollars of the table's year in --dollars-of's dollars; 1 for a count,
+// which no price index touches.
+static double dollarFactorFor(const VerbArguments& arguments, const TaxYearTable& table,
+                              const AnalysisMeasure& measure) {
+    if (arguments.dollarsOf == nullptr || isCountMeasure(table, measure)) return 1.0;
+    return dollarFactor(table.year, *arguments.dollarsOf);
+}
+
 int runRank(const VerbArguments& arguments) {
     const TableOpening chosen = chosenTable(arguments);
     if (chosen.table == nullptr) return tableSaysNo(chosen.problem);
     const TaxYearTable& table = *chosen.table;
     const Operand& scope = arguments.operands[0];
-    // The state totals are found by lookups all over the table.
-    if (scope.scope == RankScope::states && !wholeTableIntact(table)) return tableSaysNo(tableDamage(table));
     RankRequest request;
     request.scope = scope.scope;
     request.state = scope.scope == RankScope::state ? scope.place.abbreviation : nullptr;
     request.measure = arguments.measure;
     request.band = arguments.band;
     request.share = arguments.share;
-    request.limit = arguments.limit;
+    // A map draws every state.
+    request.limit = arguments.map ? std::size_t(stateCount) : arguments.limit;
     request.fromBottom = arguments.fromBottom;
-    const Ranking ranking = rankPlaces(table, request, checkOf(table));
-    if (!ranking.intact) return tableSaysNo(tableDamage(table));
+    request.withTies = arguments.withTies;
+    request.dollarFactor = dollarFactorFor(arguments, table, request.measure);
+    TableOpening earlier{};
+    if (arguments.changeFrom != nullptr) {
+        earlier = chosenTable(arguments, arguments.changeFrom);
+        if (earlier.table == nullptr) return tableSaysNo(earlier.problem);
+        request.changeFrom = earlier.table;
+        request.changeFromMeasure = arguments.changeFromMeasure;
+        request.changeFromFactor = dollarFactorFor(arguments, *earlier.table, request.changeFromMeasure);
+        request.percent = arguments.percent;
+    }
+    // The state totals are found by lookups all over the table.
+    for (const TaxYearTable* walked : {&table, request.changeFrom})
+        if (walked != nullptr && scope.scope == RankScope::states && !wholeTableIntact(*walked))
+            return tableSaysNo(tableDamage(*walked));
+    const Ranking ranking =
+        rankPlaces(table, request, checkOf(table), request.changeFrom != nullptr ? checkOf(*request.changeFrom)
+                                                                                 : TableBytesCheck{});
+    if (!ranking.intact) return tableSaysNo(tableDamage(*ranking.damaged));
     if (ranking.places.empty()) return dataSaysNoWith(u"No place has a value to rank.");
-    const std::string leftOut = rankLeftOutLine(ranking);
-    if (!leftOut.empty()) std::fprintf(stderr, "%s\n", leftOut.c_str());
+    for (const std::string& line : {rankLeftOutLine(ranking), rankTiedLine(ranking)})
+        if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
 
+    const bool converted = arguments.dollarsOf != nullptr && !isCountMeasure(table, request.measure);
     const RankedQuestion question{&table, &request, analysisMeasureTitle(arguments.spanish, table, request.measure),
-                                  sourceJson(table), arguments.spanish};
+                                  sourceJson(table), arguments.spanish, converted ? arguments.dollarsOf : nullptr};
     if (arguments.format == OutputFormat::json) return written(rankJson(ranking, question));
     markOrigin(table.year.origin);
     switch (arguments.format) {
     case OutputFormat::csv: return written(rankCsv(ranking, question));
-    case OutputFormat::svg: return written(rankingChartSvg(ranking, question));
+    case OutputFormat::svg:
+        return written(arguments.map ? stateMapSvg(ranking, question) : rankingChartSvg(ranking, question));
     default: return written(rankText(ranking, question));
     }
 }

@@ -54,8 +54,6 @@ static std::string lineFeedsOnly(const std::string& text) {
     return out;
 }
 
-static constexpr UiText allBandsLabel = {u"All bands", u"Todos los tramos"};
-
 static std::string comparisonCsvRow(const std::string& band, const std::u16string& label,
                                     const ComparisonValues& values, MeasureValue change, const std::string& years) {
     return band + "," + csvField(utf8FromUtf16(label)) + "," + csvValue(values.a) + "," + csvValue(values.b) + "," +
@@ -150,27 +148,34 @@ static bool placeIntact(const TaxYearTable& table, const PlaceSelection& place) 
     return !place.valid || placeLookupsIntact(table, place.abbreviation, place.zip);
 }
 
+static constexpr UiText bareZipNowhereHead = {u"No published rows for place ", u"Sin filas publicadas para el lugar "};
+static constexpr UiText bareZipNowhereZip = {u": ZIP ", u": el ZIP "};
+static constexpr UiText bareZipNowhereTail = {u" is in no state in ", u" no est\u00E1 en ning\u00FAn estado en "};
+
 // A bare ZIP code as the place the window would read had its state been
 // chosen: the state whose records hold it. False, with the line saying so
-// written, when no state has it.
-static bool placeOfBareZip(const Operand& operand, const TaxYearTable& table, PlaceSelection& place) {
+// written (naming the place as side, "A" or "B"), when no state has it.
+static bool placeOfBareZip(const Operand& operand, const TaxYearTable& table, bool spanishUi, const char16_t* side,
+                           PlaceSelection& place) {
     const char16_t* state = stateHoldingZip(table, operand.number);
     if (state == nullptr) {
-        std::fprintf(stderr, "No published rows for ZIP %05d in any state in %d.\n", int(operand.number),
-                     table.year.year);
+        dataSaysNoWith(inLanguage(bareZipNowhereHead, spanishUi) + std::u16string(side) +
+                       inLanguage(bareZipNowhereZip, spanishUi) + utf16FromUtf8(zipText(operand.number)) +
+                       inLanguage(bareZipNowhereTail, spanishUi) + yearText(table.year) + u".");
         return false;
     }
     place = placeOf(state, operand.number);
     return true;
 }
 
-// The place of an operand that is a ZIP code alone, found in the table:
-// 0, or the exit status of why not.
-static int findBareZipPlace(const Operand& operand, const TaxYearTable& table, PlaceSelection& place) {
+// The place of an operand that is a ZIP code alone, found in the table: 0,
+// or the exit status of why not, the message naming the place as side.
+static int findBareZipPlace(const Operand& operand, const TaxYearTable& table, bool spanishUi, const char16_t* side,
+                            PlaceSelection& place) {
     if (!operand.bareZip) return 0;
     // Finding its state searches every state's records.
     if (!wholeTableIntact(table)) return tableSaysNo(tableDamage(table));
-    return placeOfBareZip(operand, table, place) ? 0 : dataSaysNo;
+    return placeOfBareZip(operand, table, spanishUi, side, place) ? 0 : dataSaysNo;
 }
 
 static ComparisonChartFacts chartFacts(const ComparisonRequest& request) {
@@ -190,7 +195,9 @@ int runCompare(const VerbArguments& arguments) {
     request.b = {arguments.operands[1].place, chosenB.table, arguments.operands[1].measure};
     for (int side = 0; side < 2; ++side) {
         ComparisonSide& compared = side == 0 ? request.a : request.b;
-        if (const int status = findBareZipPlace(arguments.operands[std::size_t(side)], *compared.table, compared.place))
+        if (const int status = findBareZipPlace(arguments.operands[std::size_t(side)], *compared.table,
+                                                arguments.spanish, side == 0 ? texts::placeAName : texts::placeBName,
+                                                compared.place))
             return status;
     }
     // The comparison reads the tables through the window's own lookup; the
@@ -260,13 +267,21 @@ static std::string exportJson(const ComparisonView& verdict, const PlaceSelectio
     return out + "  ]\n}\n";
 }
 
-int runExport(const VerbArguments& arguments) {
+int openOnePlace(const VerbArguments& arguments, const TaxYearTable*& table, PlaceSelection& place) {
     const Operand& operand = arguments.operands[0];
     const TableOpening opening = chosenTable(arguments, operand.year);
     if (opening.table == nullptr) return tableSaysNo(opening.problem);
-    const TaxYearTable& table = *opening.table;
-    PlaceSelection place = operand.place;
-    if (const int status = findBareZipPlace(operand, table, place)) return status;
+    table = opening.table;
+    place = operand.place;
+    // Named as place A, the one place asked of.
+    return findBareZipPlace(operand, *table, false, texts::placeAName, place);
+}
+
+int runExport(const VerbArguments& arguments) {
+    const TaxYearTable* opened = nullptr;
+    PlaceSelection place;
+    if (const int status = openOnePlace(arguments, opened, place)) return status;
+    const TaxYearTable& table = *opened;
     if (!placeIntact(table, place)) return tableSaysNo(tableDamage(table));
 
     // The window's verdict on the place compared with itself: its status for

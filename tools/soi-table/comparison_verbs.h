@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/tax_year_table.h"
+#include "locale/ui_text.h"
 #include "table_files.h"
 #include "verb_options.h"
 
@@ -13,6 +14,9 @@
 int runCompare(const VerbArguments& arguments);
 int runExport(const VerbArguments& arguments);
 int runMeasures(const VerbArguments& arguments);
+
+// The label of all six bands together, after the six bands' own.
+inline constexpr UiText allBandsLabel = {u"All bands", u"Todos los tramos"};
 
 // The steps that every verb answering from a table shares.
 
@@ -34,6 +38,10 @@ TableOpening chosenTable(const VerbArguments& arguments, const TaxYear* year = n
 // A table that cannot be used, or that turns out damaged, is the files
 // saying no: "soi-table: " and the problem, naming the file; exit status 1.
 int tableSaysNo(const std::string& problem);
+
+// The table of the verb's one place, its first operand, and the place, a
+// bare ZIP code found in it: 0, or the exit status of why not.
+int openOnePlace(const VerbArguments& arguments, const TaxYearTable*& table, PlaceSelection& place);
 
 // json's "source" of the table.
 std::string sourceJson(const TaxYearTable& table);

@@ -1,7 +1,9 @@
 #include "place_ranking.h"
 
 #include <algorithm>
+#include <unordered_map>
 
+#include "year_comparison.h"
 
 static constexpr double percent = 100.0;
 
@@ -11,63 +13,140 @@ struct PlaceValue {
     double value;
     double count;
     double total;
+    double from;
+    double to;
 };
+
+// The measure's value of a place in one band or over all, unavailable
+// where it has none.
+static MeasureValue placeValue(const TaxYearTable& table, const AnalysisMeasure& measure, int band,
+                               const PlaceBands& place, double dollarFactor) {
+    return band == 0 ? allBandsValue(table, measure, place.bands, dollarFactor)
+                     : analysisValue(table, measure, place.bands[band - 1], dollarFactor);
+}
 
 // The value a place is ranked by, or false when it is unavailable.
 static bool rankedValue(const TaxYearTable& table, const RankRequest& request, const PlaceBands& place,
                         PlaceValue& out) {
-    const MeasureValue value = request.band == 0
-                                   ? allBandsValue(table, request.measure, place.bands, 1.0)
-                                   : analysisValue(table, request.measure, place.bands[request.band - 1], 1.0);
+    const MeasureValue value = placeValue(table, request.measure, request.band, place, request.dollarFactor);
     if (!value.available) return false;
-    out = {place.abbreviation, place.zip, value.value, 0, 0};
+    out = {place.abbreviation, place.zip, value.value, 0, 0, 0, 0};
     if (!request.share) return true;
-    const MeasureValue total = allBandsValue(table, request.measure, place.bands, 1.0);
+    const MeasureValue total = allBandsValue(table, request.measure, place.bands, request.dollarFactor);
     if (!total.available || total.value <= 0) return false;
-    out = {place.abbreviation, place.zip, value.value / total.value * percent, value.value, total.value};
+    out.value = value.value / total.value * percent;
+    out.count = value.value;
+    out.total = total.value;
     return true;
 }
 
-Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request, const TableBytesCheck& intact) {
+// Every place of the request's scope in the table, in key order; false
+// where a check of the bytes failed.
+static bool forEachScopePlace(const TaxYearTable& table, const RankRequest& request,
+                              const std::function<void(const PlaceBands&)>& visit, const TableBytesCheck& intact) {
+    if (request.scope == RankScope::states) {
+        for (const PlaceBands& total : stateTotals(table)) visit(total);
+        return true;
+    }
+    return forEachZipPlace(table, request.scope == RankScope::state ? request.state : nullptr, visit, intact);
+}
+
+// A place of any year: its state's letters and its ZIP number.
+static std::uint64_t placeNumber(const PlaceBands& place) {
+    return std::uint64_t(place.abbreviation[0]) << 40 | std::uint64_t(place.abbreviation[1]) << 24 |
+           std::uint64_t(place.zip);
+}
+
+// The places of the ranked table whose value moved from changeFrom's; the
+// table whose check failed, or null.
+static const TaxYearTable* changedValues(const TaxYearTable& table, const RankRequest& request,
+                                         const TableBytesCheck& intact, const TableBytesCheck& intactFrom,
+                                         std::vector<PlaceValue>& values, std::size_t& unavailable) {
+    struct Earlier {
+        MeasureValue value;
+        bool matched;
+    };
+    std::unordered_map<std::uint64_t, Earlier> earlier;
+    const TaxYearTable& from = *request.changeFrom;
+    const bool read = forEachScopePlace(
+        from, request,
+        [&](const PlaceBands& place) {
+            earlier[placeNumber(place)] = {
+                placeValue(from, request.changeFromMeasure, request.band, place, request.changeFromFactor), false};
+        },
+        intactFrom);
+    if (!read) return &from;
+    const bool readLater = forEachScopePlace(
+        table, request,
+        [&](const PlaceBands& place) {
+            const MeasureValue to = placeValue(table, request.measure, request.band, place, request.dollarFactor);
+            const auto found = earlier.find(placeNumber(place));
+            const MeasureValue a = found == earlier.end() ? MeasureValue{0.0, false} : found->second.value;
+            if (found != earlier.end()) found->second.matched = true;
+            const MeasureValue change =
+                request.percent ? percentChange(a, to) : MeasureValue{to.value - a.value, a.available && to.available};
+            if (change.available)
+                values.push_back({place.abbreviation, place.zip, change.value, 0, 0, a.value, to.value});
+            else
+                ++unavailable;
+        },
+        intact);
+    for (const auto& [number, place] : earlier) unavailable += place.matched ? 0 : 1;
+    return readLater ? nullptr : &table;
+}
+
+Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request, const TableBytesCheck& intact,
+                   const TableBytesCheck& intactFrom) {
     Ranking ranking;
     std::vector<PlaceValue> values;
     // A place has a record per band it has: room for every place at once,
     // rather than a list copied as it grows (pages not written cost nothing).
     values.reserve(std::size_t(table.recordCount / bandCount) + 1);
-    const auto rank = [&](const PlaceBands& place) {
-        PlaceValue value{};
-        if (rankedValue(table, request, place, value))
-            values.push_back(value);
-        else
-            ++ranking.unavailable;
-    };
-    if (request.scope == RankScope::states) {
-        for (const PlaceBands& total : stateTotals(table)) rank(total);
+    if (request.changeFrom != nullptr) {
+        ranking.damaged = changedValues(table, request, intact, intactFrom, values, ranking.unavailable);
+        ranking.intact = ranking.damaged == nullptr;
     } else {
-        ranking.intact = forEachZipPlace(table, request.scope == RankScope::state ? request.state : nullptr, rank,
-                                         intact);
-        if (!ranking.intact) return ranking;
+        ranking.intact = forEachScopePlace(
+            table, request,
+            [&](const PlaceBands& place) {
+                PlaceValue value{};
+                if (rankedValue(table, request, place, value))
+                    values.push_back(value);
+                else
+                    ++ranking.unavailable;
+            },
+            intact);
+        if (!ranking.intact) ranking.damaged = &table;
     }
+    if (!ranking.intact) return ranking;
     ranking.ranked = values.size();
 
     // The places came in key order; among equal values that order stays.
-    const auto shownFirst = [&](const PlaceValue& a, const PlaceValue& b) {
-        if (a.value != b.value) return request.fromBottom ? a.value < b.value : a.value > b.value;
-        return &a < &b;
+    const auto shownFirst = [&](const PlaceValue* a, const PlaceValue* b) {
+        if (a->value != b->value) return request.fromBottom ? a->value < b->value : a->value > b->value;
+        return a < b;
     };
-    const std::size_t shown = std::min(request.limit, values.size());
+    std::size_t shown = std::min(request.limit, values.size());
     std::vector<const PlaceValue*> order(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) order[i] = &values[i];
-    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(shown), order.end(),
-                      [&](const PlaceValue* a, const PlaceValue* b) { return shownFirst(*a, *b); });
+    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(shown), order.end(), shownFirst);
+
+    // The places past the cut that are equal to the last one shown.
+    std::size_t equalToLastNotShown = 0;
+    if (shown > 0)
+        for (std::size_t i = shown; i < order.size(); ++i) equalToLastNotShown += order[i]->value == order[shown - 1]->value;
+    if (request.withTies && equalToLastNotShown > 0) {
+        // They follow the last one shown in key order.
+        std::sort(order.begin() + std::ptrdiff_t(shown), order.end(), shownFirst);
+        shown += equalToLastNotShown;
+        equalToLastNotShown = 0;
+    }
+    ranking.tiedPastCut = equalToLastNotShown;
 
     // Equal values share a rank: one more than the places ranked above them.
     // From the top, those are all before the first equal one shown; from the
     // bottom, all but the places at or below the value, of which only the
     // highest value shown may have some not shown.
-    std::size_t equalToLastNotShown = 0;
-    if (request.fromBottom && shown > 0)
-        for (std::size_t i = shown; i < order.size(); ++i) equalToLastNotShown += order[i]->value == order[shown - 1]->value;
     for (std::size_t i = 0, firstEqual = 0; i < shown; ++i) {
         const PlaceValue& value = *order[i];
         if (order[firstEqual]->value != value.value) firstEqual = i;
@@ -79,7 +158,7 @@ Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request, const 
             above = values.size() - atOrBelow;
         }
         ranking.places.push_back({above + 1, value.abbreviation, value.zip, placeOf(value.abbreviation, value.zip).label,
-                                  value.value, value.count, value.total});
+                                  value.value, value.count, value.total, value.from, value.to});
     }
     return ranking;
 }

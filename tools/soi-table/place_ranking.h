@@ -21,9 +21,17 @@ struct RankRequest {
     const char16_t* state = nullptr;   // a stateTable abbreviation, for RankScope::state
     AnalysisMeasure measure;
     int band = 0;                      // 1 to 6; 0: all bands together
-    bool share = false;                // a count's share of the place's all-band count
+    bool share = false;                // a band's share of the place's all-band count or amount
     std::size_t limit = 10;
     bool fromBottom = false;
+    bool withTies = false;             // past limit to the end of a tie at the cut
+    double dollarFactor = 1.0;         // amounts of the table's year into dollars of another
+    // By the change from another year's table: B - A, or with percent
+    // (B - A) / |A| * 100, where B is the ranked table's value.
+    const TaxYearTable* changeFrom = nullptr;
+    AnalysisMeasure changeFromMeasure;   // the measure placed in changeFrom's year
+    double changeFromFactor = 1.0;
+    bool percent = false;
 };
 
 struct RankedPlace {
@@ -32,18 +40,25 @@ struct RankedPlace {
     std::int32_t zip;                // 0 for a state total
     std::u16string label;            // "California", "CA 90210"
     double value;                    // dollars or a count; a share in percent
-    double count;                    // with share: the band's count
-    double total;                    // with share: the all-band count
+    double count;                    // with share: the band's count or amount
+    double total;                    // with share: the all-band count or amount
+    double from;                     // with a change: year A's value
+    double to;                       // and year B's
 };
 
 struct Ranking {
     std::vector<RankedPlace> places;   // best first, or with fromBottom lowest first
     std::size_t ranked = 0;            // places with a value
     std::size_t unavailable = 0;       // places left out: their value is unavailable
+    std::size_t tiedPastCut = 0;       // places not shown that share the last shown one's rank
     bool intact = true;                // false: a check of the bytes failed, and nothing was ranked
+    const TaxYearTable* damaged = nullptr;   // then the table whose check failed
 };
 
 // The walk of a state's or of every ZIP code checks the bytes it reads with
-// intact, as forEachZipPlace does; the state totals are found by the
-// window's lookup, so their bytes are the caller's to have checked.
-Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request, const TableBytesCheck& intact = {});
+// intact (changeFrom's with intactFrom), as forEachZipPlace does; the state
+// totals are found by the window's lookup, so their bytes are the caller's
+// to have checked. With a change, a place that either year lacks, or whose
+// value either year leaves unavailable, is left out.
+Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request, const TableBytesCheck& intact = {},
+                   const TableBytesCheck& intactFrom = {});

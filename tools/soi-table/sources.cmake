@@ -22,6 +22,7 @@ endif()
 # of a state, rankings, years and dollars side by side), apart from the verbs
 # and their writers, so that their tests can link them alone (with ascii_text).
 set(SOI_TABLE_ANALYSIS_SOURCES analysis_measure.cpp zip_places.cpp place_ranking.cpp year_comparison.cpp)
+list(APPEND SOI_TABLE_ANALYSIS_SOURCES place_rows.cpp place_standing.cpp)
 list(TRANSFORM SOI_TABLE_ANALYSIS_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 
 # The table tool's sources but main.cpp: its executable's, and those of the
@@ -33,6 +34,7 @@ set(SOI_TABLE_SOURCES
   table_record_verbs.cpp
   plain_output.cpp standard_output.cpp
   comparison_chart.cpp ranking_chart.cpp)
+list(APPEND SOI_TABLE_SOURCES table_verb.cpp tidy_output.cpp states_verb.cpp where_verb.cpp)
 list(TRANSFORM SOI_TABLE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 list(APPEND SOI_TABLE_SOURCES ${SOI_TABLE_FILE_SOURCES} ${SOI_TABLE_ANALYSIS_SOURCES})
 set(SOI_TABLE_LIBRARIES fw_compare fw_locale_neutral soi_table_chart soi_table_digest)
@@ -44,6 +46,7 @@ if(NOT TARGET soi_table_chart)
   target_sources(soi_table_chart PRIVATE ${CMAKE_CURRENT_LIST_DIR}/chart/value_axis.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chart/svg_markup.cpp ${CMAKE_CURRENT_LIST_DIR}/chart/grouped_bars_svg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chart/ranked_bars_svg.cpp)
+  target_sources(soi_table_chart PRIVATE ${CMAKE_CURRENT_LIST_DIR}/chart/tile_map_svg.cpp)
   target_include_directories(soi_table_chart PUBLIC ${CMAKE_CURRENT_LIST_DIR})
   target_link_libraries(soi_table_chart PUBLIC fw_data)
 endif()

@@ -30,15 +30,24 @@ static constexpr OptionRule optionRules[] = {
     {"--spanish", optionSpanish, nullptr, "the texts in Spanish"},
     {"--format", optionFormat, "FORMAT", ""},
     {"--band", optionBand, "BAND",
-     "rank by one income band, 1 to 6 (6 is 200,000+); by all six together when not given"},
+     "one income band, 1 to 6 (6 is 200,000+), or all for the six together; without it rank\n"
+     "takes all six together and table writes a row for each band"},
     {"--share", optionShare, nullptr,
-     "rank by the band's share of the place's count over all bands, in percent; needs --band\n"
-     "and a count (N1, or another N code)"},
-    {"--top", optionTop, "K", "the K highest places (the top 10 by default)"},
+     "rank by the band's share of the place's value over all bands, in percent; needs --band\n"
+     "and a count or an amount (N1 when --measure is not given)"},
+    {"--top", optionTop, "K", "the K highest places (the top 10 by default), or all"},
     {"--bottom", optionBottom, "K", "the K lowest places instead, lowest first"},
     {"--dollars-of", optionDollarsOf, "YEAR",
      "every dollar amount (and a ratio's amount) of another year in this year's dollars, by the\n"
      "CPI-U annual averages; counts are not converted"},
+    {"--change", optionChange, "YEAR_A..YEAR_B",
+     "rank by the change of the measure from year A to year B (B \u2212 A), both years' values\n"
+     "beside it; a place without a value in either year is left out"},
+    {"--percent", optionPercent, nullptr, "with --change, the change in percent of year A's value"},
+    {"--with-ties", optionWithTies, nullptr,
+     "go on past --top or --bottom to the last place that shares the rank of the last one shown"},
+    {"--map", optionMap, nullptr,
+     "with states and --format svg: every state as a square of a tile map, coloured by its value"},
     {"--force", optionForce, nullptr, "write the table over a file that is no table of the year"},
 };
 
@@ -89,7 +98,7 @@ std::string formatNames(std::span<const OutputFormat> formats, const char* betwe
 
 static constexpr std::size_t zipDigits = 5;
 
-static std::string readYearPlace(const TaxYear& year, Operand& operand) {
+std::string readYearPlace(const TaxYear& year, Operand& operand) {
     std::string text = operand.text;
     operand.year = &year;
     const std::size_t at = text.rfind('@');
@@ -146,6 +155,9 @@ static std::string readOperand(OperandKind kind, const TaxYear& year, Operand& o
     case OperandKind::folder:
         if (isStandardStream(operand.text)) return noFolderProblem;
         return {};
+    case OperandKind::tableScope:
+        operand.fromInput = isStandardStream(trimmedSpaces(operand.text));
+        return operand.fromInput ? std::string() : readRankScope(operand);
     case OperandKind::state: return readState(operand.text, operand.place);
     case OperandKind::recordZip:
         if (!readWholeNumber(trimmedSpaces(operand.text), 0, 99999, operand.number))
@@ -166,8 +178,7 @@ static std::string readOperand(OperandKind kind, const TaxYear& year, Operand& o
     return {};
 }
 
-// The --measure text placed in a year's catalogue; the problem, or empty.
-static std::string readMeasure(const std::string& text, const TaxYear& year, AnalysisMeasure& measure) {
+std::string readMeasure(const std::string& text, const TaxYear& year, AnalysisMeasure& measure) {
     std::string word;
     switch (readAnalysisMeasure(text, unloadedTable(year), measure, word)) {
     case MeasureProblem::none: return {};
@@ -180,11 +191,41 @@ static std::string readMeasure(const std::string& text, const TaxYear& year, Ana
 
 // A count of places to show, from 1.
 static constexpr std::int32_t largestLimit = std::numeric_limits<std::int32_t>::max();
+static constexpr char everyPlaceWord[] = "all";
 static bool readLimit(const std::string& text, std::size_t& limit) {
+    if (asciiUpper(text) == asciiUpper(everyPlaceWord)) {
+        limit = std::numeric_limits<std::size_t>::max();
+        return true;
+    }
     std::int32_t number = 0;
     if (!readWholeNumber(text, 1, largestLimit, number)) return false;
     limit = std::size_t(number);
     return true;
+}
+
+static constexpr char allBandsWord[] = "all";
+static constexpr char shareMeasureCode[] = "N1";
+static constexpr char changeYearsSeparator[] = "..";
+
+// "2022..2023": two different years of the years table; year B is the
+// verb's year, whose catalogue the measure is read in first.
+static bool readChange(const std::string& text, VerbArguments& out) {
+    const std::size_t at = text.find(changeYearsSeparator);
+    if (at == std::string::npos) return false;
+    const std::string from(trimmedSpaces(std::string_view(text).substr(0, at)));
+    const std::string to(trimmedSpaces(std::string_view(text).substr(at + std::strlen(changeYearsSeparator))));
+    out.changeFrom = findTaxYear(knownYear(from.c_str()));
+    out.changeTo = findTaxYear(knownYear(to.c_str()));
+    if (out.changeFrom == nullptr || out.changeTo == nullptr || out.changeFrom == out.changeTo) {
+        out.changeFrom = out.changeTo = nullptr;
+        return false;
+    }
+    out.year = out.changeTo;
+    return true;
+}
+
+static std::string changeProblem(const std::string& text) {
+    return "--change " + quotedWord(text) + " is not two tax years YEAR_A..YEAR_B (" + knownYearsText() + ")";
 }
 
 VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments, int first, VerbArguments& out) {
@@ -193,7 +234,7 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
         if (request.problem.empty()) request.problem = message;
     };
     // The last value of each option, "" when it was not given.
-    std::string yearText, measureText, formatText, bandText, topText, bottomText, dollarsText;
+    std::string yearText, measureText, formatText, bandText, topText, bottomText, dollarsText, changeText;
     unsigned given = 0;
     bool optionsEnded = false;
     for (int i = first; i < count; ++i) {
@@ -249,14 +290,21 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
         switch (rule->option) {
         case optionYear: yearText = value; break;
         case optionTables: out.tables = value; break;
-        case optionMeasure: measureText = value; break;
+        case optionMeasure:
+            measureText = value;
+            out.measureTexts.push_back(value);
+            break;
         case optionFormat: formatText = value; break;
         case optionBand: bandText = value; break;
         case optionTop: topText = value; break;
         case optionBottom: bottomText = value; break;
         case optionDollarsOf: dollarsText = value; break;
+        case optionChange: changeText = value; break;
         case optionSpanish:
         case optionShare:
+        case optionPercent:
+        case optionWithTies:
+        case optionMap:
         case optionForce: break;
         }
     }
@@ -272,6 +320,10 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
             out.year = year;
         else
             fail("no tax year " + quotedWord(yearText) + " (" + knownYearsText() + ")");
+    }
+    if ((given & optionChange) != 0) {
+        if ((given & optionYear) != 0) fail("--change and --year: give one of them");
+        if (!readChange(changeText, out)) fail(changeProblem(changeText));
     }
     for (unsigned option = verb.required & ~given; option != 0; option &= option - 1)
         fail("missing " + optionSynopsis(VerbOption(option & ~(option - 1))));
@@ -292,32 +344,51 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
     // place's year instead.
     bool placesHaveYears = false;
     for (const OperandRule& operand : verb.operands) placesHaveYears |= operand.kind == OperandKind::yearPlace;
+    out.share = (given & optionShare) != 0;
+    // A share is of a count or an amount, the returns unless another is given.
+    if (out.share && (given & optionMeasure) == 0) measureText = shareMeasureCode;
     if ((verb.options & optionMeasure) != 0) {
         const std::string problem = readMeasure(measureText, *out.year, out.measure);
         if (!placesHaveYears) fail(problem);
+        if (out.changeFrom != nullptr) fail(readMeasure(measureText, *out.changeFrom, out.changeFromMeasure));
     }
-    if ((given & optionBand) != 0 && !readWholeNumber(bandText, 1, bandCount, out.band))
-        fail("band " + quotedWord(bandText) + " is not a number from 1 to 6");
-    out.share = (given & optionShare) != 0;
-    if (out.share && (given & optionBand) == 0) fail("--share needs --band BAND");
-    const bool countMeasure = out.measure.kind == AnalysisMeasure::Kind::column && out.measure.column >= 0 &&
-                              isCountMeasure(unloadedTable(*out.year), out.measure);
-    if (out.share && !countMeasure) fail("--share needs a count measure, not " + quotedWord(out.measure.code));
+    // Each --measure of a verb that takes several, in its year.
+    for (const std::string& text : out.measureTexts) {
+        AnalysisMeasure measure;
+        const std::string problem = readMeasure(text, *out.year, measure);
+        if (!placesHaveYears) fail(problem);
+        out.measures.push_back(measure);
+    }
+    if (out.measureTexts.empty()) out.measures.push_back(out.measure);
+    out.allBandsOnly = (given & optionBand) != 0 && asciiUpper(bandText) == asciiUpper(allBandsWord);
+    if ((given & optionBand) != 0 && !out.allBandsOnly && !readWholeNumber(bandText, 1, bandCount, out.band))
+        fail("band " + quotedWord(bandText) + " is not a number from 1 to " + std::to_string(bandCount) + ", or all");
+    if (out.share && out.band == 0) fail("--share needs --band BAND");
+    const bool columnMeasure = out.measure.kind == AnalysisMeasure::Kind::column && out.measure.column >= 0;
+    if (out.share && !columnMeasure)
+        fail("--share needs a count or an amount, not " + quotedWord(out.measure.code));
+    out.percent = (given & optionPercent) != 0;
+    if (out.percent && out.changeFrom == nullptr) fail("--percent needs --change YEAR_A..YEAR_B");
+    if (out.share && out.changeFrom != nullptr) fail("--change and --share: give one of them");
+    out.withTies = (given & optionWithTies) != 0;
+    out.map = (given & optionMap) != 0;
     if ((given & optionTop) != 0 && (given & optionBottom) != 0) fail("--top and --bottom: give one of them");
     out.fromBottom = (given & optionBottom) != 0;
     const std::string& limitText = out.fromBottom ? bottomText : topText;
     const std::string limitOption = out.fromBottom ? "--bottom " : "--top ";
     if ((given & (optionTop | optionBottom)) != 0 && !readLimit(limitText, out.limit))
         fail(limitOption + quotedWord(limitText) + " is not a whole number from 1 to " + std::to_string(largestLimit));
-    else if (out.format == OutputFormat::svg && out.limit > mostRankedBars)
-        fail(limitOption + std::to_string(out.limit) + ": an svg chart shows at most " +
-             std::to_string(mostRankedBars) + " places");
+    else if (out.format == OutputFormat::svg && !out.map && out.limit > mostRankedBars)
+        fail(limitOption + limitText + ": an svg chart shows at most " + std::to_string(mostRankedBars) + " places");
     if ((given & optionDollarsOf) != 0) {
         out.dollarsOf = findTaxYear(knownYear(dollarsText.c_str()));
         if (out.dollarsOf == nullptr)
             fail("no tax year " + quotedWord(dollarsText) + " (" + knownYearsText() + ")");
         else if (out.dollarsOf->consumerPriceIndex <= 0)
             fail("no consumer price index for " + std::to_string(out.dollarsOf->year));
+        for (const TaxYear* year : {out.year, out.changeFrom})
+            if (!placesHaveYears && year != nullptr && year->consumerPriceIndex <= 0)
+                fail("no consumer price index for " + std::to_string(year->year));
     }
 
     const std::size_t rules = verb.operands.size();
@@ -344,5 +415,8 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
             fail("missing " + std::string(verb.operands[i].word));
             break;
         }
+    if (out.map && (out.format != OutputFormat::svg || out.operands.empty() ||
+                    out.operands[0].scope != RankScope::states))
+        fail("--map needs --format svg and the scope states");
     return request;
 }

@@ -27,7 +27,11 @@ enum VerbOption : unsigned {
     optionTop = 1u << 7,
     optionBottom = 1u << 8,
     optionDollarsOf = 1u << 9,
-    optionForce = 1u << 10,
+    optionChange = 1u << 10,
+    optionPercent = 1u << 11,
+    optionWithTies = 1u << 12,
+    optionMap = 1u << 13,
+    optionForce = 1u << 14,
 };
 
 enum class OutputFormat { text, tsv, csv, json, svg, html };
@@ -46,6 +50,7 @@ enum class OperandKind {
     storedCode,   // a catalogue code of the year, in either case
     yearPlace,    // a place, or a bare ZIP code, either with "@YEAR" or without: "CA@2022", "90210"
     rankScope,    // a state, "US" (every ZIP code) or "states" (the state totals)
+    tableScope,   // a rank scope, or "-": places read one a line from standard input
 };
 
 struct OperandRule {
@@ -65,6 +70,7 @@ struct Operand {
     const TaxYear* year = nullptr;    // of a place: its "@YEAR", or the verb's year
     bool bareZip = false;             // a ZIP code alone: its state is the one the table holds it under
     RankScope scope = RankScope::country;   // of a rank scope; a state's place is in place
+    bool fromInput = false;           // of a table scope: "-"
     AnalysisMeasure measure{};        // --measure placed in this place's year
 };
 
@@ -73,11 +79,20 @@ struct VerbArguments {
     bool yearGiven = false;          // by --year
     std::string tables;              // empty: the build's folder
     AnalysisMeasure measure;         // of --measure in the year: a column, the derived average or a ratio
+    std::vector<std::string> measureTexts;   // every --measure, in order, for a verb that takes several
+    std::vector<AnalysisMeasure> measures;   // those placed in the year; the default's alone without any
+    AnalysisMeasure changeFromMeasure;       // --measure placed in --change's year A
     std::int32_t band = 0;           // of --band: 1 to 6; 0 when not given
+    bool allBandsOnly = false;       // --band all
     bool share = false;
-    std::size_t limit = 10;          // of --top or --bottom
+    std::size_t limit = 10;          // of --top or --bottom; every place for "all"
     bool fromBottom = false;
     const TaxYear* dollarsOf = nullptr;   // of --dollars-of, or null
+    const TaxYear* changeFrom = nullptr;  // of --change A..B: year A, or null
+    const TaxYear* changeTo = nullptr;    // and year B
+    bool percent = false;
+    bool withTies = false;
+    bool map = false;
     OutputFormat format = OutputFormat::text;
     bool spanish = false;
     bool force = false;
@@ -96,6 +111,7 @@ struct VerbRequest {
 // Reads arguments[first ...] for the verb: its options, then its operands
 // against its rules, all checked (the year, the format, the measure code
 // against the year's catalogue, each place, number and code).
+// A table scope of "-" is read by the verb, line by line.
 VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments, int first, VerbArguments& out);
 
 // Whether a word is one of the options that every verb and the tool itself
@@ -108,6 +124,13 @@ std::string optionSynopsis(VerbOption option);
 
 // The option's line of explanation, and its value's word, for the usage.
 const char* optionMeaning(VerbOption option);
+
+// The --measure text placed in a year's catalogue; the problem, or empty.
+std::string readMeasure(const std::string& text, const TaxYear& year, AnalysisMeasure& measure);
+
+// A place, a bare ZIP code or either with "@YEAR", as compare takes it; the
+// problem, or empty.
+std::string readYearPlace(const TaxYear& year, Operand& operand);
 
 // "text|tsv|csv|json".
 std::string formatNames(std::span<const OutputFormat> formats, const char* between);

@@ -8,21 +8,23 @@
 #include "check.h"
 #include "comparison_verbs.h"
 #include "convert.h"
+#include "plain_output.h"
 #include "show.h"
 #include "synth.h"
 #include "table_record_verbs.h"
 
 // The years table, one year a line, tab-separated: year, resource id,
-// measure count, published file, table file, and the published file's size
-// (0: not known), SHA-256 and data rows. The build makes a table for each
-// line.
+// measure count, published file, table file, the published file's size
+// (0: not known), SHA-256 and data rows, and the year's CPI-U. The build
+// makes a table for each line.
 static int runYears(const VerbArguments&) {
     for (const TaxYear& known : taxYears())
-        std::printf("%d\t%d\t%llu\t%s\t%s\t%llu\t%s\t%llu\n", known.year, known.resourceId,
+        std::printf("%d\t%d\t%llu\t%s\t%s\t%llu\t%s\t%llu\t%s\n", known.year, known.resourceId,
                     static_cast<unsigned long long>(known.measureCount), known.publishedFile,
                     tableFileName(known).c_str(), static_cast<unsigned long long>(known.published.size),
                     known.published.sha256 != nullptr ? known.published.sha256 : "",
-                    static_cast<unsigned long long>(known.published.dataRows));
+                    static_cast<unsigned long long>(known.published.dataRows),
+                    plainNumber(known.consumerPriceIndex).c_str());
     return 0;
 }
 
@@ -102,6 +104,14 @@ static constexpr OperandRule rankOperands[] = {
     {"SCOPE", "scope", OperandKind::rankScope, false,
      "a state (its ZIP codes), US (every ZIP code of every state) or states (the 51 state totals)"}};
 
+static constexpr OutputFormat tableFormats[] = {OutputFormat::csv, OutputFormat::tsv, OutputFormat::json};
+static constexpr OperandRule tableOperands[] = {
+    {"SCOPE", "scope", OperandKind::tableScope, false,
+     "a state (its ZIP codes), US (every ZIP code of every state), states (the 51 state totals),\n"
+     "or - for places read from standard input, one a line as compare takes them (blank lines\n"
+     "and lines that begin with # are skipped)"}};
+static constexpr OperandRule whereOperands[] = {{"PLACE", "place", OperandKind::yearPlace, false, placeMeaning}};
+
 static constexpr VerbRule verbs[] = {
     {"compare", "The window's comparison of two places, band by band.",
      optionYear | optionTables | optionMeasure | optionSpanish | optionFormat | optionDollarsOf, 0, compareFormats,
@@ -135,15 +145,47 @@ static constexpr VerbRule verbs[] = {
      "The places of a scope ranked by a measure, highest first: in one band, or over all six\n"
      "together (sums; an average or ratio as the sum of its amounts over the sum of its counts).",
      optionYear | optionTables | optionMeasure | optionSpanish | optionFormat | optionBand | optionShare |
-         optionTop | optionBottom,
+         optionTop | optionBottom | optionDollarsOf | optionChange | optionPercent | optionWithTies | optionMap,
      0, rankFormats,
      "text (default): a title line, then rank, state, ZIP, place and value, a tab between;\n"
-     "csv or json: plain numbers (with --share the share, the count and the total);\n"
-     "svg: the ranked places as bars in their order (100 at most), a standalone SVG file",
+     "csv or json: plain numbers (with --share the share, the band's and all bands' value;\n"
+     "with --change year A's and year B's value, then the change);\n"
+     "svg: the ranked places as bars in their order (100 at most), a standalone SVG file;\n"
+     "with --map the states as a tile map",
      rankOperands,
      "Places whose value is unavailable are left out and counted in one line on standard error.\n"
-     "Equal values share a rank and go in key order (by state, then ZIP code).\n",
+     "Equal values share a rank and go in key order (by state, then ZIP code); where the cut\n"
+     "splits a tie, one line on standard error says how many more places share the last rank.\n",
      "rank --measure A00100/N1 --top 5 CA", runRank},
+    {"table",
+     "A tidy table of the scope's places: one row per place and band, a column per --measure\n"
+     "(give it again for more), so that tables of states, places and years stack.",
+     optionYear | optionTables | optionMeasure | optionFormat | optionBand | optionDollarsOf, 0, tableFormats,
+     "csv (default): state, zip, year, band, label, then a column per measure named by its code;\n"
+     "tsv the same, a tab between; json: one object a line, the measures' codes as keys;\n"
+     "an empty field (null) where a value is unavailable",
+     tableOperands,
+     "Without --band a row for each band a place has; --band all gives one row of all six together\n"
+     "(band all), as compare's total row. Places that lack a record asked for have no row for it\n"
+     "and are counted in one line on standard error. A bad line of standard input is a usage\n"
+     "error naming its number.\n",
+     "table --measure N1 --measure A00100 --band all DC", runTable},
+    {"states",
+     "The states: code, name, FIPS code, and each year's number of ZIP codes with records.",
+     optionTables | optionFormat, 0, analysisFormats, "text (default), a tab between; csv or json", {}, "", "states",
+     runStates},
+    {"where",
+     "Where a place stands by a measure, band by band and over all bands: its rank, the number\n"
+     "ranked and its percentile among its state's ZIP codes and the country's (a state: among\n"
+     "the states), with the quartiles and the median of each.",
+     optionYear | optionTables | optionMeasure | optionFormat, 0, analysisFormats,
+     "text (default): a title line, a header line, then a line per band and scope, a tab between;\n"
+     "csv or json: plain numbers",
+     whereOperands,
+     "The rank is 1 + the places with a higher value; the percentile the share of the places\n"
+     "ranked whose value is at or below the place's. Quartiles and the median lie between the\n"
+     "two nearest values, the i-th of n sorted ones at (i \u2212 1) / (n \u2212 1).\n",
+     "where --measure A00100/N1 CA:90210", runWhere},
     {"convert", "Makes the year's table file from its published CSV, checking every rule.", optionYear | optionForce,
      optionYear, {}, "", convertOperands, "", "convert --year 2023 data/soi/23zpallagi.csv soi2023.bin",
      runConvertVerb},
@@ -158,7 +200,8 @@ static constexpr VerbRule verbs[] = {
      synthOperands, "", "synth --year 2023 23zpallagi.csv", runSynthVerb},
     {"years",
      "The years table, one year a line: year, resource id, measure count, published file, table\n"
-     "file, and the published file's size (0: not yet known), SHA-256 and data rows.",
+     "file, the published file's size (0: not yet known), SHA-256 and data rows, and the year's\n"
+     "CPI-U annual average (the index --dollars-of converts by).",
      0, 0, {}, "", {}, "", "years", runYears},
     {"verify", "Whether a file is the IRS's published CSV of the year, by its SHA-256 and size.", optionYear,
      optionYear, {}, "", verifyOperands, "", "verify --year 2022 data/soi/22zpallagi.csv", runVerifyVerb},

@@ -11,6 +11,10 @@ static constexpr char16_t lineEnd[] = u"\r\n";
 static constexpr UiText dollarsOfHead = {u" \u00B7 in ", u" \u00B7 en d\u00F3lares de "};
 static constexpr UiText dollarsOfTail = {u" dollars (CPI-U)", u" (IPC-U)"};
 
+std::u16string dollarsOfTitle(bool spanishUi, const TaxYear& dollarsOf) {
+    return inLanguage(dollarsOfHead, spanishUi) + yearText(dollarsOf) + inLanguage(dollarsOfTail, spanishUi);
+}
+
 MeasureValue percentChange(MeasureValue a, MeasureValue b) {
     if (!a.available || !b.available || a.value == 0) return {0.0, false};
     return {(b.value - a.value) / std::fabs(a.value) * 100.0, true};
@@ -94,9 +98,7 @@ AnalysisComparison buildAnalysisComparison(const ComparisonRequest& request) {
     result.dollarFactorB = sideFactor(request, b);
     result.dollarsConverted = request.dollarsOf != nullptr && !isCountMeasure(*a.table, a.measure);
     view.measureTitle = analysisMeasureTitle(request.spanishUi, *a.table, a.measure);
-    if (result.dollarsConverted)
-        view.measureTitle += inLanguage(dollarsOfHead, request.spanishUi) + yearText(*request.dollarsOf) +
-                             inLanguage(dollarsOfTail, request.spanishUi);
+    if (result.dollarsConverted) view.measureTitle += dollarsOfTitle(request.spanishUi, *request.dollarsOf);
 
     std::u16string text = std::u16string(texts::productName) + field + copySourceField(comparisonOrigin(request)) +
                           field + comparisonYearsText(request);

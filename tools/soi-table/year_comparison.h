@@ -43,5 +43,8 @@ std::u16string comparisonYearsText(const ComparisonRequest& request);
 // dollars asked for, the view is the window's to the character.
 AnalysisComparison buildAnalysisComparison(const ComparisonRequest& request);
 
+// " · in 2023 dollars (CPI-U)", after a measure's title.
+std::u16string dollarsOfTitle(bool spanishUi, const TaxYear& dollarsOf);
+
 // (B - A) / |A| * 100; unavailable where A is zero or either is unavailable.
 MeasureValue percentChange(MeasureValue a, MeasureValue b);

@@ -57,5 +57,35 @@ struct RankedBars {
     int decimals = 0;
 };
 
+// One square per place at a fixed cell of a grid, its fill the class of its
+// value among the places': five classes of about equal numbers of places.
+struct MapTile {
+    std::string code;   // written on the square
+    std::string name;   // its tooltip's and the description's
+    int row;            // from the top, from 0
+    int column;         // from the left, from 0
+    MeasureValue value;
+};
+
+inline constexpr std::size_t tileClassCount = 5;
+// Viridis at five even steps, lightest (lowest values) first: darker with
+// each class, so that the order holds for the common colour-vision
+// deficiencies and in grey print.
+inline constexpr const char* tileClassColours[] = {"#FDE725", "#5DC963", "#21908C", "#3B528B", "#440154"};
+
+struct TileMap {
+    ChartTexts texts;
+    std::vector<MapTile> tiles;
+    ChartValueText valueText;
+    std::string rangeSeparator;   // between a class's lowest and highest value in the legend
+};
+
+// Each value's class, 0 (lowest values) to tileClassCount - 1, by its place
+// among the available values in ascending order (the i-th of n is in class
+// i * 5 / n; equal values share the class of the first of them); -1 where
+// a value is unavailable.
+std::vector<int> tileClasses(const std::vector<MeasureValue>& values);
+
 std::string groupedBarsSvg(const GroupedBars& chart);
+std::string tileMapSvg(const TileMap& chart);
 std::string rankedBarsSvg(const RankedBars& chart);

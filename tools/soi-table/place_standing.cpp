@@ -1,0 +1,68 @@
+#include "place_standing.h"
+
+#include <algorithm>
+#include <cmath>
+
+static constexpr double percent = 100.0;
+static constexpr double lowerQuartileAt = 0.25;
+static constexpr double medianAt = 0.5;
+static constexpr double upperQuartileAt = 0.75;
+static constexpr int allBandsIndex = bandCount;
+
+double interpolatedQuantile(const std::vector<double>& sorted, double p) {
+    const double at = p * double(sorted.size() - 1);
+    const std::size_t below = std::size_t(std::floor(at));
+    if (below + 1 >= sorted.size()) return sorted[below];
+    return sorted[below] + (at - double(below)) * (sorted[below + 1] - sorted[below]);
+}
+
+ScopeStanding standingAmong(MeasureValue value, std::vector<double> values) {
+    ScopeStanding standing;
+    standing.ranked = values.size();
+    if (values.empty()) return standing;
+    std::sort(values.begin(), values.end());
+    standing.lowerQuartile = {interpolatedQuantile(values, lowerQuartileAt), true};
+    standing.median = {interpolatedQuantile(values, medianAt), true};
+    standing.upperQuartile = {interpolatedQuantile(values, upperQuartileAt), true};
+    if (!value.available) return standing;
+    const auto atOrBelow = std::upper_bound(values.begin(), values.end(), value.value) - values.begin();
+    standing.rank = values.size() - std::size_t(atOrBelow) + 1;
+    standing.percentile = double(atOrBelow) / double(values.size()) * percent;
+    return standing;
+}
+
+static MeasureValue bandValue(const TaxYearTable& table, const AnalysisMeasure& measure, const PlaceBands& place,
+                              int index) {
+    return index == allBandsIndex ? allBandsValue(table, measure, place.bands, 1.0)
+                                  : analysisValue(table, measure, place.bands[index], 1.0);
+}
+
+PlaceStanding placeStanding(const TaxYearTable& table, const AnalysisMeasure& measure, const char16_t* abbreviation,
+                            std::int32_t zip, const TableBytesCheck& intact) {
+    PlaceStanding standing;
+    std::vector<double> inState[bandCount + 1];
+    std::vector<double> inCountry[bandCount + 1];
+    const std::u16string_view state(abbreviation);
+    const auto include = [&](const PlaceBands& place) {
+        const bool sameState = state == place.abbreviation;
+        for (int index = 0; index <= allBandsIndex; ++index) {
+            const MeasureValue value = bandValue(table, measure, place, index);
+            if (sameState && place.zip == zip) standing.bands[index].value = value;
+            if (!value.available) continue;
+            inCountry[index].push_back(value.value);
+            if (sameState) inState[index].push_back(value.value);
+        }
+    };
+    if (zip == stateTotalZip) {
+        for (const PlaceBands& total : stateTotals(table)) include(total);
+    } else if (!forEachZipPlace(table, nullptr, include, intact)) {
+        standing.intact = false;
+        return standing;
+    }
+    for (int index = 0; index <= allBandsIndex; ++index) {
+        BandStanding& band = standing.bands[index];
+        if (zip != stateTotalZip) band.inState = standingAmong(band.value, std::move(inState[index]));
+        band.inCountry = standingAmong(band.value, std::move(inCountry[index]));
+    }
+    return standing;
+}
