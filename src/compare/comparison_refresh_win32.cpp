@@ -15,7 +15,7 @@ constexpr int cellTextCapacity = 256;
 
 // A control whose painting is held back while the refresh rewrites it.
 struct HeldPainting {
-    HWND control;   // null: nothing is held
+    HWND control;
     bool pending;   // it already had something to paint
 };
 
@@ -79,19 +79,11 @@ static RECT rowsArea() {
 
 static bool hasSomethingToPaint(HWND window) { return GetUpdateRect(window, nullptr, FALSE) != FALSE; }
 
-// Null holds nothing.
 static HeldPainting holdPainting(HWND control) {
-    if (control == nullptr) return {nullptr, false};
     // Turning redrawing off validates what was waiting to be painted.
     const HeldPainting held = {control, hasSomethingToPaint(control)};
     SendMessageW(control, WM_SETREDRAW, FALSE, 0);
     return held;
-}
-
-static void resumePainting(const HeldPainting& held) {
-    if (held.control == nullptr) return;
-    SendMessageW(held.control, WM_SETREDRAW, TRUE, 0);
-    if (held.pending) InvalidateRect(held.control, nullptr, TRUE);
 }
 
 // The list view invalidates all of itself and of its header when its
@@ -152,7 +144,8 @@ void refreshComparison() {
     // What changes is known before anything is written, so that each control
     // paints once afterwards, and only where it changed. The list is rebuilt
     // with its redrawing off. The status label and the Copy button paint as
-    // they are written, so they are held back when they end showing the same.
+    // they are written, so they are written only when they change, which
+    // costs less than holding their painting back.
     // The header is not held back, since the list shows it again as it lays
     // out its rows, which paints it whole; the list decides its painting.
     const HWND copy = appState.copyButton;
@@ -163,25 +156,18 @@ void refreshComparison() {
     const HWND header = listHeader();
     const bool headerPending = hasSomethingToPaint(header);
     const HeldPainting list = holdPainting(appState.comparisonList);
-    const HeldPainting unchanged[] = {
-        holdPainting(readWindowText(appState.statusLabel) == view.status ? appState.statusLabel : nullptr),
-        holdPainting(view.copyEnabled && IsWindowEnabled(copy) ? copy : nullptr)};
 
     SendMessageW(appState.comparisonList, LVM_DELETEALLITEMS, 0, 0);
-    appState.lastComparisonText.clear();
-    EnableWindow(appState.copyButton, FALSE);
     for (int column = 0; column < comparisonColumnCount; ++column) setColumnTitle(column, view.columnTitles[column]);
     if (view.hasRows)
         for (int band = 0; band < bandCount; ++band) insertRow(band, view.rows[band]);
-    SetWindowTextW(appState.statusLabel, asWide(view.status.c_str()));
-    if (view.copyEnabled) {
-        appState.lastComparisonText = view.comparisonText;
-        EnableWindow(appState.copyButton, TRUE);
-    }
-
     const RECT newRows = rowsArea();
     UnionRect(&rowsChanged, &rowsChanged, &newRows);
     resumeListPainting(list, rowsChange, rowsChanged, header, headerPending, titlesChange);
-    for (const HeldPainting& held : unchanged) resumePainting(held);
+
+    if (readWindowText(appState.statusLabel) != view.status)
+        SetWindowTextW(appState.statusLabel, asWide(view.status.c_str()));
+    appState.lastComparisonText = view.copyEnabled ? view.comparisonText : std::u16string();
+    if ((IsWindowEnabled(copy) != FALSE) != view.copyEnabled) EnableWindow(copy, view.copyEnabled);
     if (copyHadFocus) keepFocusNearCopy();
 }
