@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <array>
+
 #include "compare/comparison_builder.h"
 #include "compare/place_reading.h"
 #include "locale/wide_text.h"
@@ -48,10 +50,13 @@ static std::u16string cellText(int row, int column) {
     return text;
 }
 
-static bool titlesShown(const ComparisonView& view) {
+using ColumnFlags = std::array<bool, comparisonColumnCount>;
+
+static ColumnFlags titlesChanging(const ComparisonView& view) {
+    ColumnFlags changing{};
     for (int column = 0; column < comparisonColumnCount; ++column)
-        if (columnTitle(column) != view.columnTitles[column]) return false;
-    return true;
+        changing[column] = columnTitle(column) != view.columnTitles[column];
+    return changing;
 }
 
 static bool rowsShown(const ComparisonView& view) {
@@ -89,16 +94,26 @@ static HeldPainting holdPainting(HWND control) {
 // The list view invalidates all of itself and of its header when its
 // redrawing comes back on. Painted again are only the band where rows were or
 // are, or the whole list when it has the focus, which it draws where the rows
-// were; and the header when a title changed.
+// were; and of the header only the titles that changed, since under Wine
+// each title painted costs about as much as all six rows.
 static void resumeListPainting(const HeldPainting& list, bool rowsChange, const RECT& rowsChanged, HWND header,
-                               bool headerPending, bool titlesChange) {
+                               bool headerPending, const ColumnFlags& titlesChange) {
     SendMessageW(list.control, WM_SETREDRAW, TRUE, 0);
     ValidateRect(list.control, nullptr);
     if (list.pending || (rowsChange && GetFocus() == list.control))
         InvalidateRect(list.control, nullptr, TRUE);
     else if (rowsChange)
         InvalidateRect(list.control, &rowsChanged, TRUE);
-    if (headerPending || titlesChange) InvalidateRect(header, nullptr, TRUE);
+    if (headerPending) {
+        InvalidateRect(header, nullptr, TRUE);
+        return;
+    }
+    for (int column = 0; column < comparisonColumnCount; ++column) {
+        if (!titlesChange[column]) continue;
+        RECT title{};
+        SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&title));
+        InvalidateRect(header, &title, TRUE);
+    }
 }
 
 // Only the text changes: widths and alignment stay as the columns were made.
@@ -151,7 +166,7 @@ void refreshComparison() {
     const HWND copy = appState.copyButton;
     const bool copyHadFocus = GetFocus() == copy;
     const bool rowsChange = !rowsShown(view);
-    const bool titlesChange = !titlesShown(view);
+    const ColumnFlags titlesChange = titlesChanging(view);
     RECT rowsChanged = rowsArea();
     const HWND header = listHeader();
     const bool headerPending = hasSomethingToPaint(header);
