@@ -161,8 +161,8 @@ void refreshComparison() {
     // with its redrawing off. The status label and the Copy button paint as
     // they are written, so they are written only when they change, which
     // costs less than holding their painting back.
-    // The header is not held back, since the list shows it again as it lays
-    // out its rows, which paints it whole; the list decides its painting.
+    // The header is not held back: the list lays it out again with its rows,
+    // and what of it paints again is decided with the list's painting.
     const HWND copy = appState.copyButton;
     const bool copyHadFocus = GetFocus() == copy;
     const bool rowsChange = !rowsShown(view);

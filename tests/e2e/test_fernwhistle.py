@@ -942,7 +942,7 @@ class ListPaint(Group):
         # The refresh paints again only the titles that changed.
         # (what changes, the change, the one title it changes)
         changes = [
-            ("place B's ZIP", lambda: self.d("settext", ZIP_B, texas_zip(2023)), 2),
+            ("place B's ZIP", lambda: self.d("settext", ZIP_B, texas_zip(e2e.built_in_years()[-1])), 2),
             ("place A's state", lambda: self.d("select", STATE_A, MASSACHUSETTS), 1),
             ("an invalid ZIP", lambda: self.d("settext", ZIP_B, "7870"), 2),
         ]
