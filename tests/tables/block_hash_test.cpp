@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "file_digest.h"
+#include "tables/file_digest.h"
 
 TEST(BlockHash, IsTheLibrarysXxh3AtEveryLengthItsPathsTellApart) {
     std::vector<unsigned char> bytes(4096);

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "blocks_ahead.h"
+#include "tables/blocks_ahead.h"
 #include "data/table_format.h"
-#include "file_digest.h"
-#include "table_record.h"
+#include "tables/file_digest.h"
+#include "tables/table_record.h"
 
 namespace {
 

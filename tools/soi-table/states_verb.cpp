@@ -4,8 +4,8 @@
 #include "analysis_verbs.h"
 #include "comparison_verbs.h"
 #include "compare/state_table.h"
-#include "plain_output.h"
-#include "synth_places.h"
+#include "output/plain_output.h"
+#include "synth/synth_places.h"
 #include "locale/utf8_text.h"
 
 static constexpr std::size_t fipsDigits = 2;
