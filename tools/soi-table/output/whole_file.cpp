@@ -10,12 +10,14 @@
 #include "output/shown_text.h"
 #include "output/stream_operand.h"
 
-void abandonWholeFile(WholeFileWriter& writer) {
+static void abandonWholeFile(WholeFileWriter& writer) {
     if (writer.file != nullptr && !writer.toStandardOutput) std::fclose(writer.file);
     writer.file = nullptr;
     if (!writer.temporaryPath.empty()) unlink(writer.temporaryPath.c_str());
     writer.temporaryPath.clear();
 }
+
+WholeFileWriter::~WholeFileWriter() { abandonWholeFile(*this); }
 
 static bool failed(WholeFileWriter& writer, const char* what) {
     if (!writer.toStandardOutput)

@@ -7,12 +7,18 @@
 // A file written under a temporary name beside its final one and renamed
 // into place only when complete, so a failed run leaves nothing behind and
 // a file already at the path stays as it was. "-" is standard output, which
-// is written as it goes.
+// is written as it goes. One that goes out of scope unfinished, whatever
+// stopped it, removes its temporary file without a message.
 struct WholeFileWriter {
     std::FILE* file = nullptr;
     std::string temporaryPath;
     std::string finalPath;
     bool toStandardOutput = false;
+
+    WholeFileWriter() = default;
+    WholeFileWriter(const WholeFileWriter&) = delete;
+    WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+    ~WholeFileWriter();
 };
 
 // Each reports "PATH: cannot ...: REASON" on stderr and removes the
@@ -22,7 +28,3 @@ struct WholeFileWriter {
 bool beginWholeFile(WholeFileWriter& writer, const char* path);
 bool appendToWholeFile(WholeFileWriter& writer, const void* bytes, std::size_t size);
 bool finishWholeFile(WholeFileWriter& writer);
-
-// For a writer that stops for a reason of its own: removes the temporary
-// file without a message.
-void abandonWholeFile(WholeFileWriter& writer);

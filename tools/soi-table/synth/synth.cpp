@@ -36,10 +36,8 @@ int runSynth(int year, const char* outCsvPath) {
     putHeader(out, plan);
     StateRows rows;
     for (int s = 0; s < synthStateCount && !out.failed; ++s) {
-        if (!buildState(plan, synthStates[s], zipsByState[std::size_t(s)], withoutWages, rows, problem)) {
-            abandonWholeFile(out.file);
+        if (!buildState(plan, synthStates[s], zipsByState[std::size_t(s)], withoutWages, rows, problem))
             return fail(problem);
-        }
         for (const Cell& cell : rows.totals) putRow(out, synthStates[s], cell);
         for (const Cell& cell : rows.places) putRow(out, synthStates[s], cell);
     }

@@ -69,16 +69,18 @@ bool sameIgnoringCase(const std::string& a, const char* b) {
 // A file of the right name in another case (soi2023.BIN) is the likely
 // mistake behind a missing one, and file names here are case-sensitive.
 std::string otherCaseHint(const std::string& path) {
-    DIR* folder = opendir(folderOf(path).c_str());
+    struct FolderClose {
+        void operator()(DIR* folder) const { closedir(folder); }
+    };
+    const std::unique_ptr<DIR, FolderClose> folder(opendir(folderOf(path).c_str()));
     if (folder == nullptr) return {};
     const std::string wanted = nameOf(path);
     std::string hint;
-    while (const dirent* entry = readdir(folder))
+    while (const dirent* entry = readdir(folder.get()))
         if (sameIgnoringCase(wanted, entry->d_name) && wanted != entry->d_name) {
             hint = " (there is " + shownPath(entry->d_name) + "; the name is " + shownPath(wanted) + ")";
             break;
         }
-    closedir(folder);
     return hint;
 }
 
