@@ -19,6 +19,7 @@
 #include "convert/table_layout.h"
 #include "convert/table_rules.h"
 #include "output/whole_file.h"
+#include "output/exit_status.h"
 
 namespace {
 
@@ -371,5 +372,5 @@ int runConvert(int year, const char* csvPath, const char* outPath, bool force) {
     };
     const auto outputFree = [&](const TaxYearTable& layout, int csv) { return outputProblem(layout, csv, outPath, force); };
     const bool converted = convertCsv(year, csvPath, add, outputFree);
-    return converted && begun && finishWholeFile(writer) ? 0 : 1;
+    return converted && begun && finishWholeFile(writer) ? 0 : dataSaysNoStatus;
 }

@@ -4,12 +4,12 @@
 #include <span>
 #include <string>
 
+#include "output/exit_status.h"
+
 struct VerbRule;
 
 // The tool's own texts: what each verb takes and its usage errors.
 
-// The exit status of every usage error of the tool.
-inline constexpr int usageErrorStatus = 2;
 
 // Every verb's synopsis and example, for "soi-table --help".
 void printUsage(std::span<const VerbRule> verbs, std::FILE* out);

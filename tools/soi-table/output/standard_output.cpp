@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-static constexpr int writeFailed = 1;
+#include "output/exit_status.h"
 
 int standardOutputStatus(int status) {
     if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return status;
     std::perror("soi-table: standard output");
-    return writeFailed;
+    return dataSaysNoStatus;
 }

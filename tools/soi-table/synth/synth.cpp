@@ -10,10 +10,11 @@
 #include "synth/synth_geography.h"
 #include "synth/synth_state.h"
 #include "synth/synth_year_facts.h"
+#include "output/exit_status.h"
 
 static int fail(const std::string& message) {
     std::fprintf(stderr, "soi-table synth: %s\n", message.c_str());
-    return 1;
+    return dataSaysNoStatus;
 }
 
 int runSynth(int year, const char* outCsvPath) {
@@ -32,7 +33,7 @@ int runSynth(int year, const char* outCsvPath) {
     const std::vector<std::uint64_t> withoutWages = cellsWithoutWages(facts, zipsByState);
 
     CsvWriter out;
-    if (!beginCsv(out, outCsvPath)) return 1;
+    if (!beginCsv(out, outCsvPath)) return dataSaysNoStatus;
     putHeader(out, plan);
     StateRows rows;
     for (int s = 0; s < synthStateCount && !out.failed; ++s) {
@@ -41,5 +42,5 @@ int runSynth(int year, const char* outCsvPath) {
         for (const Cell& cell : rows.totals) putRow(out, synthStates[s], cell);
         for (const Cell& cell : rows.places) putRow(out, synthStates[s], cell);
     }
-    return finishCsv(out) ? 0 : 1;
+    return finishCsv(out) ? 0 : dataSaysNoStatus;
 }

@@ -10,19 +10,20 @@
 #include "tables/table_files.h"
 #include "convert/table_layout.h"
 #include "tables/table_record_check.h"
+#include "output/exit_status.h"
 
 int runCheck(int year, const char* tablePath) {
     const TableOpening opening = openTableFile(*findTaxYear(year), tablePath);
     if (opening.table == nullptr) {
         std::fprintf(stderr, "%s\n", opening.problem.c_str());
-        return 1;
+        return dataSaysNoStatus;
     }
     const TaxYearTable& table = *opening.table;
     // Held to its record first: a table that is not the one the build made
     // has no figures worth printing.
     bool intact = true;
     const std::string checksum = checkTableRecord(table, intact);
-    if (!intact) return 1;
+    if (!intact) return dataSaysNoStatus;
     const int rules =
         checkTableBytes(year, shownPath(tablePath).c_str(), table.records, table.recordCount * table.recordSize);
     if (rules == 0) std::printf("%s\n", checksum.c_str());
@@ -35,7 +36,7 @@ int checkTableBytes(int year, const char* tablePath, const unsigned char* bytes,
     if (table.recordCount == 0) {
         std::fprintf(stderr, "%s: size %" PRIu64 " is not a whole number of %" PRIu64 "-byte records\n", tablePath, size,
                      table.recordSize);
-        return 1;
+        return dataSaysNoStatus;
     }
 
     TableRules rules;

@@ -8,6 +8,7 @@
 #include "tables/table_files.h"
 #include "convert/table_layout.h"
 #include "locale/utf8_text.h"
+#include "output/exit_status.h"
 
 enum ShowOperand : std::size_t { tableFile, state, zip, band, code };
 
@@ -16,7 +17,7 @@ int runShow(const VerbArguments& arguments) {
     const TableOpening opening = openTableFile(*arguments.year, tablePath);
     if (opening.table == nullptr) {
         std::fprintf(stderr, "soi-table: %s\n", opening.problem.c_str());
-        return 1;
+        return dataSaysNoStatus;
     }
     const TaxYearTable& table = *opening.table;
     const char16_t* abbreviation = arguments.operands[state].place.abbreviation;
@@ -26,12 +27,12 @@ int runShow(const VerbArguments& arguments) {
     RecordValues values = findIntactRecord(table, abbreviation, zipNumber, bandNumber, intact);
     if (!intact) {
         std::fprintf(stderr, "soi-table: %s\n", tableDamage(table).c_str());
-        return 1;
+        return dataSaysNoStatus;
     }
     if (values == nullptr) {
         std::fprintf(stderr, "%s: no record for %s %05d band %d\n", shownPath(tablePath).c_str(),
                      utf8FromUtf16(abbreviation).c_str(), int(zipNumber), int(bandNumber));
-        return 1;
+        return dataSaysNoStatus;
     }
     if (arguments.operands.size() > code) {
         std::printf("%d\n", int(recordValue(values, std::uint64_t(arguments.operands[code].measureIndex))));

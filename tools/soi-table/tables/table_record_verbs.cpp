@@ -15,6 +15,7 @@
 #include "tables/table_record.h"
 #include "output/whole_file.h"
 #include "grammar/verb_options.h"
+#include "output/exit_status.h"
 
 // The environment variable that converts a file that is not the published
 // one all the same; the table build and tools/fetch-published.sh read it.
@@ -26,7 +27,7 @@ int runVerifyPublished(const TaxYear& year, const char* path) {
     const std::string shown = shownInputPath(path);
     if (!sha256OfFile(path, sha256, size)) {
         std::fprintf(stderr, "%s: cannot read: %s\n", shown.c_str(), std::strerror(errno));
-        return 1;
+        return dataSaysNoStatus;
     }
     const PublishedFile& published = year.published;
     if (isPublishedFile(year, size, sha256)) {
@@ -41,7 +42,7 @@ int runVerifyPublished(const TaxYear& year, const char* path) {
                  "Remove it to build stand-in tables, or set %s=1 to convert it anyway as published, unverified.\n",
                  shown.c_str(), year.publishedFile, year.year, sha256.c_str(), static_cast<unsigned long long>(size),
                  expected.c_str(), acceptUnverified);
-    return 1;
+    return dataSaysNoStatus;
 }
 
 static std::vector<unsigned char> blockHashes(const unsigned char* bytes, std::uint64_t size) {
@@ -128,16 +129,16 @@ int runRecordTables(const std::string& folder, const char* publishedFolder, cons
         record = readTableRecord(folder);
         if (!record.problem.empty()) {
             std::fprintf(stderr, "%s; record every table again without --year\n", record.problem.c_str());
-            return 1;
+            return dataSaysNoStatus;
         }
     }
     for (const TaxYear& year : taxYears()) {
         if (onlyYear != nullptr && year.year != onlyYear->year) continue;
         RecordedTable entry;
-        if (!recordYear(year, folder, publishedFolder, entry)) return 1;
+        if (!recordYear(year, folder, publishedFolder, entry)) return dataSaysNoStatus;
         putRecordedTable(record, entry);
     }
-    return writeTableRecord(folder, record) ? 0 : 1;
+    return writeTableRecord(folder, record) ? 0 : dataSaysNoStatus;
 }
 
 // "22zpallagi.csv (216173999 bytes, SHA-256 …), 23zpallagi.csv (…)"
@@ -157,11 +158,11 @@ int runTableSource(const std::string& folder) {
     const std::string path = folder + "/" + tableRecordFileName;
     if (!record.present) {
         std::fprintf(stderr, "%s: no record of the tables there\n", shownPath(path).c_str());
-        return 1;
+        return dataSaysNoStatus;
     }
     if (!record.problem.empty()) {
         std::fprintf(stderr, "%s\n", record.problem.c_str());
-        return 1;
+        return dataSaysNoStatus;
     }
     const RecordedOrigin vouched = record.origin;
     const bool standIn = tableOrigin(vouched) == TableOrigin::standIn;
