@@ -7,18 +7,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "output/shown_text.h"
 #include "output/whole_file.h"
 
-static constexpr const char* originWords[] = {"published", "published, unverified", "synthetic"};
 static constexpr RecordedOrigin origins[] = {RecordedOrigin::published, RecordedOrigin::publishedUnverified,
                                              RecordedOrigin::synthetic};
-static constexpr char tableTag[] = "table";
-static constexpr char sourceTag[] = "source";
-static constexpr char commitTag[] = "commit";
+static_assert(std::size(recordOriginWords) == std::size(origins));
 
-const char* originWord(RecordedOrigin origin) { return originWords[static_cast<int>(origin)]; }
+const char* originWord(RecordedOrigin origin) { return recordOriginWords[static_cast<int>(origin)]; }
 
 const char* sourceFlag(RecordedOrigin origin) {
     return origin == RecordedOrigin::synthetic ? "stand-in" : originWord(origin);
@@ -56,11 +54,11 @@ static RecordedOrigin weakestOrigin(const std::vector<RecordedTable>& tables) {
     return weakest;
 }
 
-const char* blockScheme() { return "xxh3-64/4096"; }
+const char* blockScheme() { return blockSchemeName; }
 
 std::string blockFileName(const std::string& tableFileName) {
     const std::size_t dot = tableFileName.rfind('.');
-    return (dot == std::string::npos ? tableFileName : tableFileName.substr(0, dot)) + ".blocks";
+    return (dot == std::string::npos ? tableFileName : tableFileName.substr(0, dot)) + blockFileExtension;
 }
 
 enum class SmallFile { read, missing, unreadable, notRegular };
@@ -132,16 +130,16 @@ static std::string readYear(const std::string& text, const TaxYear*& year) {
 }
 
 static std::string readFileFields(const std::vector<std::string>& fields, RecordedFile& file) {
-    file.name = fields[2];
-    file.sha256 = fields[4];
-    if (!readNumber(fields[3], file.size) || file.size == 0) return "the size is not a number of bytes";
-    if (!isLowerHex(file.sha256, 64)) return "the SHA-256 is not 64 lower-case hexadecimal digits";
+    file.name = fields[recordFileNameField];
+    file.sha256 = fields[recordFileSha256Field];
+    if (!readNumber(fields[recordFileSizeField], file.size) || file.size == 0) return "the size is not a number of bytes";
+    if (!isLowerHex(file.sha256, recordSha256Digits)) return "the SHA-256 is not 64 lower-case hexadecimal digits";
     return {};
 }
 
 static std::string readTableLine(RecordReading& reading, const std::vector<std::string>& fields, std::size_t line) {
     const TaxYear* year = nullptr;
-    std::string problem = readYear(fields[1], year);
+    std::string problem = readYear(fields[recordYearField], year);
     if (!problem.empty()) return problem;
     RecordedTable table;
     table.year = year->year;
@@ -149,8 +147,8 @@ static std::string readTableLine(RecordReading& reading, const std::vector<std::
     if (!problem.empty()) return problem;
     if (table.table.name != tableFileName(*year))
         return "the table of " + std::to_string(year->year) + " is " + tableFileName(*year);
-    table.blockFile = fields[5];
-    table.blockScheme = fields[6];
+    table.blockFile = fields[recordBlockFileField];
+    table.blockScheme = fields[recordBlockSchemeField];
     if (table.blockFile != blockFileName(table.table.name))
         return "the block hashes of " + table.table.name + " are " + blockFileName(table.table.name);
     if (table.blockScheme.empty()) return "no kind of block hashes";
@@ -167,7 +165,7 @@ static std::string readTableLine(RecordReading& reading, const std::vector<std::
 
 static std::string readSourceLine(RecordReading& reading, const std::vector<std::string>& fields, std::size_t line) {
     const TaxYear* year = nullptr;
-    std::string problem = readYear(fields[1], year);
+    std::string problem = readYear(fields[recordYearField], year);
     if (!problem.empty()) return problem;
     std::vector<RecordedTable>& tables = reading.record.tables;
     std::size_t i = 0;
@@ -187,8 +185,9 @@ static std::string readSourceLine(RecordReading& reading, const std::vector<std:
 
 static std::string readCommitLine(TableRecord& record, const std::vector<std::string>& fields) {
     if (!record.commit.empty()) return "a second commit";
-    if (!isLowerHex(fields[1], 40)) return "the commit is not 40 lower-case hexadecimal digits";
-    record.commit = fields[1];
+    if (!isLowerHex(fields[recordCommitField], recordCommitDigits))
+        return "the commit is not 40 lower-case hexadecimal digits";
+    record.commit = fields[recordCommitField];
     return {};
 }
 
@@ -250,8 +249,8 @@ TableRecord readTableRecord(const std::string& folder) {
         start = end + 1;
         ++line;
         if (line == 1) {
-            for (std::size_t i = 0; i < std::size(originWords); ++i)
-                if (content == originWords[i]) {
+            for (std::size_t i = 0; i < std::size(recordOriginWords); ++i)
+                if (content == recordOriginWords[i]) {
                     record.origin = origins[i];
                     originRead = true;
                 }
@@ -261,11 +260,14 @@ TableRecord readTableRecord(const std::string& folder) {
         }
         const std::vector<std::string> fields = splitFields(content);
         std::string problem = "not a table or a published file line";
-        if (fields.size() == 7 && fields[0] == tableTag)
+        const auto is = [&fields](const RecordLineForm& form) {
+            return fields.size() == form.fields && fields[0] == form.tag;
+        };
+        if (is(recordTableLine))
             problem = readTableLine(reading, fields, line);
-        else if (fields.size() == 5 && fields[0] == sourceTag)
+        else if (is(recordSourceLine))
             problem = readSourceLine(reading, fields, line);
-        else if (fields.size() == 2 && fields[0] == commitTag)
+        else if (is(recordCommitLine))
             problem = readCommitLine(record, fields);
         if (!problem.empty()) return damaged(line, problem);
     }
@@ -294,11 +296,11 @@ static std::string recordText(const TableRecord& record) {
     std::string text = std::string(originWord(record.origin)) + "\n";
     for (const RecordedTable& table : record.tables) {
         const std::string year = std::to_string(table.year);
-        text += std::string(tableTag) + "\t" + year + "\t" + fileFields(table.table) + "\t" + table.blockFile + "\t" +
+        text += std::string(recordTableLine.tag) + "\t" + year + "\t" + fileFields(table.table) + "\t" + table.blockFile + "\t" +
                 table.blockScheme + "\n";
-        if (table.hasSource) text += std::string(sourceTag) + "\t" + year + "\t" + fileFields(table.source) + "\n";
+        if (table.hasSource) text += std::string(recordSourceLine.tag) + "\t" + year + "\t" + fileFields(table.source) + "\n";
     }
-    if (!record.commit.empty()) text += std::string(commitTag) + "\t" + record.commit + "\n";
+    if (!record.commit.empty()) text += std::string(recordCommitLine.tag) + "\t" + record.commit + "\n";
     return text;
 }
 

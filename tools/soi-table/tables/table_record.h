@@ -1,17 +1,7 @@
 #pragma once
 
-// The record the table build keeps beside its tables, and the one place that
-// knows its form: table-source.txt names where the tables come from and, for
-// each table file, its size, its SHA-256 and the file of its block hashes;
-// for tables converted from the published files, each file's name, size and
-// SHA-256 as well. A table file has no room for a checksum of its own, so the
-// block hashes (one 64-bit XXH3 per 4096 bytes, little-endian, in file order)
-// let a reader verify just the bytes it reads.
-//
-//   published                       (or "published, unverified", or "synthetic")
-//   table <TAB> 2023 <TAB> soi2023.bin <TAB> SIZE <TAB> SHA256 <TAB> soi2023.blocks <TAB> xxh3-64/4096
-//   source <TAB> 2023 <TAB> 23zpallagi.csv <TAB> SIZE <TAB> SHA256
-//   commit <TAB> COMMIT             (a release's record alone: the sources' full commit id)
+// The record the table build keeps beside its tables (its form in
+// data/table_record_format.h), read and written.
 //
 // Each table's origin is what its lines prove: published only when its
 // source is the years table's file by SHA-256 (and size), "published,
@@ -24,11 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "data/table_record_format.h"
 #include "data/tax_years.h"
 
-inline constexpr char tableRecordFileName[] = "table-source.txt";
-inline constexpr std::uint64_t tableBlockSize = 4096;
-inline constexpr std::uint64_t blockHashSize = 8;
 
 // Strongest first: the weakest of several is the one of the highest value.
 enum class RecordedOrigin { published, publishedUnverified, synthetic };
