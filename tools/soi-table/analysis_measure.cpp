@@ -1,6 +1,6 @@
 #include "analysis_measure.h"
 
-#include "ascii_text.h"
+#include "output/ascii_text.h"
 #include "compare/measure_text.h"
 #include "locale/ui_text.h"
 

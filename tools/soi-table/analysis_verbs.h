@@ -1,6 +1,6 @@
 #pragma once
 
-#include "verb_options.h"
+#include "grammar/verb_options.h"
 #include "zip_places.h"
 
 // The questions beyond the window's comparison; the arguments are read and

@@ -1,7 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "command_line.h"
+#include "grammar/command_line.h"
 #include "locale/language.h"
 
 // A closed standard output or error would hand its descriptor to the next

@@ -5,7 +5,7 @@
 #include "compare/number_format.h"
 #include "comparison_verbs.h"
 #include "place_standing.h"
-#include "plain_output.h"
+#include "output/plain_output.h"
 #include "locale/utf8_text.h"
 #include "year_comparison.h"
 
