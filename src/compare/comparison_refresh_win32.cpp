@@ -143,12 +143,12 @@ static void keepFocusNearCopy() {
 
 void refreshComparison() {
     if (!appState.controlsReady) return;
-    const PlaceSelection placeA = readPlace(appState.placeControls[0]);
-    const PlaceSelection placeB = readPlace(appState.placeControls[1]);
     const TaxYear& year = taxYearAt(selectedIndex(appState.yearList));
-    const std::int32_t measureIndex = measureIndexOf(selectedIndex(appState.measureList));
     const TaxYearTable& table = taxYearTable(year.year);
-    const ComparisonView view = buildComparison(appState.spanishUi, placeA, placeB, measureIndex, table);
+    const AnalysisMeasure measure = measureOfItem(table, selectedIndex(appState.measureList));
+    const ComparisonView view =
+        buildComparison(sameYearRequest(appState.spanishUi, readPlace(appState.placeControls[0]),
+                                        readPlace(appState.placeControls[1]), measure, table));
 
     // What changes is known before anything is written, so that each control
     // paints once afterwards, and only where it changed. The list is rebuilt
@@ -178,7 +178,7 @@ void refreshComparison() {
     SetWindowTextW(appState.statusLabel, asWide(view.status.c_str()));
     if (view.copyEnabled) {
         appState.lastComparisonText = view.comparisonText;
-        appState.lastComparisonHtml = clipboardHtml(comparisonHtmlTable(view, cellForm(measureIndex, table)));
+        appState.lastComparisonHtml = clipboardHtml(comparisonHtmlTable(view, cellForm(measure, table)));
         EnableWindow(appState.copyButton, TRUE);
     }
 

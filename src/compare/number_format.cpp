@@ -56,13 +56,13 @@ std::u16string formatNumber(double value, int decimals) {
     return shownServiceText(result, formatted, formattedCapacity).value_or(plain);
 }
 
-CellForm cellForm(int measureIndex, const TaxYearTable& table) {
-    const bool derived = measureIndex < 0;
-    return {derived || isAmountCode(table.measures[measureIndex].code), derived ? 2 : 0};
+CellForm cellForm(const AnalysisMeasure& measure, const TaxYearTable& table) {
+    const bool ratio = isRatioMeasure(measure);
+    return {ratio || !isCountMeasure(table, measure), ratio ? 2 : 0};
 }
 
-std::u16string formatValueCell(MeasureValue value, int measureIndex, const TaxYearTable& table) {
-    return formatCell(value, cellForm(measureIndex, table));
+std::u16string formatValueCell(MeasureValue value, const AnalysisMeasure& measure, const TaxYearTable& table) {
+    return formatCell(value, cellForm(measure, table));
 }
 
 std::u16string formatCell(MeasureValue value, CellForm form) {

@@ -65,6 +65,11 @@ inline constexpr UiText successStatus = {
     u"Un ZIP vacío usa el total estatal. Una raya indica datos no disponibles. Una declaración puede incluir varios "
     u"asalariados."};
 
+// The table tool's titles of a comparison in dollars of another year:
+// head, the year, tail (" · in 2023 dollars (CPI-U)")
+inline constexpr UiText dollarsOfHead = {u" \u00B7 in ", u" \u00B7 en d\u00F3lares de "};
+inline constexpr UiText dollarsOfTail = {u" dollars (CPI-U)", u" (IPC-U)"};
+
 // Copy to the clipboard
 inline constexpr UiText copiedStatus = {u"Comparison copied. Paste it into a spreadsheet or a note.",
                                         u"Comparación copiada. Péguela en una hoja de cálculo o una nota."};
@@ -85,6 +90,8 @@ inline constexpr char16_t placeAName[] = u"A";              // column title of a
 inline constexpr char16_t placeBName[] = u"B";
 inline constexpr char16_t bothPlacesName[] = u"A + B";
 inline constexpr char16_t differenceHeader[] = u"B \u2212 A";   // last field of the copy's band header
+inline constexpr char16_t titleSeparator[] = u" \u00B7 ";   // "California · 2022", "2022 · 2023"
+inline constexpr char16_t ratioSeparator[] = u" / ";        // a ratio's title: both descriptions
 inline constexpr char16_t codeOpening[] = u"  [";           // a catalogue measure's title: description [code]
 inline constexpr char16_t codeClosing[] = u"]";
 inline constexpr char16_t measureItemSeparator[] = u"   ";  // a measure list item: code, separator, description

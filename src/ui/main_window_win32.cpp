@@ -74,7 +74,7 @@ static LRESULT onSettingChange(HWND window) {
 static void onYearChange(HWND window) {
     const LRESULT selected = SendMessageW(appState.measureList, CB_GETCURSEL, 0, 0);
     const TaxYearTable& previous = taxYearTable(appState.tableYear);
-    fillMeasureList(measureCodeAt(previous.measures, previous.measureCount, measureIndexOf(selected)));
+    fillMeasureList(measureCodeOfItem(previous.measures, previous.measureCount, selected));
     refreshComparison();
     // The subtitle marks a table that is not published; only a change of origin changes it.
     if (taxYearTable(appState.tableYear).year.origin != previous.year.origin) repaintHeaderBand(window);

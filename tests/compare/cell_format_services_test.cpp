@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "window_comparison.h"
 #include "compare/number_format.h"
 #include "fixture_table.h"
 #include "locale_double.h"
@@ -118,9 +119,9 @@ TEST_F(NumberService, CurrencyCellsKeepTheirPrefixOverThePlainText) {
     const std::vector<unsigned char> noRecords;
     const TaxYearTable table = fixtureTable(noRecords);
     localeScript().numberText = failure();
-    EXPECT_EQ(formatValueCell({-1250.5, true}, -1, table), u"\u2212$1250.50");
-    EXPECT_EQ(formatValueCell({1234000, true}, 1, table), u"$1234000");
-    EXPECT_EQ(formatValueCell({-12, true}, 0, table), u"-12");
+    EXPECT_EQ(formatValueCell({-1250.5, true}, measureAt(table, -1), table), u"\u2212$1250.50");
+    EXPECT_EQ(formatValueCell({1234000, true}, measureAt(table, 1), table), u"$1234000");
+    EXPECT_EQ(formatValueCell({-12, true}, measureAt(table, 0), table), u"-12");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "compare/clipboard_copy.h"
 #include "compare/comparison_builder.h"
+#include "window_comparison.h"
 #include "compare/comparison_refresh.h"
 #include "locale/wide_text.h"
 #include "ui/measure_list_choice.h"
@@ -160,7 +161,7 @@ TEST_F(ComparisonBinding, WritesTheListStatusTextAndCopyButton) {
     refreshComparison();
     const PlaceSelection california = validatePlace(4, u"");
     const PlaceSelection texas = validatePlace(42, u"");
-    const ComparisonView expected = buildComparison(false, california, texas, measureIndexOf(countSelection), taxYearTable(latestTaxYear().year));
+    const ComparisonView expected = windowComparison(false, california, texas, countSelection - 1, taxYearTable(latestTaxYear().year));
     ASSERT_TRUE(expected.copyEnabled);
     for (int column = 0; column < 4; ++column) EXPECT_EQ(columnTitle(column), expected.columnTitles[column]);
     ASSERT_EQ(rowCount(), 6);

@@ -44,10 +44,10 @@ std::string rankTitle(const RankedQuestion& question) {
     const bool spanish = question.spanishUi;
     std::u16string title = question.title;
     if (question.dollarsOf != nullptr) title += dollarsOfTitle(spanish, *question.dollarsOf);
-    title += titleSeparator;
+    title += texts::titleSeparator;
     if (request.share) title += inLanguage(shareIn, spanish);
     title += request.band == 0 ? std::u16string(inLanguage(allBandsText, spanish)) : bandLabel(request.band - 1);
-    title += titleSeparator;
+    title += texts::titleSeparator;
     if (request.changeFrom != nullptr)
         title += inLanguage(request.percent ? percentChangeHead : changeHead, spanish) +
                  yearText(request.changeFrom->year) + inLanguage(changeYearsBetween, spanish);
@@ -57,7 +57,7 @@ std::string rankTitle(const RankedQuestion& question) {
 static std::string placeZip(const RankedPlace& place) { return place.zip == 0 ? std::string() : zipText(place.zip); }
 
 static std::string measureValueText(double value, const RankedQuestion& question) {
-    return utf8FromUtf16(formatValueCell({value, true}, cellMeasureIndex(question.request->measure), *question.table));
+    return utf8FromUtf16(formatValueCell({value, true}, question.request->measure, *question.table));
 }
 
 static bool inPercent(const RankRequest& request) { return request.share || request.percent; }
@@ -73,7 +73,7 @@ static bool changeRanked(const RankRequest& request) { return request.changeFrom
 
 std::string rankedWholeText(double value, const RankedQuestion& question) {
     if (inPercent(*question.request)) return grouped(value, 0) + "%";
-    const CellForm form = cellForm(cellMeasureIndex(question.request->measure), *question.table);
+    const CellForm form = cellForm(question.request->measure, *question.table);
     return utf8FromUtf16(formatCell({value, true}, {form.currency, 0}));
 }
 

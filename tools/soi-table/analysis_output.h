@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "place_ranking.h"
-#include "year_comparison.h"
+#include "compare/comparison_builder.h"
 #include "zip_places.h"
 
 // The analysis verbs' results as text for a reader (the window's number

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "year_comparison.h"
+#include "compare/comparison_builder.h"
 
 static constexpr double percent = 100.0;
 

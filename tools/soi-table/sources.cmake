@@ -21,7 +21,7 @@ endif()
 # The questions of the data beyond the window's one comparison (the ZIP codes
 # of a state, rankings, years and dollars side by side), apart from the verbs
 # and their writers, so that their tests can link them alone (with ascii_text).
-set(SOI_TABLE_ANALYSIS_SOURCES analysis_measure.cpp zip_places.cpp place_ranking.cpp year_comparison.cpp)
+set(SOI_TABLE_ANALYSIS_SOURCES analysis_measure.cpp zip_places.cpp place_ranking.cpp)
 list(APPEND SOI_TABLE_ANALYSIS_SOURCES place_rows.cpp place_standing.cpp)
 list(TRANSFORM SOI_TABLE_ANALYSIS_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 
