@@ -156,11 +156,11 @@ TEST(Zips, ASmallAndALargeStateInOrderWithoutTotalsOrRemainders) {
     const FixtureYear& year = fixture2023();
     const struct {
         const char16_t* state;
-        std::vector<std::vector<std::int64_t>> zips;   // zip, N1 over its bands, bands
+        std::vector<std::vector<std::int64_t>> zips;   // zip, N1 over all six bands (-1: none), bands
     } cases[] = {
-        {u"AK", {{99501, 10 * 21, 6}, {99502, 5 * 6, 3}}},
+        {u"AK", {{99501, 10 * 21, 6}, {99502, -1, 3}}},
         {u"CA", {{90001, 20 * 21, 6}, {90210, 30 * 15 + 600, 6}, {94105, 40 * 21, 6}, {95001, 8 * 21, 6}}},
-        {u"TX", {{75001, 15 * 15, 3}}},
+        {u"TX", {{75001, -1, 3}}},
         {u"WY", {}},
     };
     for (const auto& c : cases) {
@@ -170,7 +170,10 @@ TEST(Zips, ASmallAndALargeStateInOrderWithoutTotalsOrRemainders) {
         ASSERT_EQ(zips.size(), c.zips.size());
         for (std::size_t i = 0; i < zips.size(); ++i) {
             EXPECT_EQ(zips[i].zip, c.zips[i][0]);
-            EXPECT_EQ(zips[i].returns, c.zips[i][1]);
+            EXPECT_EQ(zips[i].returns.available, c.zips[i][1] >= 0);
+            if (c.zips[i][1] >= 0) {
+                EXPECT_EQ(zips[i].returns.value, double(c.zips[i][1]));
+            }
             EXPECT_EQ(zips[i].bands, c.zips[i][2]);
         }
     }

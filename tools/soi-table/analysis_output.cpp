@@ -17,14 +17,15 @@ static std::string grouped(double value, int decimals) { return utf8FromUtf16(fo
 std::string zipsText(const std::vector<ZipSummary>& zips) {
     std::string out = "ZIP code\tReturns (N1)\tBands\n";
     for (const ZipSummary& zip : zips)
-        out += zipText(zip.zip) + "\t" + grouped(double(zip.returns), 0) + "\t" + std::to_string(zip.bands) + "\n";
+        out += zipText(zip.zip) + "\t" + utf8FromUtf16(formatCell(zip.returns, {false, 0})) + "\t" +
+               std::to_string(zip.bands) + "\n";
     return out;
 }
 
 std::string zipsCsv(const std::vector<ZipSummary>& zips) {
     std::string out = "zip,returns,bands\n";
     for (const ZipSummary& zip : zips)
-        out += zipText(zip.zip) + "," + std::to_string(zip.returns) + "," + std::to_string(zip.bands) + "\n";
+        out += zipText(zip.zip) + "," + csvValue(zip.returns) + "," + std::to_string(zip.bands) + "\n";
     return out;
 }
 
@@ -34,7 +35,7 @@ std::string zipsJson(const std::vector<ZipSummary>& zips, const TaxYearTable& ta
                       ",\n  \"state\": " + jsonString(utf8FromUtf16(state)) + ",\n  \"zips\": [";
     for (std::size_t i = 0; i < zips.size(); ++i)
         out += std::string(i == 0 ? "\n" : ",\n") + "    {\"zip\": \"" + zipText(zips[i].zip) +
-               "\", \"returns\": " + std::to_string(zips[i].returns) +
+               "\", \"returns\": " + jsonValue(zips[i].returns) +
                ", \"bands\": " + std::to_string(zips[i].bands) + "}";
     return out + (zips.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }
