@@ -156,7 +156,7 @@ static constexpr VerbRule verbs[] = {
      "Places whose value is unavailable are left out and counted in one line on standard error.\n"
      "Equal values share a rank and go in key order (by state, then ZIP code); where the cut\n"
      "splits a tie, one line on standard error says how many more places share the last rank.\n",
-     "rank --measure A00100/N1 --top 5 CA", runRank},
+     "rank --measure A00100/N1 --top 5 CA", runRank, readRankRules, readMapRule},
     {"table",
      "A tidy table of the scope's places: one row per place and band, a column per --measure\n"
      "(give it again for more), so that tables of states, places and years stack.",
