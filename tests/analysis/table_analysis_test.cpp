@@ -11,11 +11,12 @@
 #include "compare/state_table.h"
 #include "data/table_format.h"
 #include "fixture_table.h"
-#include "place_ranking.h"
+#include "analysis/place_ranking.h"
+#include "analysis_measure.h"
 #include "compare/measure_text.h"
 #include "compare/number_format.h"
 #include "ui/measure_list_choice.h"
-#include "zip_places.h"
+#include "analysis/zip_places.h"
 
 // The questions of the data on two small tables written here with the
 // columns of the checked-in catalogue files; every expected number is

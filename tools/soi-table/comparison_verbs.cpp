@@ -8,14 +8,14 @@
 #include "compare/measure_text.h"
 #include "compare/origin_marks.h"
 #include "compare/state_table.h"
-#include "comparison_chart.h"
+#include "chart/comparison_chart.h"
 #include "locale/ui_text.h"
 #include "plain_output.h"
 #include "table_files.h"
 #include "table_layout.h"
 #include "table_source.h"
 #include "locale/utf8_text.h"
-#include "zip_places.h"
+#include "analysis/zip_places.h"
 
 static constexpr int dataSaysNo = 1;
 

@@ -5,7 +5,7 @@
 #include "compare/origin_marks.h"
 #include "compare/state_table.h"
 #include "locale/utf8_text.h"
-#include "state_tiles.h"
+#include "analysis/state_tiles.h"
 
 std::string rankingChartSvg(const Ranking& ranking, const RankedQuestion& question) {
     const RankRequest& request = *question.request;

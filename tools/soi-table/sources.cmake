@@ -18,12 +18,9 @@ if(NOT TARGET soi_table_digest)
   target_link_libraries(soi_table_digest PUBLIC ${FW_TABLE_DIGEST_LIBRARIES})
 endif()
 
-# The questions of the data beyond the window's one comparison (the ZIP codes
-# of a state, rankings, years and dollars side by side), apart from the verbs
-# and their writers, so that their tests can link them alone (with ascii_text).
-set(SOI_TABLE_ANALYSIS_SOURCES analysis_measure.cpp zip_places.cpp place_ranking.cpp)
-list(APPEND SOI_TABLE_ANALYSIS_SOURCES place_rows.cpp place_standing.cpp)
-list(TRANSFORM SOI_TABLE_ANALYSIS_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
+# The reading of --measure, apart from the verbs and their writers, so
+# that the analysis tests can link it alone (with ascii_text).
+set(SOI_TABLE_ANALYSIS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/analysis_measure.cpp)
 
 # The table tool's sources but main.cpp: its executable's, and those of the
 # fuzz targets that run its verbs in-process.
@@ -33,20 +30,8 @@ set(SOI_TABLE_SOURCES
   synth.cpp synth_year_facts.cpp synth_geography.cpp synth_columns.cpp synth_value_model.cpp synth_state.cpp synth_csv.cpp
   table_record_verbs.cpp
   plain_output.cpp standard_output.cpp
-  comparison_chart.cpp ranking_chart.cpp)
+  ranking_chart.cpp)
 list(APPEND SOI_TABLE_SOURCES table_verb.cpp tidy_output.cpp states_verb.cpp where_verb.cpp)
 list(TRANSFORM SOI_TABLE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 list(APPEND SOI_TABLE_SOURCES ${SOI_TABLE_FILE_SOURCES} ${SOI_TABLE_ANALYSIS_SOURCES})
-set(SOI_TABLE_LIBRARIES fw_compare fw_locale_neutral soi_table_chart soi_table_digest)
-
-# The charts of `--format svg`, a library of their own so that their geometry
-# is tested without the tool around them; made once, whoever includes this.
-if(NOT TARGET soi_table_chart)
-  add_library(soi_table_chart STATIC)
-  target_sources(soi_table_chart PRIVATE ${CMAKE_CURRENT_LIST_DIR}/chart/value_axis.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/chart/svg_markup.cpp ${CMAKE_CURRENT_LIST_DIR}/chart/grouped_bars_svg.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/chart/ranked_bars_svg.cpp)
-  target_sources(soi_table_chart PRIVATE ${CMAKE_CURRENT_LIST_DIR}/chart/tile_map_svg.cpp)
-  target_include_directories(soi_table_chart PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-  target_link_libraries(soi_table_chart PUBLIC fw_data)
-endif()
+set(SOI_TABLE_LIBRARIES fw_analysis fw_chart fw_locale_neutral soi_table_digest)

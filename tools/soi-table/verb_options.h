@@ -8,7 +8,7 @@
 #include "analysis_measure.h"
 #include "compare/place_selection.h"
 #include "data/tax_years.h"
-#include "place_ranking.h"
+#include "analysis/place_ranking.h"
 #include "shown_text.h"
 
 // The one grammar of every verb: "soi-table VERB" then its options and

@@ -5,7 +5,7 @@
 #include "compare/measure_text.h"
 #include "compare/number_format.h"
 #include "comparison_verbs.h"
-#include "place_standing.h"
+#include "analysis/place_standing.h"
 #include "plain_output.h"
 #include "locale/utf8_text.h"
 

@@ -1,4 +1,4 @@
-#include "comparison_chart.h"
+#include "chart/comparison_chart.h"
 
 #include "chart/svg_chart.h"
 #include "compare/number_format.h"

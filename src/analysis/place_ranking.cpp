@@ -1,4 +1,4 @@
-#include "place_ranking.h"
+#include "analysis/place_ranking.h"
 
 #include <algorithm>
 #include <unordered_map>

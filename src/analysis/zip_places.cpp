@@ -1,4 +1,4 @@
-#include "zip_places.h"
+#include "analysis/zip_places.h"
 
 #include <algorithm>
 #include <array>
