@@ -13,7 +13,7 @@
 std::string fixedNumberText(double value, std::optional<int> decimals);
 
 // value with exactly `decimals` digits after the point, grouped by threes with
-// the separators of appState.formattingLocale; the plain "1234.50" form when
+// the separators of localeState.formattingLocale; the plain "1234.50" form when
 // the platform cannot format it. Never fails.
 std::u16string formatNumber(double value, int decimals);
 

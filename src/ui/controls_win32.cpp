@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "compare/comparison_refresh.h"
+#include "ui/comparison_refresh.h"
 #include "compare/measure_text.h"
 #include "compare/state_table.h"
 #include "data/tax_year_table.h"

@@ -1,7 +1,7 @@
 #include "ui/main_window.h"
 
-#include "compare/clipboard_copy.h"
-#include "compare/comparison_refresh.h"
+#include "ui/clipboard_copy.h"
+#include "ui/comparison_refresh.h"
 #include "data/tax_year_table.h"
 #include "locale/language.h"
 #include "tray/tray_icon.h"

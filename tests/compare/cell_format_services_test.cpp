@@ -7,7 +7,7 @@
 #include "compare/number_format.h"
 #include "fixture_table.h"
 #include "locale_double.h"
-#include "ui/app_state.h"
+#include "locale/locale_state.h"
 
 namespace {
 
@@ -15,13 +15,13 @@ class NumberService : public testing::Test {
 protected:
     void SetUp() override {
         resetLocaleDouble();
-        std::memcpy(appState.formattingLocale, u"en-US", sizeof u"en-US");
+        std::memcpy(localeState.formattingLocale, u"en-US", sizeof u"en-US");
     }
-    void TearDown() override { std::memcpy(appState.formattingLocale, u"en-US", sizeof u"en-US"); }
+    void TearDown() override { std::memcpy(localeState.formattingLocale, u"en-US", sizeof u"en-US"); }
 };
 
 TEST_F(NumberService, AsksForSeparatorsThenFormatsTheNeutralText) {
-    std::memcpy(appState.formattingLocale, u"de-DE", sizeof u"de-DE");
+    std::memcpy(localeState.formattingLocale, u"de-DE", sizeof u"de-DE");
     localeScript().localeInfo[localeSDecimal] = replyWith(u",");
     localeScript().localeInfo[localeSThousand] = replyWith(u".");
 

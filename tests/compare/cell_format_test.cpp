@@ -8,7 +8,7 @@
 #include "window_comparison.h"
 #include "compare/number_format.h"
 #include "fixture_table.h"
-#include "ui/app_state.h"
+#include "locale/locale_state.h"
 
 namespace {
 

@@ -8,10 +8,11 @@
 
 #include <commctrl.h>
 
-#include "compare/clipboard_copy.h"
+#include "ui/clipboard_copy.h"
 #include "compare/comparison_builder.h"
 #include "window_comparison.h"
-#include "compare/comparison_refresh.h"
+#include "ui/comparison_refresh.h"
+#include "locale/locale_state.h"
 #include "locale/wide_text.h"
 #include "ui/measure_list_choice.h"
 
@@ -132,7 +133,7 @@ protected:
         if (appState.mainWindow != nullptr) DestroyWindow(appState.mainWindow);
         appState.mainWindow = nullptr;
         appState.controlsReady = false;
-        appState.spanishUi = false;
+        localeState.spanishUi = false;
         appState.lastComparisonText.clear();
     }
 
@@ -211,7 +212,7 @@ TEST_F(ComparisonBinding, ClearsTheLastSuccessOnEveryOtherOutcome) {
 TEST_F(ComparisonBinding, CopyPutsTheStoredTextOnTheClipboard) {
     refreshComparison();
     for (bool spanish : {false, true}) {
-        appState.spanishUi = spanish;
+        localeState.spanishUi = spanish;
         putOnClipboard(u"before");
         copyComparison();
         EXPECT_EQ(clipboardText(), appState.lastComparisonText);

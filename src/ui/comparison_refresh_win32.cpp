@@ -1,14 +1,15 @@
-#include "compare/comparison_refresh.h"
+#include "ui/comparison_refresh.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include "compare/comparison_builder.h"
 #include "compare/comparison_html.h"
-#include "compare/place_reading.h"
+#include "locale/locale_state.h"
 #include "locale/wide_text.h"
 #include "ui/app_state.h"
 #include "ui/measure_list_choice.h"
+#include "ui/place_reading.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ void refreshComparison() {
     const TaxYearTable& table = taxYearTable(year.year);
     const AnalysisMeasure measure = measureOfItem(table, selectedIndex(appState.measureList));
     const ComparisonView view =
-        buildComparison(sameYearRequest(appState.spanishUi, readPlace(appState.placeControls[0]),
+        buildComparison(sameYearRequest(localeState.spanishUi, readPlace(appState.placeControls[0]),
                                         readPlace(appState.placeControls[1]), measure, table));
 
     // What changes is known before anything is written, so that each control
