@@ -6,13 +6,6 @@ static std::int64_t columnOf(const TaxYearTable& table, const char16_t* code) {
     return findMeasureCode(table.measures, table.measureCount, code);
 }
 
-// Codes are ASCII letters and digits.
-static std::string codeText(const char16_t* code) {
-    std::string text;
-    for (; *code != u'\0'; ++code) text += char(*code);
-    return text;
-}
-
 static bool inCatalogue(const TaxYearTable& table, std::int64_t position) {
     return position >= 0 && std::uint64_t(position) < table.measureCount;
 }
@@ -23,14 +16,14 @@ AnalysisMeasure derivedMeasure(const TaxYearTable& table) {
 
 AnalysisMeasure columnMeasure(const TaxYearTable& table, std::int64_t position) {
     if (!inCatalogue(table, position)) return {};
-    return {AnalysisMeasure::Kind::column, position, -1, codeText(table.measures[position].code)};
+    return {AnalysisMeasure::Kind::column, position, -1, measureCodeText(table.measures[position])};
 }
 
 AnalysisMeasure ratioMeasure(const TaxYearTable& table, std::int64_t amountPosition, std::int64_t countPosition) {
     AnalysisMeasure measure{AnalysisMeasure::Kind::ratio, amountPosition, countPosition, {}};
     if (inCatalogue(table, amountPosition) && inCatalogue(table, countPosition))
-        measure.code = codeText(table.measures[amountPosition].code) + "/" +
-                       codeText(table.measures[countPosition].code);
+        measure.code = measureCodeText(table.measures[amountPosition]) + "/" +
+                       measureCodeText(table.measures[countPosition]);
     return measure;
 }
 

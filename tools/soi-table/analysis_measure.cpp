@@ -2,9 +2,8 @@
 
 #include "ascii_text.h"
 
-// Codes are ASCII letters and digits.
 static std::int64_t columnOf(const TaxYearTable& table, const std::string& code) {
-    return findMeasureCode(table.measures, table.measureCount, std::u16string(code.begin(), code.end()));
+    return findMeasureCodeText(table.measures, table.measureCount, code);
 }
 
 MeasureProblem readAnalysisMeasure(const std::string& text, const TaxYearTable& table, AnalysisMeasure& measure,

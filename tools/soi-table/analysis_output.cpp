@@ -6,11 +6,6 @@
 #include "plain_output.h"
 #include "locale/utf8_text.h"
 
-static constexpr UiText allBandsText = {u"all bands", u"todos los tramos"};
-static constexpr UiText shareIn = {u"share of all bands in ", u"parte de todos los tramos en "};
-static constexpr UiText changeHead = {u"change ", u"cambio de "};
-static constexpr UiText percentChangeHead = {u"percent change ", u"cambio porcentual de "};
-static constexpr UiText changeYearsBetween = {u" to ", u" a "};
 
 static std::string grouped(double value, int decimals) { return utf8FromUtf16(formatNumber(value, decimals)); }
 
@@ -46,12 +41,12 @@ std::string rankTitle(const RankedQuestion& question) {
     std::u16string title = question.title;
     if (question.dollarsOf != nullptr) title += dollarsOfTitle(spanish, *question.dollarsOf);
     title += texts::titleSeparator;
-    if (request.share) title += inLanguage(shareIn, spanish);
-    title += request.band == 0 ? std::u16string(inLanguage(allBandsText, spanish)) : bandLabel(request.band - 1);
+    if (request.share) title += inLanguage(texts::shareInTitle, spanish);
+    title += request.band == 0 ? std::u16string(inLanguage(texts::allBandsInTitle, spanish)) : bandLabel(request.band - 1);
     title += texts::titleSeparator;
     if (request.changeFrom != nullptr)
-        title += inLanguage(request.percent ? percentChangeHead : changeHead, spanish) +
-                 yearText(request.changeFrom->year) + inLanguage(changeYearsBetween, spanish);
+        title += inLanguage(request.percent ? texts::percentChangeInTitle : texts::changeInTitle, spanish) +
+                 yearText(request.changeFrom->year) + inLanguage(texts::changeYearsBetween, spanish);
     return utf8FromUtf16(title + yearText(question.table->year));
 }
 

@@ -72,7 +72,7 @@ static std::string comparisonCsv(const ComparisonView& view, const ComparisonReq
     for (int band = 0; band < bandCount; ++band)
         out += comparisonCsvRow(std::to_string(band + 1), view.rows[band][0], view.values[band],
                                 view.percentChange[band], years);
-    return out + comparisonCsvRow("", inLanguage(allBandsLabel, request.spanishUi), view.allBands,
+    return out + comparisonCsvRow("", inLanguage(texts::allBandsLabel, request.spanishUi), view.allBands,
                                   view.allBandsPercentChange, years);
 }
 
@@ -115,7 +115,7 @@ static std::string comparisonJson(const ComparisonView& view, const ComparisonRe
                valuesJson(view.values[band], view.percentChange[band]) + "}" +
                (band + 1 < bandCount ? ",\n" : "\n");
     out += "  ],\n  \"all_bands\": {\"label\": " +
-           jsonString(utf8FromUtf16(inLanguage(allBandsLabel, request.spanishUi))) + ", " +
+           jsonString(utf8FromUtf16(inLanguage(texts::allBandsLabel, request.spanishUi))) + ", " +
            valuesJson(view.allBands, view.allBandsPercentChange) + "},\n";
     out += "  \"status\": " + jsonString(utf8FromUtf16(view.status)) + "\n}\n";
     return out;
@@ -145,9 +145,6 @@ static bool placeIntact(const TaxYearTable& table, const PlaceSelection& place) 
     return !place.valid || placeLookupsIntact(table, place.abbreviation, place.zip);
 }
 
-static constexpr UiText bareZipNowhereHead = {u"No published rows for place ", u"Sin filas publicadas para el lugar "};
-static constexpr UiText bareZipNowhereZip = {u": ZIP ", u": el ZIP "};
-static constexpr UiText bareZipNowhereTail = {u" is in no state in ", u" no est\u00E1 en ning\u00FAn estado en "};
 
 // A bare ZIP code as the place the window would read had its state been
 // chosen: the state whose records hold it. False, with the line saying so
@@ -156,9 +153,9 @@ static bool placeOfBareZip(const Operand& operand, const TaxYearTable& table, bo
                            PlaceSelection& place) {
     const char16_t* state = stateHoldingZip(table, operand.number);
     if (state == nullptr) {
-        dataSaysNoWith(inLanguage(bareZipNowhereHead, spanishUi) + std::u16string(side) +
-                       inLanguage(bareZipNowhereZip, spanishUi) + utf16FromUtf8(zipText(operand.number)) +
-                       inLanguage(bareZipNowhereTail, spanishUi) + yearText(table.year) + u".");
+        dataSaysNoWith(inLanguage(texts::bareZipNowhereHead, spanishUi) + std::u16string(side) +
+                       inLanguage(texts::bareZipNowhereZip, spanishUi) + utf16FromUtf8(zipText(operand.number)) +
+                       inLanguage(texts::bareZipNowhereTail, spanishUi) + yearText(table.year) + u".");
         return false;
     }
     place = placeOf(state, operand.number);

@@ -177,7 +177,7 @@ static std::string readOperand(OperandKind kind, const TaxYear& year, Operand& o
         return {};
     case OperandKind::storedCode: {
         const std::int64_t position =
-            findMeasureCode(year.catalogue, year.measureCount, utf16FromUtf8(asciiUpper(operand.text)));
+            findMeasureCodeText(year.catalogue, year.measureCount, asciiUpper(operand.text));
         if (position < 0) return "no measure " + quotedWord(operand.text) + " in " + std::to_string(year.year);
         operand.measureIndex = std::int32_t(position);
         return {};

@@ -42,7 +42,7 @@ static std::vector<WhereLine> linesOf(const WhereAnswer& answer) {
 }
 
 static std::string bandLabelOf(int index) {
-    return utf8FromUtf16(index == bandCount ? std::u16string(inLanguage(allBandsLabel, false)) : bandLabel(index));
+    return utf8FromUtf16(index == bandCount ? std::u16string(inLanguage(texts::allBandsLabel, false)) : bandLabel(index));
 }
 
 static std::string cellOf(const WhereAnswer& answer, MeasureValue value) {
