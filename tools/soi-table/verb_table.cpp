@@ -137,7 +137,8 @@ static constexpr VerbRule verbs[] = {
      optionYear, 0, {}, "", {}, "", "measures --year 2022", runMeasures},
     {"zips",
      "The state's ZIP codes that have records, in order, each with its number of returns over\n"
-     "all bands (N1 summed) and how many of the six bands it has.",
+     "all six bands (N1 summed; none for a ZIP code lacking a band) and how many of the six\n"
+     "bands it has.",
      optionYear | optionTables | optionFormat, 0, analysisFormats,
      "text (default): a header line, then ZIP, returns and bands, a tab between; csv or json", zipsOperands, "",
      "zips DC", runZips},
