@@ -108,7 +108,7 @@ bool prepare() {
         const RecordValues values = findRecord(table, target.abbreviation, target.zip, target.band);
         data.records.push_back(values);
         data.amounts.push_back(double(recordValue(values, std::uint64_t(data.wagesAmount))) * dollarsPerAmountUnit);
-        const MeasureValue average = evaluateMeasure(table, values, -1);
+        const MeasureValue average = analysisValue(table, derivedMeasure(table), values, 1.0);
         data.averages.push_back(average.available ? average.value : 52345.678);
     }
     // Keys that fall between records: another state's ZIP, a ZIP the state
@@ -164,9 +164,12 @@ void lookupFloor(benchmark::State& state, const std::vector<Target>& targets) {
     }
 }
 
-void evaluate(benchmark::State& state, std::int32_t measureIndex) {
+// The measure is placed once, as a refresh places it for its twelve values.
+void evaluate(benchmark::State& state, std::int32_t position) {
+    const AnalysisMeasure measure = position < 0 ? derivedMeasure(*data.table) : columnMeasure(*data.table, position);
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(evaluateMeasure(*data.table, data.records[i++ & sampleMask], measureIndex));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(analysisValue(*data.table, measure, data.records[i++ & sampleMask], 1.0));
 }
 
 void evaluateCatalogueFloor(benchmark::State& state) {
@@ -206,7 +209,7 @@ void compare(benchmark::State& state, const PlacePair* pairs, std::size_t mask) 
     for (auto _ : state) {
         const PlacePair& pair = pairs[i++ & mask];
         benchmark::DoNotOptimize(
-            buildComparison(false, pair.a, pair.b, derivedMeasureIndex, *data.table));
+            buildComparison(sameYearRequest(false, pair.a, pair.b, derivedMeasure(*data.table), *data.table)));
     }
 }
 
@@ -251,9 +254,9 @@ void registerAll() {
     RegisterBenchmark("floor/search/first", lookupFloor, std::cref(first));
     RegisterBenchmark("findRecord/last", lookup, std::cref(last));
     RegisterBenchmark("floor/search/last", lookupFloor, std::cref(last));
-    RegisterBenchmark("evaluateMeasure/A00200", evaluate, data.wagesAmount);
+    RegisterBenchmark("analysisValue/A00200", evaluate, data.wagesAmount);
     RegisterBenchmark("floor/load", evaluateCatalogueFloor);
-    RegisterBenchmark("evaluateMeasure/derived", evaluate, -1);
+    RegisterBenchmark("analysisValue/derived", evaluate, -1);
     RegisterBenchmark("floor/load-divide", evaluateDerivedFloor);
     RegisterBenchmark("formatNumber/0", format, std::cref(data.amounts), 0);
     RegisterBenchmark("floor/snprintf/0", formatFloor, std::cref(data.amounts), 0);

@@ -78,7 +78,8 @@ int wmain(int argc, wchar_t** argv) {
     const PlaceSelection placeB = validatePlace(stateListIndex(u"TX"), u"");
 
     const double comparison = medianNs([&](int) {
-        sink = buildComparison(false, placeA, placeB, derivedMeasureIndex, table).comparisonText.size();
+        sink = buildComparison(sameYearRequest(false, placeA, placeB, derivedMeasure(table), table))
+                   .comparisonText.size();
     });
     const double format = medianNs([&](int i) { sink = formatNumber(1234567.0 + i, 0).size(); });
     char text[80];

@@ -67,8 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool derived = measureIndex < 0;
     const int decimals = derived ? 2 : 0;
     const bool currency = derived || isAmountCode(table.measures[measureIndex].code);
+    const AnalysisMeasure measure = derived ? derivedMeasure(table) : columnMeasure(table, measureIndex);
     const std::u16string number = formatNumber(value, decimals);
-    const std::u16string cell = formatValueCell({value, available}, measureIndex, table);
+    const std::u16string cell = formatValueCell({value, available}, measure, table);
 
     FUZZ_REQUIRE(!holdsSuspectUnit(number) && !holdsSuspectUnit(cell));
     if (!available) {

@@ -19,7 +19,28 @@ struct ComparisonValues {
     MeasureValue difference;
 };
 
-// Everything the window shows about one comparison.
+// One place of a comparison, in a year of its own, with the measure placed
+// in that year's catalogue.
+struct ComparisonSide {
+    PlaceSelection place;
+    const TaxYearTable* table;
+    AnalysisMeasure measure;
+};
+
+struct ComparisonRequest {
+    bool spanishUi = false;
+    ComparisonSide a;
+    ComparisonSide b;
+    const TaxYear* dollarsOf = nullptr;   // amounts in this year's dollars; null: as published
+};
+
+// The window's comparison: both places in one year, one measure, dollars as
+// published.
+ComparisonRequest sameYearRequest(bool spanishUi, PlaceSelection placeA, PlaceSelection placeB,
+                                  const AnalysisMeasure& measure, const TaxYearTable& table);
+
+// Everything the window shows about one comparison, and what the table
+// tool shows beside it.
 struct ComparisonView {
     std::array<std::u16string, comparisonColumnCount> columnTitles;
     bool hasRows = false;   // false: the list stays empty
@@ -29,13 +50,29 @@ struct ComparisonView {
     std::u16string status;
     std::u16string comparisonText;   // empty unless both places had records
     bool copyEnabled = false;
+    ComparisonValues allBands;       // the six bands together
+    std::array<MeasureValue, bandCount> percentChange;
+    MeasureValue allBandsPercentChange;
+    bool dollarsConverted = false;   // an amount was turned into dollarsOf's dollars
+    double dollarFactorA = 1.0;
+    double dollarFactorB = 1.0;
 };
 
-// table is the selected year's; measureIndex names the measure. An index
-// below derivedMeasureIndex (nothing selected) or past the catalogue names
-// none, and the table counts as unavailable.
-ComparisonView buildComparison(bool spanishUi, const PlaceSelection& placeA, const PlaceSelection& placeB,
-                               std::int32_t measureIndex, const TaxYearTable& table);
+// An invalid place, either table empty or a measure that names none leave
+// the list empty with their status. Cells take side A's measure's form.
+ComparisonView buildComparison(const ComparisonRequest& request);
+
+// The weaker of the origins of the comparison's two tables.
+TableOrigin comparisonOrigin(const ComparisonRequest& request);
+
+// "2023", or "2022 · 2023" when the places are in two years.
+std::u16string comparisonYearsText(const ComparisonRequest& request);
+
+// " · in 2023 dollars (CPI-U)", after a measure's title.
+std::u16string dollarsOfTitle(bool spanishUi, const TaxYear& dollarsOf);
+
+// (B - A) / |A| * 100; unavailable where A is zero or either is unavailable.
+MeasureValue percentChange(MeasureValue a, MeasureValue b);
 
 // The label of a band (0 the lowest) in the comparison's first column and
 // wherever else a band is named: "25,000 – 49,999", "200,000+".

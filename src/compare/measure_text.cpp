@@ -9,8 +9,12 @@ std::u16string measureItemText(const MeasureDef& measure) {
     return text;
 }
 
-std::u16string measureTitle(bool spanishUi, std::int32_t measureIndex, const TaxYearTable& table) {
-    if (measureIndex < 0) return inLanguage(texts::derivedMeasureTitle, spanishUi);
-    const MeasureDef& measure = table.measures[measureIndex];
-    return std::u16string(measure.description) + texts::codeOpening + measure.code + texts::codeClosing;
+std::u16string measureTitle(bool spanishUi, const AnalysisMeasure& measure, const TaxYearTable& table) {
+    if (measure.kind == AnalysisMeasure::Kind::derived) return inLanguage(texts::derivedMeasureTitle, spanishUi);
+    const MeasureDef& amount = table.measures[measure.column];
+    if (measure.kind == AnalysisMeasure::Kind::column)
+        return std::u16string(amount.description) + texts::codeOpening + amount.code + texts::codeClosing;
+    const MeasureDef& count = table.measures[measure.countColumn];
+    return std::u16string(amount.description) + texts::ratioSeparator + count.description + texts::codeOpening +
+           amount.code + u"/" + count.code + texts::codeClosing;
 }

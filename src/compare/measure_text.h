@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/measure_value.h"
 #include "data/tax_year_table.h"
 
 // A catalogue measure as the measure list and the table tool list it: code,
@@ -10,5 +11,6 @@ std::u16string measureItemText(const MeasureDef& measure);
 
 // A measure's title in the comparison: the derived average's in the
 // interface language, a catalogue measure's English description and code
-// ("Salaries and wages amount  [A00200]").
-std::u16string measureTitle(bool spanishUi, std::int32_t measureIndex, const TaxYearTable& table);
+// ("Salaries and wages amount  [A00200]"), a ratio's both descriptions and
+// both codes.
+std::u16string measureTitle(bool spanishUi, const AnalysisMeasure& measure, const TaxYearTable& table);

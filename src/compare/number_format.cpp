@@ -6,7 +6,7 @@
 #include "locale/locale_services.h"
 #include "locale/locale_text.h"
 #include "locale/ui_text.h"
-#include "ui/app_state.h"
+#include "locale/locale_state.h"
 
 // The longest fixed form of a finite double: a sign and 309 integer digits
 // for the largest values, a sign, "0." and some 330 digits for the shortest
@@ -36,8 +36,8 @@ std::u16string formatNumber(double value, int decimals) {
     char16_t thousandSeparator[separatorCapacity] = {};
     // Without its separators the service would run the decimals into the
     // integer digits ("123450" for 1234.50): a wrong number, not a plain one.
-    if (localeGetLocaleInfo(appState.formattingLocale, localeSDecimal, decimalSeparator, separatorCapacity) == 0 ||
-        localeGetLocaleInfo(appState.formattingLocale, localeSThousand, thousandSeparator, separatorCapacity) == 0)
+    if (localeGetLocaleInfo(localeState.formattingLocale, localeSDecimal, decimalSeparator, separatorCapacity) == 0 ||
+        localeGetLocaleInfo(localeState.formattingLocale, localeSThousand, thousandSeparator, separatorCapacity) == 0)
         return plain;
     decimalSeparator[separatorCapacity - 1] = u'\0';
     thousandSeparator[separatorCapacity - 1] = u'\0';
@@ -52,17 +52,17 @@ std::u16string formatNumber(double value, int decimals) {
 
     char16_t formatted[formattedCapacity] = {};
     const int result =
-        localeGetNumberFormat(appState.formattingLocale, 0, plain.c_str(), &format, formatted, formattedCapacity);
+        localeGetNumberFormat(localeState.formattingLocale, 0, plain.c_str(), &format, formatted, formattedCapacity);
     return shownServiceText(result, formatted, formattedCapacity).value_or(plain);
 }
 
-CellForm cellForm(int measureIndex, const TaxYearTable& table) {
-    const bool derived = measureIndex < 0;
-    return {derived || isAmountCode(table.measures[measureIndex].code), derived ? 2 : 0};
+CellForm cellForm(const AnalysisMeasure& measure, const TaxYearTable& table) {
+    const bool ratio = isRatioMeasure(measure);
+    return {ratio || !isCountMeasure(table, measure), ratio ? 2 : 0};
 }
 
-std::u16string formatValueCell(MeasureValue value, int measureIndex, const TaxYearTable& table) {
-    return formatCell(value, cellForm(measureIndex, table));
+std::u16string formatValueCell(MeasureValue value, const AnalysisMeasure& measure, const TaxYearTable& table) {
+    return formatCell(value, cellForm(measure, table));
 }
 
 std::u16string formatCell(MeasureValue value, CellForm form) {

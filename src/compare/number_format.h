@@ -13,20 +13,20 @@
 std::string fixedNumberText(double value, std::optional<int> decimals);
 
 // value with exactly `decimals` digits after the point, grouped by threes with
-// the separators of appState.formattingLocale; the plain "1234.50" form when
+// the separators of localeState.formattingLocale; the plain "1234.50" form when
 // the platform cannot format it. Never fails.
 std::u16string formatNumber(double value, int decimals);
 
 // How a measure's cells write their numbers: amounts in dollars, and two
-// decimals for the derived measure (measureIndex < 0), none otherwise.
+// decimals for the derived average and ratios, none otherwise.
 struct CellForm {
     bool currency;
     int decimals;
 };
-CellForm cellForm(int measureIndex, const TaxYearTable& table);
+CellForm cellForm(const AnalysisMeasure& measure, const TaxYearTable& table);
 
 // A value in a form: "—" when unavailable, "$" or "−$" before amounts.
 std::u16string formatCell(MeasureValue value, CellForm form);
 
 // The text of a value or difference cell: formatCell in the measure's form.
-std::u16string formatValueCell(MeasureValue value, int measureIndex, const TaxYearTable& table);
+std::u16string formatValueCell(MeasureValue value, const AnalysisMeasure& measure, const TaxYearTable& table);

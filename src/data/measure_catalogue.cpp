@@ -340,6 +340,18 @@ std::int64_t findMeasureCode(const MeasureDef* measures, std::uint64_t measureCo
     return -1;
 }
 
+std::int64_t findMeasureCodeText(const MeasureDef* measures, std::uint64_t measureCount, std::string_view code) {
+    std::u16string wide;
+    for (const char c : code) wide.push_back(char16_t(static_cast<unsigned char>(c)));
+    return findMeasureCode(measures, measureCount, wide);
+}
+
+std::string measureCodeText(const MeasureDef& measure) {
+    std::string text;
+    for (const char16_t* c = measure.code; *c != u'\0'; ++c) text.push_back(char(*c));
+    return text;
+}
+
 const char16_t* measureCodeAt(const MeasureDef* measures, std::uint64_t measureCount, std::int64_t measureIndex) {
     if (measureIndex < 0 || static_cast<std::uint64_t>(measureIndex) >= measureCount) return nullptr;
     return measures[measureIndex].code;

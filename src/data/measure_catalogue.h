@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // One column of a tax year's table: the published item code and its English
@@ -21,6 +22,13 @@ extern const MeasureDef catalogue2023[measureCount2023];
 // case-sensitive on the whole code, the first equal entry winning. The
 // position, or -1 when no entry has the code.
 std::int64_t findMeasureCode(const MeasureDef* measures, std::uint64_t measureCount, std::u16string_view code);
+
+// The same search for a code written in bytes, as the command line and the
+// tables' checks name one; codes are ASCII letters and digits.
+std::int64_t findMeasureCodeText(const MeasureDef* measures, std::uint64_t measureCount, std::string_view code);
+
+// A catalogue code in bytes: "A00200".
+std::string measureCodeText(const MeasureDef& measure);
 
 // The code of a measureIndex: null for the derived average (any negative
 // index) and for any index past the catalogue.

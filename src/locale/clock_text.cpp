@@ -5,7 +5,7 @@
 #include "locale/locale_services.h"
 #include "locale/locale_text.h"
 #include "locale/ui_text.h"
-#include "ui/app_state.h"
+#include "locale/locale_state.h"
 
 static constexpr int dateCapacity = 96;
 static constexpr int timeCapacity = 96;
@@ -35,7 +35,7 @@ static std::u16string numericTime(const LocalTime& time) {
 static std::u16string shortDate(const LocalTime& time) {
     char16_t date[dateCapacity] = {};
     const int result =
-        localeGetDateFormat(appState.formattingLocale, dateShortDate, &time, nullptr, date, dateCapacity);
+        localeGetDateFormat(localeState.formattingLocale, dateShortDate, &time, nullptr, date, dateCapacity);
     return shownServiceText(result, date, dateCapacity).value_or(numericDate(time));
 }
 
@@ -51,7 +51,7 @@ static std::u16string shortTimePattern() {
 
 static std::u16string shortTime(const LocalTime& time) {
     const std::u16string pattern = shortTimePattern();
-    const char16_t* locale = appState.spanishUi ? spanishTimeLocale : englishTimeLocale;
+    const char16_t* locale = localeState.spanishUi ? spanishTimeLocale : englishTimeLocale;
     char16_t text[timeCapacity] = {};
     const int result = localeGetTimeFormat(locale, 0, &time, pattern.c_str(), text, timeCapacity);
     return shownServiceText(result, text, timeCapacity).value_or(numericTime(time));

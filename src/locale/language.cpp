@@ -1,6 +1,7 @@
 #include "locale/language.h"
 
 #include <cstring>
+#include <string>
 
 #include "locale/locale_services.h"
 
@@ -10,7 +11,7 @@ static constexpr char16_t spanishPreferredLanguages[] = u"es-ES\0en-US\0";
 static constexpr char16_t englishPreferredLanguages[] = u"en-US\0";
 
 static void useFormattingLocale(const char16_t* name) {
-    std::memcpy(appState.formattingLocale, name, (std::char_traits<char16_t>::length(name) + 1) * sizeof(char16_t));
+    std::memcpy(localeState.formattingLocale, name, (std::char_traits<char16_t>::length(name) + 1) * sizeof(char16_t));
 }
 
 static char16_t asciiLower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit; }
@@ -25,11 +26,11 @@ void detectLanguage() {
     char16_t displayLanguage[localeNameCapacity] = {};
     localeLcidToLocaleName(localeUserDefaultUILanguage(), displayLanguage, localeNameCapacity, 0);
     displayLanguage[localeNameCapacity - 1] = u'\0';
-    appState.spanishUi = namesSpanish(displayLanguage);
+    localeState.spanishUi = namesSpanish(displayLanguage);
 
     unsigned long languageCount = 0;
     localeSetThreadPreferredUILanguages(
-        muiLanguageName, appState.spanishUi ? spanishPreferredLanguages : englishPreferredLanguages, &languageCount);
+        muiLanguageName, localeState.spanishUi ? spanishPreferredLanguages : englishPreferredLanguages, &languageCount);
 
     char16_t regionalFormat[localeNameCapacity] = {};
     localeUserDefaultLocaleName(regionalFormat, localeNameCapacity);

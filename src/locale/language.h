@@ -1,10 +1,10 @@
 #pragma once
 
+#include "locale/locale_state.h"
 #include "locale/ui_text.h"
-#include "ui/app_state.h"
 
-// Chooses appState.spanishUi from the display language and
-// appState.formattingLocale from the regional format; never fails.
+// Chooses localeState.spanishUi from the display language and
+// localeState.formattingLocale from the regional format; never fails.
 void detectLanguage();
 
 // The neutral "en-US" numbers whatever the system's regional format, as the
@@ -12,4 +12,4 @@ void detectLanguage();
 void useNeutralFormatting();
 
 // A text of the table in the interface language of this moment.
-inline const char16_t* inUiLanguage(const UiText& text) { return inLanguage(text, appState.spanishUi); }
+inline const char16_t* inUiLanguage(const UiText& text) { return inLanguage(text, localeState.spanishUi); }

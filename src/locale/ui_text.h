@@ -65,6 +65,24 @@ inline constexpr UiText successStatus = {
     u"Un ZIP vacío usa el total estatal. Una raya indica datos no disponibles. Una declaración puede incluir varios "
     u"asalariados."};
 
+// The table tool's titles of a comparison in dollars of another year:
+// head, the year, tail (" · in 2023 dollars (CPI-U)")
+inline constexpr UiText dollarsOfHead = {u" \u00B7 in ", u" \u00B7 en d\u00F3lares de "};
+inline constexpr UiText dollarsOfTail = {u" dollars (CPI-U)", u" (IPC-U)"};
+// The six bands together: as a band's label, and within a ranking's title
+inline constexpr UiText allBandsLabel = {u"All bands", u"Todos los tramos"};
+inline constexpr UiText allBandsInTitle = {u"all bands", u"todos los tramos"};
+// A ranking's title: "share of all bands in 200,000+", "change 2022 to 2023"
+inline constexpr UiText shareInTitle = {u"share of all bands in ", u"parte de todos los tramos en "};
+inline constexpr UiText changeInTitle = {u"change ", u"cambio de "};
+inline constexpr UiText percentChangeInTitle = {u"percent change ", u"cambio porcentual de "};
+inline constexpr UiText changeYearsBetween = {u" to ", u" a "};
+// A bare ZIP code that no state holds: head, the place ("A" or "B"), zip, the
+// ZIP code, tail, the year
+inline constexpr UiText bareZipNowhereHead = {u"No published rows for place ", u"Sin filas publicadas para el lugar "};
+inline constexpr UiText bareZipNowhereZip = {u": ZIP ", u": el ZIP "};
+inline constexpr UiText bareZipNowhereTail = {u" is in no state in ", u" no est\u00E1 en ning\u00FAn estado en "};
+
 // Copy to the clipboard
 inline constexpr UiText copiedStatus = {u"Comparison copied. Paste it into a spreadsheet or a note.",
                                         u"Comparación copiada. Péguela en una hoja de cálculo o una nota."};
@@ -85,6 +103,8 @@ inline constexpr char16_t placeAName[] = u"A";              // column title of a
 inline constexpr char16_t placeBName[] = u"B";
 inline constexpr char16_t bothPlacesName[] = u"A + B";
 inline constexpr char16_t differenceHeader[] = u"B \u2212 A";   // last field of the copy's band header
+inline constexpr char16_t titleSeparator[] = u" \u00B7 ";   // "California · 2022", "2022 · 2023"
+inline constexpr char16_t ratioSeparator[] = u" / ";        // a ratio's title: both descriptions
 inline constexpr char16_t codeOpening[] = u"  [";           // a catalogue measure's title: description [code]
 inline constexpr char16_t codeClosing[] = u"]";
 inline constexpr char16_t measureItemSeparator[] = u"   ";  // a measure list item: code, separator, description

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "compare/clipboard_copy.h"
+#include "ui/clipboard_copy.h"
 #include "locale/language.h"
 #include "locale/wide_text.h"
 #include "ui/app_state.h"

@@ -2,21 +2,17 @@
 
 #include <string>
 
-#include "locale/locale_services.h"
 
 #if defined(_WIN32)
 #include <windows.h>
 
-#include "compare/place_reading.h"
+#include "ui/place_reading.h"
 #endif
 
-// The one process-wide state record. The portable part exists on every
-// platform, so the comparison and locale logic builds and runs natively.
+// The one process-wide state record of the window. The portable part exists
+// on every platform, so the comparison logic builds and runs natively; the
+// language and the regional format are the locale's own (localeState).
 struct AppState {
-    // Language and locale
-    bool spanishUi = false;
-    char16_t formattingLocale[localeNameCapacity] = u"en-US";
-
     // Comparison
     std::u16string lastComparisonText;
     std::string lastComparisonHtml;   // the same comparison as the clipboard's "HTML Format" block, UTF-8

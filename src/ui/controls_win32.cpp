@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "compare/comparison_refresh.h"
+#include "ui/comparison_refresh.h"
 #include "compare/measure_text.h"
 #include "compare/state_table.h"
 #include "data/tax_year_table.h"
@@ -231,8 +231,8 @@ void fillMeasureList(const char16_t* code) {
     for (std::uint64_t i = 0; i < table.measureCount; ++i) {
         addListItem(list, measureItemText(table.measures[i]).c_str());
     }
-    const std::int32_t chosen = measureIndexForCode(table.measures, table.measureCount, code);
-    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(measureItemOf(chosen)), 0);
+    const std::int64_t chosen = measureItemForCode(table.measures, table.measureCount, code);
+    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
 }
 
 void updateClockLabel() {

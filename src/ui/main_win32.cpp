@@ -16,7 +16,7 @@ constexpr int exitStartFailed = 1;
 constexpr DWORD mainWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 static_assert(mainWindowStyle == 0x02CA0000);
 static_assert(sizeof(INITCOMMONCONTROLSEX) == 8);
-static_assert(sizeof(AppState::formattingLocale) / sizeof(char16_t) == LOCALE_NAME_MAX_LENGTH &&
+static_assert(sizeof(LocaleState::formattingLocale) / sizeof(char16_t) == LOCALE_NAME_MAX_LENGTH &&
               LOCALE_NAME_MAX_LENGTH == 85);
 
 struct FontDef {

@@ -1,7 +1,7 @@
 #include "ui/main_window.h"
 
-#include "compare/clipboard_copy.h"
-#include "compare/comparison_refresh.h"
+#include "ui/clipboard_copy.h"
+#include "ui/comparison_refresh.h"
 #include "data/tax_year_table.h"
 #include "locale/language.h"
 #include "tray/tray_icon.h"
@@ -74,7 +74,7 @@ static LRESULT onSettingChange(HWND window) {
 static void onYearChange(HWND window) {
     const LRESULT selected = SendMessageW(appState.measureList, CB_GETCURSEL, 0, 0);
     const TaxYearTable& previous = taxYearTable(appState.tableYear);
-    fillMeasureList(measureCodeAt(previous.measures, previous.measureCount, measureIndexOf(selected)));
+    fillMeasureList(measureCodeOfItem(previous.measures, previous.measureCount, selected));
     refreshComparison();
     // The subtitle marks a table that is not published; only a change of origin changes it.
     if (taxYearTable(appState.tableYear).year.origin != previous.year.origin) repaintHeaderBand(window);

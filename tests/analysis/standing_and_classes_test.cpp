@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "chart/svg_chart.h"
-#include "place_standing.h"
+#include "analysis/place_standing.h"
 
 // The edges of a standing and of a map's classes that the full-size tables
 // never reach: no places, one, all equal, fewer places than classes.

@@ -11,9 +11,12 @@
 #include "compare/state_table.h"
 #include "data/table_format.h"
 #include "fixture_table.h"
-#include "place_ranking.h"
-#include "year_comparison.h"
-#include "zip_places.h"
+#include "analysis/place_ranking.h"
+#include "analysis_measure.h"
+#include "compare/measure_text.h"
+#include "compare/number_format.h"
+#include "ui/measure_list_choice.h"
+#include "analysis/zip_places.h"
 
 // The questions of the data on two small tables written here with the
 // columns of the checked-in catalogue files; every expected number is
@@ -154,11 +157,11 @@ TEST(Zips, ASmallAndALargeStateInOrderWithoutTotalsOrRemainders) {
     const FixtureYear& year = fixture2023();
     const struct {
         const char16_t* state;
-        std::vector<std::vector<std::int64_t>> zips;   // zip, N1 over its bands, bands
+        std::vector<std::vector<std::int64_t>> zips;   // zip, N1 over all six bands (-1: none), bands
     } cases[] = {
-        {u"AK", {{99501, 10 * 21, 6}, {99502, 5 * 6, 3}}},
+        {u"AK", {{99501, 10 * 21, 6}, {99502, -1, 3}}},
         {u"CA", {{90001, 20 * 21, 6}, {90210, 30 * 15 + 600, 6}, {94105, 40 * 21, 6}, {95001, 8 * 21, 6}}},
-        {u"TX", {{75001, 15 * 15, 3}}},
+        {u"TX", {{75001, -1, 3}}},
         {u"WY", {}},
     };
     for (const auto& c : cases) {
@@ -168,7 +171,10 @@ TEST(Zips, ASmallAndALargeStateInOrderWithoutTotalsOrRemainders) {
         ASSERT_EQ(zips.size(), c.zips.size());
         for (std::size_t i = 0; i < zips.size(); ++i) {
             EXPECT_EQ(zips[i].zip, c.zips[i][0]);
-            EXPECT_EQ(zips[i].returns, c.zips[i][1]);
+            EXPECT_EQ(zips[i].returns.available, c.zips[i][1] >= 0);
+            if (c.zips[i][1] >= 0) {
+                EXPECT_EQ(zips[i].returns.value, double(c.zips[i][1]));
+            }
             EXPECT_EQ(zips[i].bands, c.zips[i][2]);
         }
     }
@@ -207,7 +213,7 @@ TEST(RatioMeasures, AmountPerCountAndTheDerivedAverageIsA00200OverN00200) {
         const Expected wages = derivedOf(row.a00200, row.n00200);
         const MeasureValue byRatio = analysisValue(year.table, wagesRatio, values, 1.0);
         const MeasureValue byDerived = analysisValue(year.table, derived, values, 1.0);
-        const MeasureValue window = evaluateMeasure(year.table, values, -1);
+        const MeasureValue window = analysisValue(year.table, measureOfItem(year.table, 0), values, 1.0);
         EXPECT_EQ(byRatio.available, wages.available);
         EXPECT_EQ(byDerived.available, wages.available);
         if (wages.available) {
@@ -220,8 +226,8 @@ TEST(RatioMeasures, AmountPerCountAndTheDerivedAverageIsA00200OverN00200) {
         EXPECT_EQ(agi.value, double(row.a00100) * 1000.0 / double(row.n1));
     }
     EXPECT_FALSE(analysisValue(year.table, agiPerReturn, nullptr, 1.0).available);
-    EXPECT_EQ(cellMeasureIndex(agiPerReturn), -1);
-    EXPECT_EQ(analysisMeasureTitle(false, year.table, agiPerReturn),
+    EXPECT_EQ(cellForm(agiPerReturn, year.table).decimals, 2);
+    EXPECT_EQ(measureTitle(false, agiPerReturn, year.table),
               u"Adjust gross income (AGI) / Number of returns  [A00100/N1]");
 }
 
@@ -324,27 +330,30 @@ void expectSameView(const ComparisonView& got, const ComparisonView& window) {
     EXPECT_EQ(got.measureTitle, window.measureTitle);
 }
 
+// The measure read from --measure and the one the window's list holds for
+// the same code give the same comparison.
 TEST(Comparison, OneYearIsTheWindowsComparisonToTheCharacter) {
     const FixtureYear& year = fixture2023();
     const struct {
         const char* name;
         PlaceSelection a, b;
         std::string code;
-        std::int32_t measureIndex;
         bool spanish;
     } cases[] = {
-        {"derived", placeOf(u"CA", u""), placeOf(u"TX", u""), "", 0, false},
-        {"an amount of ZIP places, Spanish", placeOf(u"CA", u"90210"), placeOf(u"TX", u"75001"), "A00200", 0, true},
-        {"a count, no rows for B", placeOf(u"CA", u""), placeOf(u"TX", u"90210"), "N1", 0, false},
-        {"an invalid place", placeOf(u"CA", u"9021"), placeOf(u"TX", u""), "N1", 0, false},
+        {"derived", placeOf(u"CA", u""), placeOf(u"TX", u""), "", false},
+        {"an amount of ZIP places, Spanish", placeOf(u"CA", u"90210"), placeOf(u"TX", u"75001"), "A00200", true},
+        {"a count, no rows for B", placeOf(u"CA", u""), placeOf(u"TX", u"90210"), "N1", false},
+        {"an invalid place", placeOf(u"CA", u"9021"), placeOf(u"TX", u""), "N1", false},
     };
-    for (auto c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const AnalysisMeasure m = measure(year.table, c.code);
-        c.measureIndex = m.kind == AnalysisMeasure::Kind::derived ? derivedMeasureIndex : std::int32_t(m.column);
+        const std::u16string code(c.code.begin(), c.code.end());
+        const std::int64_t item =
+            measureItemForCode(year.table.measures, year.table.measureCount, c.code.empty() ? nullptr : code.c_str());
         ComparisonRequest r = request(year, c.a, year, c.b, c.code);
         r.spanishUi = c.spanish;
-        expectSameView(buildAnalysisComparison(r).view, buildComparison(c.spanish, c.a, c.b, c.measureIndex, year.table));
+        expectSameView(buildComparison(r), buildComparison(sameYearRequest(c.spanish, c.a, c.b,
+                                                                           measureOfItem(year.table, item), year.table)));
     }
 }
 
@@ -355,22 +364,22 @@ TEST(Comparison, YearOverYearColumnsAreTheSingleYearComparisons) {
         SCOPED_TRACE(code);
         for (const std::u16string zip : {u"", u"90210"}) {
             const PlaceSelection ca = placeOf(u"CA", zip);
-            const AnalysisComparison both = buildAnalysisComparison(request(old, ca, latest, ca, code));
+            const ComparisonView both = buildComparison(request(old, ca, latest, ca, code));
             const ComparisonView single2022 =
-                buildAnalysisComparison(request(old, ca, old, placeOf(u"TX", u""), code)).view;
+                buildComparison(request(old, ca, old, placeOf(u"TX", u""), code));
             const ComparisonView single2023 =
-                buildAnalysisComparison(request(latest, placeOf(u"TX", u""), latest, ca, code)).view;
-            ASSERT_TRUE(both.view.copyEnabled);
+                buildComparison(request(latest, placeOf(u"TX", u""), latest, ca, code));
+            ASSERT_TRUE(both.copyEnabled);
             for (int band = 0; band < bandCount; ++band) {
-                EXPECT_EQ(both.view.rows[band][1], single2022.rows[band][1]);
-                EXPECT_EQ(both.view.rows[band][2], single2023.rows[band][2]);
-                EXPECT_EQ(both.view.values[band].a.value, single2022.values[band].a.value);
-                EXPECT_EQ(both.view.values[band].b.value, single2023.values[band].b.value);
+                EXPECT_EQ(both.rows[band][1], single2022.rows[band][1]);
+                EXPECT_EQ(both.rows[band][2], single2023.rows[band][2]);
+                EXPECT_EQ(both.values[band].a.value, single2022.values[band].a.value);
+                EXPECT_EQ(both.values[band].b.value, single2023.values[band].b.value);
             }
             const std::u16string label = ca.label;
-            EXPECT_EQ(both.view.columnTitles[1], label + u" \u00B7 2022");
-            EXPECT_EQ(both.view.columnTitles[2], label + u" \u00B7 2023");
-            const std::u16string& text = both.view.comparisonText;
+            EXPECT_EQ(both.columnTitles[1], label + u" \u00B7 2022");
+            EXPECT_EQ(both.columnTitles[2], label + u" \u00B7 2023");
+            const std::u16string& text = both.comparisonText;
             EXPECT_EQ(text.substr(0, text.find(u"\r\n")),
                       u"Fernwhistle\tSynthetic stand-in, not IRS SOI\t2022 \u00B7 2023");
             EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), 9);
@@ -411,7 +420,7 @@ TEST(Comparison, TwoYearsClaimTheWeakerOrigin) {
         r.a.table = &tableA;
         r.b.table = &tableB;
         EXPECT_EQ(comparisonOrigin(r), weakerOrigin(c.a, c.b));
-        const std::u16string& text = buildAnalysisComparison(r).view.comparisonText;
+        const std::u16string& text = buildComparison(r).comparisonText;
         EXPECT_EQ(text.substr(0, text.find(u"\r\n")), u"Fernwhistle\t" + c.field + u"\t2022 \u00B7 2023");
     }
 }
@@ -429,8 +438,8 @@ TEST(Comparison, DollarsOfAYearConvertAmountsAndNotCounts) {
         SCOPED_TRACE(c.code);
         ComparisonRequest r = request(old, ca, latest, ca, c.code);
         r.dollarsOf = findTaxYear(2023);
-        const AnalysisComparison real = buildAnalysisComparison(r);
-        const AnalysisComparison asPublished = buildAnalysisComparison(request(old, ca, latest, ca, c.code));
+        const ComparisonView real = buildComparison(r);
+        const ComparisonView asPublished = buildComparison(request(old, ca, latest, ca, c.code));
         EXPECT_EQ(real.dollarsConverted, c.converted);
         for (int band = 0; band < bandCount; ++band) {
             const Row& row = *old.row("CA", 0, band + 1);
@@ -440,12 +449,12 @@ TEST(Comparison, DollarsOfAYearConvertAmountsAndNotCounts) {
             if (c.code == "A00100/N1") published = row.a00100 * 1000.0 / row.n1;
             if (c.code == "N1") published = row.n1;
             if (c.code == "N00200") published = row.n00200;
-            EXPECT_EQ(asPublished.view.values[band].a.value, published);
-            EXPECT_EQ(real.view.values[band].a.value, c.converted ? published * factor : published);
+            EXPECT_EQ(asPublished.values[band].a.value, published);
+            EXPECT_EQ(real.values[band].a.value, c.converted ? published * factor : published);
             // 2023 is already in 2023 dollars.
-            EXPECT_EQ(real.view.values[band].b.value, asPublished.view.values[band].b.value);
+            EXPECT_EQ(real.values[band].b.value, asPublished.values[band].b.value);
         }
-        const std::u16string title = real.view.measureTitle;
+        const std::u16string title = real.measureTitle;
         EXPECT_EQ(title.find(u" \u00B7 in 2023 dollars (CPI-U)") != std::u16string::npos, c.converted);
     }
     EXPECT_EQ(dollarFactor(*findTaxYear(2022), *findTaxYear(2023)), factor);
@@ -459,8 +468,8 @@ TEST(Comparison, DollarsOfAYearConvertAmountsAndNotCounts) {
 
 TEST(Comparison, AllBandsRowAndPercentChange) {
     const FixtureYear& year = fixture2023();
-    const AnalysisComparison n1 =
-        buildAnalysisComparison(request(year, placeOf(u"CA", u"90210"), year, placeOf(u"TX", u"75001"), "N1"));
+    const ComparisonView n1 =
+        buildComparison(request(year, placeOf(u"CA", u"90210"), year, placeOf(u"TX", u"75001"), "N1"));
     EXPECT_EQ(n1.allBands.a.value, 30.0 * 15 + 600);
     EXPECT_FALSE(n1.allBands.b.available) << "TX 75001 lacks bands 1 to 3";
     EXPECT_FALSE(n1.allBands.difference.available);
@@ -468,8 +477,8 @@ TEST(Comparison, AllBandsRowAndPercentChange) {
     for (int band = 0; band < 3; ++band) EXPECT_FALSE(n1.percentChange[band].available);
     EXPECT_EQ(n1.percentChange[5].value, (15.0 * 6 - 600) / 600 * 100);
 
-    const AnalysisComparison wages =
-        buildAnalysisComparison(request(year, placeOf(u"CA", u""), year, placeOf(u"TX", u""), ""));
+    const ComparisonView wages =
+        buildComparison(request(year, placeOf(u"CA", u""), year, placeOf(u"TX", u""), ""));
     const double a = 45000.0 * 21 * 1000 / (900.0 * 21);
     const double b = 90000.0 * 21 * 1000 / (1800.0 * 21);
     EXPECT_EQ(wages.allBands.a.value, a);

@@ -3,10 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "window_comparison.h"
 #include "compare/number_format.h"
 #include "fixture_table.h"
 #include "locale_double.h"
-#include "ui/app_state.h"
+#include "locale/locale_state.h"
 
 namespace {
 
@@ -14,13 +15,13 @@ class NumberService : public testing::Test {
 protected:
     void SetUp() override {
         resetLocaleDouble();
-        std::memcpy(appState.formattingLocale, u"en-US", sizeof u"en-US");
+        std::memcpy(localeState.formattingLocale, u"en-US", sizeof u"en-US");
     }
-    void TearDown() override { std::memcpy(appState.formattingLocale, u"en-US", sizeof u"en-US"); }
+    void TearDown() override { std::memcpy(localeState.formattingLocale, u"en-US", sizeof u"en-US"); }
 };
 
 TEST_F(NumberService, AsksForSeparatorsThenFormatsTheNeutralText) {
-    std::memcpy(appState.formattingLocale, u"de-DE", sizeof u"de-DE");
+    std::memcpy(localeState.formattingLocale, u"de-DE", sizeof u"de-DE");
     localeScript().localeInfo[localeSDecimal] = replyWith(u",");
     localeScript().localeInfo[localeSThousand] = replyWith(u".");
 
@@ -118,9 +119,9 @@ TEST_F(NumberService, CurrencyCellsKeepTheirPrefixOverThePlainText) {
     const std::vector<unsigned char> noRecords;
     const TaxYearTable table = fixtureTable(noRecords);
     localeScript().numberText = failure();
-    EXPECT_EQ(formatValueCell({-1250.5, true}, -1, table), u"\u2212$1250.50");
-    EXPECT_EQ(formatValueCell({1234000, true}, 1, table), u"$1234000");
-    EXPECT_EQ(formatValueCell({-12, true}, 0, table), u"-12");
+    EXPECT_EQ(formatValueCell({-1250.5, true}, measureAt(table, -1), table), u"\u2212$1250.50");
+    EXPECT_EQ(formatValueCell({1234000, true}, measureAt(table, 1), table), u"$1234000");
+    EXPECT_EQ(formatValueCell({-12, true}, measureAt(table, 0), table), u"-12");
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "window_comparison.h"
 #include "compare/number_format.h"
 #include "fixture_table.h"
-#include "ui/app_state.h"
+#include "locale/locale_state.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(ValueCell, PrefixDecimalsAndDashFollowTheMeasure) {
         {countMeasure, {1234, false}, u"\u2014"},
     };
     for (const CellCase& c : cases)
-        EXPECT_EQ(formatValueCell(c.value, c.measureIndex, table), c.text)
+        EXPECT_EQ(formatValueCell(c.value, measureAt(table, c.measureIndex), table), c.text)
             << "measure " << c.measureIndex << " value " << c.value.value;
 }
 

@@ -8,9 +8,11 @@
 
 #include <commctrl.h>
 
-#include "compare/clipboard_copy.h"
+#include "ui/clipboard_copy.h"
 #include "compare/comparison_builder.h"
-#include "compare/comparison_refresh.h"
+#include "window_comparison.h"
+#include "ui/comparison_refresh.h"
+#include "locale/locale_state.h"
 #include "locale/wide_text.h"
 #include "ui/measure_list_choice.h"
 
@@ -131,7 +133,7 @@ protected:
         if (appState.mainWindow != nullptr) DestroyWindow(appState.mainWindow);
         appState.mainWindow = nullptr;
         appState.controlsReady = false;
-        appState.spanishUi = false;
+        localeState.spanishUi = false;
         appState.lastComparisonText.clear();
     }
 
@@ -160,7 +162,7 @@ TEST_F(ComparisonBinding, WritesTheListStatusTextAndCopyButton) {
     refreshComparison();
     const PlaceSelection california = validatePlace(4, u"");
     const PlaceSelection texas = validatePlace(42, u"");
-    const ComparisonView expected = buildComparison(false, california, texas, measureIndexOf(countSelection), taxYearTable(latestTaxYear().year));
+    const ComparisonView expected = windowComparison(false, california, texas, countSelection - 1, taxYearTable(latestTaxYear().year));
     ASSERT_TRUE(expected.copyEnabled);
     for (int column = 0; column < 4; ++column) EXPECT_EQ(columnTitle(column), expected.columnTitles[column]);
     ASSERT_EQ(rowCount(), 6);
@@ -224,9 +226,8 @@ TEST_F(ComparisonBinding, StatusAndCopyFollowEachOutcomeInTurn) {
     for (const auto& step : steps) {
         select(4, u"", 42, step.zipB, latestItem, countSelection);
         refreshComparison();
-        const ComparisonView expected = buildComparison(false, validatePlace(4, u""), validatePlace(42, step.zipB),
-                                                        measureIndexOf(countSelection),
-                                                        taxYearTable(latestTaxYear().year));
+        const ComparisonView expected = windowComparison(false, validatePlace(4, u""), validatePlace(42, step.zipB),
+                                                         countSelection - 1, taxYearTable(latestTaxYear().year));
         EXPECT_EQ(windowText(appState.statusLabel), expected.status) << step.why;
         EXPECT_EQ(appState.lastComparisonText, expected.comparisonText) << step.why;
         EXPECT_EQ(IsWindowEnabled(appState.copyButton) != FALSE, step.success) << step.why;
@@ -236,7 +237,7 @@ TEST_F(ComparisonBinding, StatusAndCopyFollowEachOutcomeInTurn) {
 TEST_F(ComparisonBinding, CopyPutsTheStoredTextOnTheClipboard) {
     refreshComparison();
     for (bool spanish : {false, true}) {
-        appState.spanishUi = spanish;
+        localeState.spanishUi = spanish;
         putOnClipboard(u"before");
         copyComparison();
         EXPECT_EQ(clipboardText(), appState.lastComparisonText);

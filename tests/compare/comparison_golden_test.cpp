@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "compare/comparison_builder.h"
+#include "window_comparison.h"
 #include "fixture_table.h"
 
 namespace {
@@ -35,11 +36,11 @@ const std::vector<unsigned char> fixtureData = fixtureBytes(fixtureRecords);
 const std::vector<unsigned char> emptyData;
 
 // Measures by their measureIndex.
-constexpr int derivedMeasure = derivedMeasureIndex;
+constexpr int derivedMeasure = -1;
 constexpr int countMeasure = 0;    // N1
 constexpr int amountMeasure = 1;   // A00200
 // Below the derived average: what the window reads with nothing selected.
-constexpr int noMeasure = derivedMeasureIndex - 1;
+constexpr int noMeasure = -1 - 1;
 
 const PlaceSelection california = validatePlace(4, u"");
 const PlaceSelection texas = validatePlace(42, u"");
@@ -90,7 +91,7 @@ class GoldenComparison : public testing::TestWithParam<GoldenCase> {};
 TEST_P(GoldenComparison, TextStatusAndListAgree) {
     const GoldenCase& c = GetParam();
     const TaxYearTable table = fixtureTable(fixtureData, *c.year);
-    const ComparisonView view = buildComparison(c.spanishUi, california, texas, c.measureIndex, table);
+    const ComparisonView view = windowComparison(c.spanishUi, california, texas, c.measureIndex, table);
 
     EXPECT_EQ(view.comparisonText, c.text);
     EXPECT_EQ(view.status, c.status);
@@ -153,7 +154,7 @@ TEST(Comparison, YearTextIsTheTablesYear) {
                  {fixtureYear2023, u"Fernwhistle\tIRS SOI\t2023\r\n"}};
     for (const auto& c : cases) {
         const ComparisonView view =
-            buildComparison(false, california, texas, countMeasure, fixtureTable(fixtureData, c.year));
+            windowComparison(false, california, texas, countMeasure, fixtureTable(fixtureData, c.year));
         EXPECT_EQ(view.comparisonText.substr(0, c.head.size()), c.head) << c.year.year;
     }
 }
@@ -164,9 +165,9 @@ TEST(Comparison, StandInTableIsMarkedInTheFirstLine) {
     for (const bool spanishUi : {false, true}) {
         for (const int measureIndex : {derivedMeasure, amountMeasure}) {
             SCOPED_TRACE(testing::Message() << spanishUi << " " << measureIndex);
-            const ComparisonView published = buildComparison(spanishUi, california, texas, measureIndex,
+            const ComparisonView published = windowComparison(spanishUi, california, texas, measureIndex,
                                                              fixtureTable(fixtureData, fixtureYear2023));
-            const ComparisonView standIn = buildComparison(spanishUi, california, texas, measureIndex,
+            const ComparisonView standIn = windowComparison(spanishUi, california, texas, measureIndex,
                                                            fixtureTable(fixtureData, fixtureStandIn2023));
             const std::u16string publishedHead = u"Fernwhistle\tIRS SOI\t2023\r\n";
             const std::u16string standInHead = u"Fernwhistle\tSynthetic stand-in, not IRS SOI\t2023\r\n";
@@ -201,7 +202,7 @@ TEST_P(EmptyList, TitlesAndStatusOnly) {
     for (const bool spanishUi : {false, true}) {
         SCOPED_TRACE(spanishUi ? "Spanish" : "English");
         const ComparisonView view =
-            buildComparison(spanishUi, c.placeA, c.placeB, c.measureIndex, table);
+            windowComparison(spanishUi, c.placeA, c.placeB, c.measureIndex, table);
         const std::array<std::u16string, 4> titles = {
             spanishUi ? u"Ingreso bruto ajustado (USD)" : u"Adjusted gross income (USD)", c.titleA, c.titleB,
             spanishUi ? u"Diferencia \u00B7 B \u2212 A" : u"Difference \u00B7 B \u2212 A"};
@@ -240,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Comparison, LastCatalogueEntryIsStillAMeasure) {
     const TaxYearTable table = fixtureTable(fixtureData);
     const ComparisonView view =
-        buildComparison(false, california, texas, pastLastMeasure - 1, table);
+        windowComparison(false, california, texas, pastLastMeasure - 1, table);
     EXPECT_TRUE(view.copyEnabled);
     EXPECT_EQ(view.rows[0][1], u"\u2212$342,000");
     EXPECT_EQ(view.rows[0][3], u"$500,000");
@@ -263,7 +264,7 @@ TEST_P(NoRows, NamesThePlaceWithoutRecords) {
     const TaxYearTable table = fixtureTable(fixtureData);
     for (const bool spanishUi : {false, true}) {
         SCOPED_TRACE(spanishUi ? "Spanish" : "English");
-        const ComparisonView view = buildComparison(spanishUi, c.placeA, c.placeB, countMeasure, table);
+        const ComparisonView view = windowComparison(spanishUi, c.placeA, c.placeB, countMeasure, table);
         EXPECT_EQ(view.status, spanishUi ? c.statusSpanish : c.statusEnglish);
         ASSERT_TRUE(view.hasRows);
         EXPECT_TRUE(view.comparisonText.empty());
@@ -300,7 +301,7 @@ TEST(Comparison, SamePlaceOnBothSidesDiffersByZero) {
         std::u16string zero;
     } cases[] = {{amountMeasure, u"$0"}, {countMeasure, u"0"}, {derivedMeasure, u"$0.00"}};
     for (const auto& c : cases) {
-        const ComparisonView view = buildComparison(false, california, california, c.measureIndex, table);
+        const ComparisonView view = windowComparison(false, california, california, c.measureIndex, table);
         ASSERT_TRUE(view.copyEnabled);
         for (const ComparisonRow& row : view.rows) EXPECT_EQ(row[3], c.zero) << c.measureIndex;
     }
@@ -310,7 +311,7 @@ TEST(Comparison, SamePlaceOnBothSidesDiffersByZero) {
 // still count as found.
 TEST(Comparison, FoundRecordsNeedNotShareABandOrAValue) {
     const TaxYearTable table = fixtureTable(fixtureData);
-    const ComparisonView disjoint = buildComparison(false, beverlyHills, allen, countMeasure, table);
+    const ComparisonView disjoint = windowComparison(false, beverlyHills, allen, countMeasure, table);
     EXPECT_EQ(disjoint.status, englishSuccess);
     EXPECT_TRUE(disjoint.copyEnabled);
     const ComparisonRow first = {u"1 \u2013 24,999", u"10", u"\u2014", u"\u2014"};
@@ -318,7 +319,7 @@ TEST(Comparison, FoundRecordsNeedNotShareABandOrAValue) {
     EXPECT_EQ(disjoint.rows[0], first);
     EXPECT_EQ(disjoint.rows[5], last);
 
-    const ComparisonView noWages = buildComparison(false, california, nevadaZip, derivedMeasure, table);
+    const ComparisonView noWages = windowComparison(false, california, nevadaZip, derivedMeasure, table);
     EXPECT_EQ(noWages.status, englishSuccess);
     EXPECT_TRUE(noWages.copyEnabled);
     EXPECT_EQ(noWages.rows[0][2], u"\u2014");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "window_comparison.h"
 #include "compare/comparison_html.h"
 #include "fixture_table.h"
 #include "locale/utf8_text.h"
@@ -25,7 +26,7 @@ const std::vector<FixtureRecord> fixtureRecords = {
 // The table reads these bytes in place.
 const std::vector<unsigned char> fixtureData = fixtureBytes(fixtureRecords);
 
-constexpr int derivedMeasure = derivedMeasureIndex;
+constexpr int derivedMeasure = -1;
 constexpr int countMeasure = 0;      // N1
 constexpr int businessMeasure = 3;   // A00900: losses are negative amounts
 
@@ -128,9 +129,9 @@ TEST(ComparisonHtml, EachCellShowsItsTextAndEachValueCarriesItsNumber) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.measureIndex);
-        const ComparisonView view = buildComparison(false, california, texas, c.measureIndex, table);
+        const ComparisonView view = windowComparison(false, california, texas, c.measureIndex, table);
         ASSERT_TRUE(view.copyEnabled);
-        const std::vector<Row> rows = parsedTable(comparisonHtmlTable(view, cellForm(c.measureIndex, table)));
+        const std::vector<Row> rows = parsedTable(comparisonHtmlTable(view, cellForm(measureAt(table, c.measureIndex), table)));
         const std::vector<std::vector<std::string>> lines = textFields(view.comparisonText);
         ASSERT_EQ(rows.size(), 9u);
         ASSERT_EQ(lines.size(), 9u);
@@ -159,15 +160,15 @@ TEST(ComparisonHtml, EachCellShowsItsTextAndEachValueCarriesItsNumber) {
 TEST(ComparisonHtml, NegativeAndFractionalValuesKeepEveryDigit) {
     const TaxYearTable table = fixtureTable(fixtureData);
     const ComparisonView view =
-        buildComparison(false, validatePlace(4, u""), validatePlace(42, u""), businessMeasure, table);
-    const std::vector<Row> business = parsedTable(comparisonHtmlTable(view, cellForm(businessMeasure, table)));
+        windowComparison(false, validatePlace(4, u""), validatePlace(42, u""), businessMeasure, table);
+    const std::vector<Row> business = parsedTable(comparisonHtmlTable(view, cellForm(measureAt(table, businessMeasure), table)));
     EXPECT_EQ(business[3][1].text, "\u2212$342,000");
     EXPECT_EQ(business[3][1].attributes.at("sdval"), "-342000");
     EXPECT_EQ(business[4][3].attributes.at("x:num"), "-7000");
 
     const ComparisonView derived =
-        buildComparison(false, validatePlace(4, u""), validatePlace(42, u""), derivedMeasure, table);
-    const std::vector<Row> average = parsedTable(comparisonHtmlTable(derived, cellForm(derivedMeasure, table)));
+        windowComparison(false, validatePlace(4, u""), validatePlace(42, u""), derivedMeasure, table);
+    const std::vector<Row> average = parsedTable(comparisonHtmlTable(derived, cellForm(measureAt(table, derivedMeasure), table)));
     EXPECT_EQ(average[3][1].text, "$13,995.76");
     EXPECT_EQ(average[3][1].attributes.at("sdval"), "13995.761377681722");
     EXPECT_EQ(average[4][2].text, "\u2014");
@@ -176,9 +177,9 @@ TEST(ComparisonHtml, NegativeAndFractionalValuesKeepEveryDigit) {
 TEST(ComparisonHtml, NoComparisonNoTable) {
     const TaxYearTable table = fixtureTable(fixtureData);
     const ComparisonView unlisted =
-        buildComparison(false, validatePlace(4, u"90210"), validatePlace(42, u""), countMeasure, table);
+        windowComparison(false, validatePlace(4, u"90210"), validatePlace(42, u""), countMeasure, table);
     ASSERT_FALSE(unlisted.copyEnabled);
-    EXPECT_EQ(comparisonHtmlTable(unlisted, cellForm(countMeasure, table)), "");
+    EXPECT_EQ(comparisonHtmlTable(unlisted, cellForm(measureAt(table, countMeasure), table)), "");
 }
 
 std::size_t headerOffset(const std::string& block, const std::string& name) {

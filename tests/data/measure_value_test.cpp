@@ -25,6 +25,15 @@ struct RecordBytes {
     RecordValues values() const { return recordValuesOf(bytes.data() + 1); }
 };
 
+// The derived average for -1, else the catalogue column at the position.
+AnalysisMeasure measureAt(const TaxYearTable& table, std::int32_t position) {
+    return position < 0 ? derivedMeasure(table) : columnMeasure(table, position);
+}
+
+MeasureValue evaluated(const TaxYearTable& table, RecordValues values, std::int32_t position) {
+    return analysisValue(table, measureAt(table, position), values, 1.0);
+}
+
 RecordBytes recordWith(const TaxYearTable& table, std::initializer_list<std::pair<std::u16string_view, std::int32_t>> set) {
     std::vector<std::int32_t> values(table.measureCount, 0);
     for (const auto& [code, v] : set) values[std::size_t(positionOf(table, code))] = v;
@@ -33,8 +42,19 @@ RecordBytes recordWith(const TaxYearTable& table, std::initializer_list<std::pai
 
 TEST(EvaluateMeasure, NoRecordIsUnavailableForEveryMeasure) {
     const TaxYearTable table = descriptor2023();
-    for (std::int32_t index : {-2, -1, 0, 20, 162})
-        EXPECT_FALSE(evaluateMeasure(table, nullptr, index).available) << index;
+    for (std::int32_t index : {-1, 0, 20, 162})
+        EXPECT_FALSE(evaluated(table, nullptr, index).available) << index;
+}
+
+TEST(EvaluateMeasure, APositionOutsideTheCatalogueNamesNoMeasure) {
+    const TaxYearTable table = descriptor2023();
+    const RecordBytes record = recordWith(table, {{u"N1", 7}});
+    for (std::int64_t position : {std::int64_t(-1), std::int64_t(163), std::int64_t(1) << 40}) {
+        const AnalysisMeasure none = columnMeasure(table, position);
+        EXPECT_FALSE(namesMeasure(none)) << position;
+        EXPECT_FALSE(analysisValue(table, none, record.values(), 1.0).available) << position;
+    }
+    EXPECT_TRUE(namesMeasure(derivedMeasure(descriptor2023())));
 }
 
 TEST(EvaluateMeasure, CountsAreUnscaledAndAmountsScaledByTheFirstLetter) {
@@ -51,7 +71,7 @@ TEST(EvaluateMeasure, CountsAreUnscaledAndAmountsScaledByTheFirstLetter) {
     };
     for (const Case& c : cases) {
         const RecordBytes record = recordWith(table, {{c.code, c.stored}});
-        const MeasureValue v = evaluateMeasure(table, record.values(), positionOf(table, c.code));
+        const MeasureValue v = evaluated(table, record.values(), positionOf(table, c.code));
         EXPECT_TRUE(v.available) << c.stored;
         EXPECT_EQ(v.value, c.expected) << c.stored;
     }
@@ -63,24 +83,21 @@ TEST(EvaluateMeasure, DerivedAverageIsWagesOverPositiveWageReturns) {
     const struct {
         std::int32_t wages;     // A00200, thousands of dollars
         std::int32_t returns;   // N00200
-        std::int32_t index;
         bool available;
         double value;
     } cases[] = {
-        // California's state total in band 1; every negative index is the derived measure.
-        {40538163, 2896460, -1, true, 13995.761377681722},
-        {40538163, 2896460, -2, true, 13995.761377681722},
-        {40538163, 2896460, lowest, true, 13995.761377681722},
-        {1000, 0, -1, false, 0},
-        {1000, -1, -1, false, 0},
-        {1000, lowest, -1, false, 0},
+        // California's state total in band 1.
+        {40538163, 2896460, true, 13995.761377681722},
+        {1000, 0, false, 0},
+        {1000, -1, false, 0},
+        {1000, lowest, false, 0},
     };
     for (const auto& c : cases) {
         const RecordBytes record = recordWith(table, {{u"A00200", c.wages}, {u"N00200", c.returns}});
-        const MeasureValue v = evaluateMeasure(table, record.values(), c.index);
-        EXPECT_EQ(v.available, c.available) << c.returns << " " << c.index;
+        const MeasureValue v = evaluated(table, record.values(), -1);
+        EXPECT_EQ(v.available, c.available) << c.returns;
         if (c.available) {
-            EXPECT_EQ(v.value, c.value) << c.index;
+            EXPECT_EQ(v.value, c.value);
         }
     }
 }
@@ -94,9 +111,9 @@ TEST(EvaluateMeasure, DerivedAverageNeedsBothCodesAsWholeStrings) {
     const TaxYear years[] = {{2023, 2023, noAmount, 3, "", TableOrigin::published},
                              {2023, 2023, noReturns, 2, "", TableOrigin::published},
                              {2023, 2023, both, 4, "", TableOrigin::published}};
-    EXPECT_FALSE(evaluateMeasure(unloadedTable(years[0]), record.values(), -1).available);
-    EXPECT_FALSE(evaluateMeasure(unloadedTable(years[1]), record.values(), -1).available);
-    const MeasureValue v = evaluateMeasure(unloadedTable(years[2]), record.values(), -1);
+    EXPECT_FALSE(evaluated(unloadedTable(years[0]), record.values(), -1).available);
+    EXPECT_FALSE(evaluated(unloadedTable(years[1]), record.values(), -1).available);
+    const MeasureValue v = evaluated(unloadedTable(years[2]), record.values(), -1);
     EXPECT_TRUE(v.available);
     EXPECT_EQ(v.value, 2000.0);   // the first A00200 (6) over N00200 (3)
 }

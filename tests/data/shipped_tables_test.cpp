@@ -61,9 +61,9 @@ TEST(ShippedTables, CaliforniaTotalOfTheLowestBand) {
     const TaxYearTable& table = shipped(2023);
     RecordValues values = findRecord(table, u"CA", 0, 1);
     ASSERT_NE(values, nullptr);
-    EXPECT_EQ(evaluateMeasure(table, values, 20).value, 40538163000.0);
-    EXPECT_EQ(evaluateMeasure(table, values, 19).value, 2896460.0);
-    const MeasureValue average = evaluateMeasure(table, values, -1);
+    EXPECT_EQ(analysisValue(table, columnMeasure(table, 20), values, 1.0).value, 40538163000.0);
+    EXPECT_EQ(analysisValue(table, columnMeasure(table, 19), values, 1.0).value, 2896460.0);
+    const MeasureValue average = analysisValue(table, derivedMeasure(table), values, 1.0);
     EXPECT_TRUE(average.available);
     EXPECT_EQ(average.value, 13995.761377681722);
 }

@@ -5,7 +5,7 @@
 
 #include "locale/clock_text.h"
 #include "locale_double.h"
-#include "ui/app_state.h"
+#include "locale/locale_state.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ protected:
         localeScript().localTime = morning;
     }
     void TearDown() override {
-        appState.spanishUi = false;
-        std::memcpy(appState.formattingLocale, u"en-US", sizeof u"en-US");
+        localeState.spanishUi = false;
+        std::memcpy(localeState.formattingLocale, u"en-US", sizeof u"en-US");
     }
 };
 
@@ -90,8 +90,8 @@ TEST_F(Clock, DateByFormattingLocaleTimeByLanguage) {
     for (const auto& c : cases) {
         resetLocaleDouble();
         localeScript().localTime = morning;
-        appState.spanishUi = c.spanishUi;
-        std::memcpy(appState.formattingLocale, c.formattingLocale.c_str(),
+        localeState.spanishUi = c.spanishUi;
+        std::memcpy(localeState.formattingLocale, c.formattingLocale.c_str(),
                     (c.formattingLocale.size() + 1) * sizeof(char16_t));
         formatClockText();
 

@@ -5,7 +5,7 @@
 
 #include "locale/language.h"
 #include "locale_double.h"
-#include "ui/app_state.h"
+#include "locale/locale_state.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ class Language : public testing::Test {
 protected:
     void SetUp() override { resetLocaleDouble(); }
     void TearDown() override {
-        appState.spanishUi = false;
-        std::memcpy(appState.formattingLocale, u"en-US", sizeof u"en-US");
+        localeState.spanishUi = false;
+        std::memcpy(localeState.formattingLocale, u"en-US", sizeof u"en-US");
     }
 };
 
@@ -32,9 +32,9 @@ TEST_F(Language, SpanishOnlyForEsAndEsDashNames) {
     for (const auto& c : cases) {
         resetLocaleDouble();
         localeScript().lcidName = c.displayName;
-        appState.spanishUi = !c.spanish;
+        localeState.spanishUi = !c.spanish;
         detectLanguage();
-        EXPECT_EQ(appState.spanishUi, c.spanish) << std::string(c.displayName.text.begin(), c.displayName.text.end());
+        EXPECT_EQ(localeState.spanishUi, c.spanish) << std::string(c.displayName.text.begin(), c.displayName.text.end());
     }
 }
 
@@ -93,12 +93,12 @@ TEST_F(Language, FormattingLocaleFromTheRegionalFormat) {
     };
     for (const auto& c : cases) {
         resetLocaleDouble();
-        std::memcpy(appState.formattingLocale, u"zz-ZZ-previous", sizeof u"zz-ZZ-previous");
+        std::memcpy(localeState.formattingLocale, u"zz-ZZ-previous", sizeof u"zz-ZZ-previous");
         localeScript().lcidName = c.displayName;
         localeScript().userLocaleName = c.regionalName;
         detectLanguage();
-        EXPECT_EQ(appState.spanishUi, c.spanish);
-        EXPECT_EQ(std::u16string(appState.formattingLocale), c.locale);
+        EXPECT_EQ(localeState.spanishUi, c.spanish);
+        EXPECT_EQ(std::u16string(localeState.formattingLocale), c.locale);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "locale/language.h"
 #include "locale/locale_services.h"
 #include "locale/locale_text.h"
-#include "ui/app_state.h"
+#include "locale/locale_state.h"
 
 // What the platform's own locale data gives varies between Windows versions
 // and Wine; these tests hold the formatting to what it promises whatever that
@@ -19,7 +19,7 @@
 namespace {
 
 void useFormattingLocale(const std::u16string& name) {
-    std::memcpy(appState.formattingLocale, name.c_str(), (name.size() + 1) * sizeof(char16_t));
+    std::memcpy(localeState.formattingLocale, name.c_str(), (name.size() + 1) * sizeof(char16_t));
 }
 
 std::u16string localeText(const char16_t* locale, std::uint32_t type) {
@@ -31,7 +31,7 @@ std::u16string localeText(const char16_t* locale, std::uint32_t type) {
 class RealLocaleServices : public testing::TestWithParam<std::u16string> {
 protected:
     void TearDown() override {
-        appState.spanishUi = false;
+        localeState.spanishUi = false;
         useFormattingLocale(u"en-US");
     }
 };
@@ -99,7 +99,7 @@ TEST(RealLocaleServicesFixed, ClockTimeUsesTheUserPatternOrItsReplacement) {
     if (holdsSuspectUnit(pattern)) pattern = pattern.find(u'H') != std::u16string::npos ? u"HH:mm" : u"h:mm tt";
 
     for (bool spanish : {false, true}) {
-        appState.spanishUi = spanish;
+        localeState.spanishUi = spanish;
         // The clock reads the time itself; repeat until no minute turned over.
         for (int attempt = 0; attempt < 3; ++attempt) {
             LocalTime before{};
@@ -122,7 +122,7 @@ TEST(RealLocaleServicesFixed, ClockTimeUsesTheUserPatternOrItsReplacement) {
             break;
         }
     }
-    appState.spanishUi = false;
+    localeState.spanishUi = false;
 }
 
 TEST(RealLocaleServicesFixed, EnglishNumbersAndOtherSeparators) {
@@ -148,15 +148,15 @@ TEST(RealLocaleServicesFixed, LanguageFollowsTheUserSettings) {
     char16_t regional[localeNameCapacity] = {};
     localeUserDefaultLocaleName(regional, localeNameCapacity);
     const std::u16string expected = regional[0] != u'\0' ? std::u16string(regional) : u"en-US";
-    EXPECT_EQ(std::u16string(appState.formattingLocale), expected);
+    EXPECT_EQ(std::u16string(localeState.formattingLocale), expected);
 
     char16_t display[localeNameCapacity] = {};
     localeLcidToLocaleName(localeUserDefaultUILanguage(), display, localeNameCapacity, 0);
     const std::u16string name = display;
     const bool spanish = name.size() >= 2 && (name[0] | 0x20) == u'e' && (name[1] | 0x20) == u's' &&
                          (name.size() == 2 || name[2] == u'-');
-    EXPECT_EQ(appState.spanishUi, spanish);
-    appState.spanishUi = false;
+    EXPECT_EQ(localeState.spanishUi, spanish);
+    localeState.spanishUi = false;
     useFormattingLocale(u"en-US");
 }
 

@@ -99,17 +99,20 @@ def number(field):
 class Zips(unittest.TestCase):
     def test_a_small_and_a_large_state_list_every_zip_once_in_order(self):
         year = Year.of(2023)
-        for state, form in (("DC", "csv"), ("CA", "json"), ("WY", "text")):
+        for state, form in (("DC", "csv"), ("CA", "json"), ("WY", "text"), ("WI", "text"), ("WI", "json")):
             with self.subTest(state):
                 status, out, err = run("zips", "--format", form, state.lower())
                 self.assertEqual(status, 0, err)
-                expected = [(zip_number, sum(year.value(i, "N1") for i in bands.values()), len(bands))
+                # A ZIP code lacking a band has no all-bands total, as in compare and rank.
+                expected = [(zip_number,
+                             sum(year.value(i, "N1") for i in bands.values()) if len(bands) == 6 else None,
+                             len(bands))
                             for (s, zip_number), bands in year.places.items() if s == state and zip_number not in RESERVED]
                 self.assertGreater(len(expected), 10)
                 if form == "csv":
                     rows = csv_rows(out)
                     self.assertEqual(rows[0], ["zip", "returns", "bands"])
-                    got = [(int(r[0]), int(r[1]), int(r[2])) for r in rows[1:]]
+                    got = [(int(r[0]), int(r[1]) if r[1] else None, int(r[2])) for r in rows[1:]]
                     self.assertTrue(all(len(r[0]) == 5 for r in rows[1:]))
                 elif form == "json":
                     listed = json.loads(out)
@@ -118,8 +121,11 @@ class Zips(unittest.TestCase):
                 else:
                     lines = out.splitlines()
                     self.assertEqual(lines[0], "ZIP code\tReturns (N1)\tBands")
-                    got = [(int(z), int(n.replace(",", "")), int(b)) for z, n, b in (l.split("\t") for l in lines[1:])]
+                    got = [(int(z), None if n == "\u2014" else int(n.replace(",", "")), int(b))
+                           for z, n, b in (l.split("\t") for l in lines[1:])]
                 self.assertEqual(got, expected)
+                if state == "WI":
+                    self.assertIn((53706, None, 5), got)
 
 
 class Compare(unittest.TestCase):

@@ -22,15 +22,15 @@ constexpr CatalogueRef year2023 = {2023, catalogue2023, measureCount2023};
 
 // The list item that the list selects for a code.
 std::int64_t itemFor(const CatalogueRef& catalogue, const char16_t* code) {
-    return measureItemOf(measureIndexForCode(catalogue.measures, catalogue.count, code));
+    return measureItemForCode(catalogue.measures, catalogue.count, code);
 }
 
 // The code behind a list item, as a year change reads it.
 const char16_t* codeOfItem(const CatalogueRef& catalogue, std::int64_t item) {
-    return measureCodeAt(catalogue.measures, catalogue.count, measureIndexOf(item));
+    return measureCodeOfItem(catalogue.measures, catalogue.count, item);
 }
 
-constexpr std::int64_t derivedItem = measureItemOf(derivedMeasureIndex);
+constexpr std::int64_t derivedItem = derivedMeasureItem;
 
 TEST(MeasureListChoice, CodeFindsItsItemOrFallsBackToTheDerivedMeasure) {
     EXPECT_EQ(derivedItem, 0);
@@ -54,6 +54,26 @@ TEST(MeasureListChoice, ItemGivesBackItsCodeOnlyInsideTheCatalogue) {
         EXPECT_EQ(codeOfItem(catalogue, 1), catalogue.measures[0].code);
         EXPECT_EQ(codeOfItem(catalogue, count), catalogue.measures[count - 1].code);
         EXPECT_EQ(codeOfItem(catalogue, count + 1), nullptr);
+    }
+}
+
+// The one place where the window turns its selection into a measure.
+TEST(MeasureListChoice, ItemNamesTheDerivedAverageAColumnOrNothing) {
+    for (const CatalogueRef& catalogue : {year2022, year2023}) {
+        const TaxYearTable table = unloadedTable(*findTaxYear(catalogue.year));
+        const auto count = static_cast<std::int64_t>(catalogue.count);
+        const AnalysisMeasure derived = measureOfItem(table, derivedItem);
+        EXPECT_EQ(derived.kind, AnalysisMeasure::Kind::derived);
+        EXPECT_EQ(derived.column, findMeasureCode(catalogue.measures, catalogue.count, u"A00200"));
+        EXPECT_EQ(derived.countColumn, findMeasureCode(catalogue.measures, catalogue.count, u"N00200"));
+        for (const std::int64_t item : {std::int64_t(1), count}) {
+            const AnalysisMeasure column = measureOfItem(table, item);
+            EXPECT_EQ(column.kind, AnalysisMeasure::Kind::column);
+            EXPECT_EQ(column.column, item - 1);
+            EXPECT_EQ(std::u16string(column.code.begin(), column.code.end()), catalogue.measures[item - 1].code);
+        }
+        EXPECT_FALSE(namesMeasure(measureOfItem(table, -1))) << "no selection";
+        EXPECT_FALSE(namesMeasure(measureOfItem(table, count + 1)));
     }
 }
 

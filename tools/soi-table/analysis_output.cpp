@@ -6,25 +6,21 @@
 #include "output/plain_output.h"
 #include "locale/utf8_text.h"
 
-static constexpr UiText allBandsText = {u"all bands", u"todos los tramos"};
-static constexpr UiText shareIn = {u"share of all bands in ", u"parte de todos los tramos en "};
-static constexpr UiText changeHead = {u"change ", u"cambio de "};
-static constexpr UiText percentChangeHead = {u"percent change ", u"cambio porcentual de "};
-static constexpr UiText changeYearsBetween = {u" to ", u" a "};
 
 static std::string grouped(double value, int decimals) { return utf8FromUtf16(formatNumber(value, decimals)); }
 
 std::string zipsText(const std::vector<ZipSummary>& zips) {
     std::string out = "ZIP code\tReturns (N1)\tBands\n";
     for (const ZipSummary& zip : zips)
-        out += zipText(zip.zip) + "\t" + grouped(double(zip.returns), 0) + "\t" + std::to_string(zip.bands) + "\n";
+        out += zipText(zip.zip) + "\t" + utf8FromUtf16(formatCell(zip.returns, {false, 0})) + "\t" +
+               std::to_string(zip.bands) + "\n";
     return out;
 }
 
 std::string zipsCsv(const std::vector<ZipSummary>& zips) {
     std::string out = "zip,returns,bands\n";
     for (const ZipSummary& zip : zips)
-        out += zipText(zip.zip) + "," + std::to_string(zip.returns) + "," + std::to_string(zip.bands) + "\n";
+        out += zipText(zip.zip) + "," + csvValue(zip.returns) + "," + std::to_string(zip.bands) + "\n";
     return out;
 }
 
@@ -34,7 +30,7 @@ std::string zipsJson(const std::vector<ZipSummary>& zips, const TaxYearTable& ta
                       ",\n  \"state\": " + jsonString(utf8FromUtf16(state)) + ",\n  \"zips\": [";
     for (std::size_t i = 0; i < zips.size(); ++i)
         out += std::string(i == 0 ? "\n" : ",\n") + "    {\"zip\": \"" + zipText(zips[i].zip) +
-               "\", \"returns\": " + std::to_string(zips[i].returns) +
+               "\", \"returns\": " + jsonValue(zips[i].returns) +
                ", \"bands\": " + std::to_string(zips[i].bands) + "}";
     return out + (zips.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }
@@ -44,20 +40,20 @@ std::string rankTitle(const RankedQuestion& question) {
     const bool spanish = question.spanishUi;
     std::u16string title = question.title;
     if (question.dollarsOf != nullptr) title += dollarsOfTitle(spanish, *question.dollarsOf);
-    title += titleSeparator;
-    if (request.share) title += inLanguage(shareIn, spanish);
-    title += request.band == 0 ? std::u16string(inLanguage(allBandsText, spanish)) : bandLabel(request.band - 1);
-    title += titleSeparator;
+    title += texts::titleSeparator;
+    if (request.share) title += inLanguage(texts::shareInTitle, spanish);
+    title += request.band == 0 ? std::u16string(inLanguage(texts::allBandsInTitle, spanish)) : bandLabel(request.band - 1);
+    title += texts::titleSeparator;
     if (request.changeFrom != nullptr)
-        title += inLanguage(request.percent ? percentChangeHead : changeHead, spanish) +
-                 yearText(request.changeFrom->year) + inLanguage(changeYearsBetween, spanish);
+        title += inLanguage(request.percent ? texts::percentChangeInTitle : texts::changeInTitle, spanish) +
+                 yearText(request.changeFrom->year) + inLanguage(texts::changeYearsBetween, spanish);
     return utf8FromUtf16(title + yearText(question.table->year));
 }
 
 static std::string placeZip(const RankedPlace& place) { return place.zip == 0 ? std::string() : zipText(place.zip); }
 
 static std::string measureValueText(double value, const RankedQuestion& question) {
-    return utf8FromUtf16(formatValueCell({value, true}, cellMeasureIndex(question.request->measure), *question.table));
+    return utf8FromUtf16(formatValueCell({value, true}, question.request->measure, *question.table));
 }
 
 static bool inPercent(const RankRequest& request) { return request.share || request.percent; }
@@ -73,7 +69,7 @@ static bool changeRanked(const RankRequest& request) { return request.changeFrom
 
 std::string rankedWholeText(double value, const RankedQuestion& question) {
     if (inPercent(*question.request)) return grouped(value, 0) + "%";
-    const CellForm form = cellForm(cellMeasureIndex(question.request->measure), *question.table);
+    const CellForm form = cellForm(question.request->measure, *question.table);
     return utf8FromUtf16(formatCell({value, true}, {form.currency, 0}));
 }
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "place_ranking.h"
-#include "year_comparison.h"
-#include "zip_places.h"
+#include "analysis/place_ranking.h"
+#include "compare/comparison_builder.h"
+#include "analysis/zip_places.h"
 
 // The analysis verbs' results as text for a reader (the window's number
 // forms), CSV and JSON for a program (plain numbers); every line ends in LF.

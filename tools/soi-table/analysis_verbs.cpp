@@ -5,6 +5,7 @@
 #include "analysis_output.h"
 #include "ranking_chart.h"
 #include "comparison_verbs.h"
+#include "compare/measure_text.h"
 #include "compare/state_table.h"
 #include "locale/utf8_text.h"
 
@@ -73,7 +74,7 @@ int runRank(const VerbArguments& arguments) {
         if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
 
     const bool converted = arguments.dollarsOf != nullptr && !isCountMeasure(table, request.measure);
-    const RankedQuestion question{&table, &request, analysisMeasureTitle(arguments.spanish, table, request.measure),
+    const RankedQuestion question{&table, &request, measureTitle(arguments.spanish, request.measure, table),
                                   sourceJson(table), arguments.spanish, converted ? arguments.dollarsOf : nullptr};
     if (arguments.format == OutputFormat::json) return written(rankJson(ranking, question));
     markOrigin(table.year.origin);

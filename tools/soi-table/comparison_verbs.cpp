@@ -8,17 +8,15 @@
 #include "compare/measure_text.h"
 #include "compare/origin_marks.h"
 #include "compare/state_table.h"
-#include "comparison_chart.h"
+#include "chart/comparison_chart.h"
 #include "locale/ui_text.h"
 #include "output/plain_output.h"
 #include "tables/table_files.h"
 #include "convert/table_layout.h"
 #include "tables/table_source.h"
 #include "locale/utf8_text.h"
-#include "year_comparison.h"
-#include "zip_places.h"
+#include "analysis/zip_places.h"
 #include "output/exit_status.h"
-
 
 int dataSaysNoWith(const std::u16string& status) {
     std::fprintf(stderr, "%s\n", utf8FromUtf16(status).c_str());
@@ -41,9 +39,9 @@ static std::string placeJson(const PlaceSelection& place) {
            jsonString(utf8FromUtf16(place.abbreviation)) + ", \"zip\": " + zipJson(place.zip) + "}";
 }
 
-// The code of a measure index as csv and json name it.
-static std::string measureCodeText(const TaxYearTable& table, std::int32_t measureIndex) {
-    return measureIndex < 0 ? derivedMeasureCode : utf8FromUtf16(table.measures[measureIndex].code);
+// Export's measures in the order it lists them: the derived average, then the catalogue.
+static AnalysisMeasure exportedMeasure(const TaxYearTable& table, std::int64_t position) {
+    return position < 0 ? derivedMeasure(table) : columnMeasure(table, position);
 }
 
 static std::string lineFeedsOnly(const std::string& text) {
@@ -60,22 +58,21 @@ static std::string comparisonCsvRow(const std::string& band, const std::u16strin
            csvValue(values.difference) + "," + csvValue(change) + "," + years + "\n";
 }
 
-static std::string dollarsOfYear(const ComparisonRequest& request, const AnalysisComparison& comparison) {
-    return comparison.dollarsConverted ? std::to_string(request.dollarsOf->year) : std::string();
+static std::string dollarsOfYear(const ComparisonRequest& request, const ComparisonView& view) {
+    return view.dollarsConverted ? std::to_string(request.dollarsOf->year) : std::string();
 }
 
 // The six bands, then all of them together (empty in the band column); each
 // row says both years and, where amounts were converted, whose dollars.
-static std::string comparisonCsv(const AnalysisComparison& comparison, const ComparisonRequest& request) {
-    const ComparisonView& view = comparison.view;
+static std::string comparisonCsv(const ComparisonView& view, const ComparisonRequest& request) {
     const std::string years = std::to_string(request.a.table->year.year) + "," +
-                              std::to_string(request.b.table->year.year) + "," + dollarsOfYear(request, comparison);
+                              std::to_string(request.b.table->year.year) + "," + dollarsOfYear(request, view);
     std::string out = "band,label,a,b,difference,pct_difference,year_a,year_b,dollars_of\n";
     for (int band = 0; band < bandCount; ++band)
         out += comparisonCsvRow(std::to_string(band + 1), view.rows[band][0], view.values[band],
-                                comparison.percentChange[band], years);
-    return out + comparisonCsvRow("", inLanguage(allBandsLabel, request.spanishUi), comparison.allBands,
-                                  comparison.allBandsPercentChange, years);
+                                view.percentChange[band], years);
+    return out + comparisonCsvRow("", inLanguage(texts::allBandsLabel, request.spanishUi), view.allBands,
+                                  view.allBandsPercentChange, years);
 }
 
 // Each place names its own table: two years are two files.
@@ -91,15 +88,14 @@ static std::string valuesJson(const ComparisonValues& values, MeasureValue chang
            ", \"difference\": " + jsonValue(values.difference) + ", \"pct_difference\": " + jsonValue(change);
 }
 
-static std::string dollarsOfJson(const ComparisonRequest& request, const AnalysisComparison& comparison) {
-    if (!comparison.dollarsConverted) return "null";
+static std::string dollarsOfJson(const ComparisonRequest& request, const ComparisonView& view) {
+    if (!view.dollarsConverted) return "null";
     return "{\"year\": " + std::to_string(request.dollarsOf->year) + ", \"index\": \"CPI-U\", \"factor_a\": " +
-           plainNumber(comparison.dollarFactorA) + ", \"factor_b\": " + plainNumber(comparison.dollarFactorB) + "}";
+           plainNumber(view.dollarFactorA) + ", \"factor_b\": " + plainNumber(view.dollarFactorB) + "}";
 }
 
-static std::string comparisonJson(const AnalysisComparison& comparison, const ComparisonRequest& request,
+static std::string comparisonJson(const ComparisonView& view, const ComparisonRequest& request,
                                   const std::string& source) {
-    const ComparisonView& view = comparison.view;
     const int yearA = request.a.table->year.year;
     const int yearB = request.b.table->year.year;
     // One year for both places, as ever; null where each has its own.
@@ -108,18 +104,18 @@ static std::string comparisonJson(const AnalysisComparison& comparison, const Co
     out += "  \"source\": " + source + ",\n";
     out += "  \"measure\": " + jsonString(request.a.measure.code) + ",\n";
     out += "  \"title\": " + jsonString(utf8FromUtf16(view.measureTitle)) + ",\n";
-    out += "  \"dollars_of\": " + dollarsOfJson(request, comparison) + ",\n";
+    out += "  \"dollars_of\": " + dollarsOfJson(request, view) + ",\n";
     out += "  \"a\": " + sideJson(request.a) + ",\n";
     out += "  \"b\": " + sideJson(request.b) + ",\n";
     out += "  \"rows\": [\n";
     for (int band = 0; band < bandCount; ++band)
         out += "    {\"band\": " + std::to_string(band + 1) + ", \"label\": " +
                jsonString(utf8FromUtf16(view.rows[band][0])) + ", " +
-               valuesJson(view.values[band], comparison.percentChange[band]) + "}" +
+               valuesJson(view.values[band], view.percentChange[band]) + "}" +
                (band + 1 < bandCount ? ",\n" : "\n");
     out += "  ],\n  \"all_bands\": {\"label\": " +
-           jsonString(utf8FromUtf16(inLanguage(allBandsLabel, request.spanishUi))) + ", " +
-           valuesJson(comparison.allBands, comparison.allBandsPercentChange) + "},\n";
+           jsonString(utf8FromUtf16(inLanguage(texts::allBandsLabel, request.spanishUi))) + ", " +
+           valuesJson(view.allBands, view.allBandsPercentChange) + "},\n";
     out += "  \"status\": " + jsonString(utf8FromUtf16(view.status)) + "\n}\n";
     return out;
 }
@@ -148,9 +144,6 @@ static bool placeIntact(const TaxYearTable& table, const PlaceSelection& place) 
     return !place.valid || placeLookupsIntact(table, place.abbreviation, place.zip);
 }
 
-static constexpr UiText bareZipNowhereHead = {u"No published rows for place ", u"Sin filas publicadas para el lugar "};
-static constexpr UiText bareZipNowhereZip = {u": ZIP ", u": el ZIP "};
-static constexpr UiText bareZipNowhereTail = {u" is in no state in ", u" no est\u00E1 en ning\u00FAn estado en "};
 
 // A bare ZIP code as the place the window would read had its state been
 // chosen: the state whose records hold it. False, with the line saying so
@@ -159,9 +152,9 @@ static bool placeOfBareZip(const Operand& operand, const TaxYearTable& table, bo
                            PlaceSelection& place) {
     const char16_t* state = stateHoldingZip(table, operand.number);
     if (state == nullptr) {
-        dataSaysNoWith(inLanguage(bareZipNowhereHead, spanishUi) + std::u16string(side) +
-                       inLanguage(bareZipNowhereZip, spanishUi) + utf16FromUtf8(zipText(operand.number)) +
-                       inLanguage(bareZipNowhereTail, spanishUi) + yearText(table.year) + u".");
+        dataSaysNoWith(inLanguage(texts::bareZipNowhereHead, spanishUi) + std::u16string(side) +
+                       inLanguage(texts::bareZipNowhereZip, spanishUi) + utf16FromUtf8(zipText(operand.number)) +
+                       inLanguage(texts::bareZipNowhereTail, spanishUi) + yearText(table.year) + u".");
         return false;
     }
     place = placeOf(state, operand.number);
@@ -179,8 +172,7 @@ static int findBareZipPlace(const Operand& operand, const TaxYearTable& table, b
 }
 
 static ComparisonChartFacts chartFacts(const ComparisonRequest& request) {
-    return {comparisonYearsText(request), comparisonOrigin(request), cellMeasureIndex(request.a.measure),
-            request.a.table};
+    return {comparisonYearsText(request), comparisonOrigin(request), cellForm(request.a.measure, *request.a.table)};
 }
 
 int runCompare(const VerbArguments& arguments) {
@@ -204,20 +196,19 @@ int runCompare(const VerbArguments& arguments) {
     // same searches, verified first, make sure that it reads intact bytes.
     for (const ComparisonSide* side : {&request.a, &request.b})
         if (!placeIntact(*side->table, side->place)) return tableSaysNo(tableDamage(*side->table));
-    const AnalysisComparison comparison = buildAnalysisComparison(request);
-    const ComparisonView& view = comparison.view;
+    const ComparisonView view = buildComparison(request);
 
     if (!view.copyEnabled) return dataSaysNoWith(view.status);
     if (arguments.format != OutputFormat::json) markOrigin(comparisonOrigin(request));
     switch (arguments.format) {
     case OutputFormat::text: return written(lineFeedsOnly(utf8FromUtf16(view.comparisonText)));
     case OutputFormat::tsv: return written(utf8FromUtf16(view.comparisonText));
-    case OutputFormat::csv: return written(comparisonCsv(comparison, request));
-    case OutputFormat::json: return written(comparisonJson(comparison, request, comparisonSourceJson(request)));
+    case OutputFormat::csv: return written(comparisonCsv(view, request));
+    case OutputFormat::json: return written(comparisonJson(view, request, comparisonSourceJson(request)));
     case OutputFormat::svg:
         return written(comparisonChartSvg(arguments.spanish, view, chartFacts(request)));
     case OutputFormat::html:
-        return written(comparisonHtmlTable(view, cellForm(cellMeasureIndex(request.a.measure), *request.a.table)));
+        return written(comparisonHtmlTable(view, cellForm(request.a.measure, *request.a.table)));
     }
     return dataSaysNoStatus;
 }
@@ -233,12 +224,13 @@ static std::string exportCsv(const ComparisonView& verdict, const TaxYearTable& 
     }
     out += "\n";
     for (std::int32_t measure = -1; measure < std::int32_t(table.measureCount); ++measure) {
-        out += csvField(measureCodeText(table, measure));
+        const AnalysisMeasure exported = exportedMeasure(table, measure);
+        out += csvField(exported.code);
         out += ',';
         out += csvField(utf8FromUtf16(measure < 0 ? derivedDescription() : table.measures[measure].description));
         for (int band = 0; band < bandCount; ++band) {
             out += ',';
-            out += csvValue(evaluateMeasure(table, records[band], measure));
+            out += csvValue(analysisValue(table, exported, records[band], 1.0));
         }
         out += "\n";
     }
@@ -255,12 +247,13 @@ static std::string exportJson(const ComparisonView& verdict, const PlaceSelectio
     }
     out += "],\n  \"measures\": [\n";
     for (std::int32_t measure = -1; measure < std::int32_t(table.measureCount); ++measure) {
-        out += "    {\"code\": " + jsonString(measureCodeText(table, measure)) + ", \"description\": " +
+        const AnalysisMeasure exported = exportedMeasure(table, measure);
+        out += "    {\"code\": " + jsonString(exported.code) + ", \"description\": " +
                jsonString(utf8FromUtf16(measure < 0 ? derivedDescription() : table.measures[measure].description)) +
                ", \"values\": [";
         for (int band = 0; band < bandCount; ++band) {
             if (band > 0) out += ", ";
-            out += jsonValue(evaluateMeasure(table, records[band], measure));
+            out += jsonValue(analysisValue(table, exported, records[band], 1.0));
         }
         out += measure + 1 < std::int32_t(table.measureCount) ? "]},\n" : "]}\n";
     }
@@ -286,7 +279,7 @@ int runExport(const VerbArguments& arguments) {
 
     // The window's verdict on the place compared with itself: its status for
     // an unavailable table, and its band labels.
-    const ComparisonView verdict = buildComparison(false, place, place, derivedMeasureIndex, table);
+    const ComparisonView verdict = buildComparison(sameYearRequest(false, place, place, derivedMeasure(table), table));
     if (!verdict.hasRows) return dataSaysNoWith(verdict.status);
     RecordValues records[bandCount] = {};
     bool found = false;

@@ -15,9 +15,6 @@ int runCompare(const VerbArguments& arguments);
 int runExport(const VerbArguments& arguments);
 int runMeasures(const VerbArguments& arguments);
 
-// The label of all six bands together, after the six bands' own.
-inline constexpr UiText allBandsLabel = {u"All bands", u"Todos los tramos"};
-
 // The steps that every verb answering from a table shares.
 
 // The window's status text, or another line saying why, on standard error;

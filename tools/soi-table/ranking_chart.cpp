@@ -5,7 +5,7 @@
 #include "compare/origin_marks.h"
 #include "compare/state_table.h"
 #include "locale/utf8_text.h"
-#include "state_tiles.h"
+#include "analysis/state_tiles.h"
 
 std::string rankingChartSvg(const Ranking& ranking, const RankedQuestion& question) {
     const RankRequest& request = *question.request;
@@ -20,7 +20,7 @@ std::string rankingChartSvg(const Ranking& ranking, const RankedQuestion& questi
     chart.valueText = [&question](MeasureValue value) { return rankedValueText(value.value, question); };
     chart.wholeText = [&question](MeasureValue value) { return rankedWholeText(value.value, question); };
     // Shares, averages and ratios have two decimals, like their text.
-    chart.decimals = request.share || cellMeasureIndex(request.measure) < 0 ? 2 : 0;
+    chart.decimals = request.share || isRatioMeasure(request.measure) ? 2 : 0;
     return rankedBarsSvg(chart);
 }
 

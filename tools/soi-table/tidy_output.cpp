@@ -12,7 +12,7 @@ static const char* separatorOf(OutputFormat format) { return format == OutputFor
 static std::string bandName(const PlaceRow& row) { return row.band == 0 ? allBandsWord : std::to_string(row.band); }
 
 static std::string labelOf(const PlaceRow& row) {
-    return utf8FromUtf16(row.band == 0 ? std::u16string(inLanguage(allBandsLabel, false)) : bandLabel(row.band - 1));
+    return utf8FromUtf16(row.band == 0 ? std::u16string(inLanguage(texts::allBandsLabel, false)) : bandLabel(row.band - 1));
 }
 
 static std::string zipField(const PlaceRow& row) { return row.zip == stateTotalZip ? std::string() : zipText(row.zip); }

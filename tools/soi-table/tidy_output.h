@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "place_rows.h"
+#include "analysis/place_rows.h"
 #include "grammar/verb_options.h"
 
 // A tidy table's lines: csv or tsv with a header line, or json lines, one

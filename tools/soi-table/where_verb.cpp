@@ -2,12 +2,12 @@
 
 #include "analysis_verbs.h"
 #include "compare/comparison_builder.h"
+#include "compare/measure_text.h"
 #include "compare/number_format.h"
 #include "comparison_verbs.h"
-#include "place_standing.h"
+#include "analysis/place_standing.h"
 #include "output/plain_output.h"
 #include "locale/utf8_text.h"
-#include "year_comparison.h"
 
 static constexpr char countryScope[] = "US";
 static constexpr char statesScope[] = "states";
@@ -42,16 +42,16 @@ static std::vector<WhereLine> linesOf(const WhereAnswer& answer) {
 }
 
 static std::string bandLabelOf(int index) {
-    return utf8FromUtf16(index == bandCount ? std::u16string(inLanguage(allBandsLabel, false)) : bandLabel(index));
+    return utf8FromUtf16(index == bandCount ? std::u16string(inLanguage(texts::allBandsLabel, false)) : bandLabel(index));
 }
 
 static std::string cellOf(const WhereAnswer& answer, MeasureValue value) {
-    return utf8FromUtf16(formatValueCell(value, cellMeasureIndex(answer.measure), answer.table));
+    return utf8FromUtf16(formatValueCell(value, answer.measure, answer.table));
 }
 
 static std::string whereText(const WhereAnswer& answer) {
-    std::string out = utf8FromUtf16(answer.place.label + titleSeparator +
-                                    analysisMeasureTitle(false, answer.table, answer.measure) + titleSeparator +
+    std::string out = utf8FromUtf16(answer.place.label + texts::titleSeparator +
+                                    measureTitle(false, answer.measure, answer.table) + texts::titleSeparator +
                                     yearText(answer.table.year)) +
                       "\nBand\tValue\tAmong\tRank\tRanked\tPercentile\tLower quartile\tMedian\tUpper quartile\n";
     for (const WhereLine& line : linesOf(answer)) {

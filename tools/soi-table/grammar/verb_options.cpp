@@ -53,6 +53,15 @@ static constexpr OptionRule optionRules[] = {
 
 static constexpr char noFolderProblem[] = "a folder is named by its path, never by - (standard input or output)";
 
+static std::string noTaxYearProblem(const std::string& text) {
+    return "no tax year " + quotedWord(text) + " (" + knownYearsText() + ")";
+}
+
+// "band "9" is not a number from 1 to 6", then what else the option takes.
+static std::string bandProblem(const std::string& text, const char* orElse) {
+    return "band " + quotedWord(text) + " is not a number from 1 to " + std::to_string(bandCount) + orElse;
+}
+
 static const OptionRule* findOption(std::string_view name) {
     for (const OptionRule& rule : optionRules)
         if (name == rule.name) return &rule;
@@ -105,7 +114,7 @@ std::string readYearPlace(const TaxYear& year, Operand& operand) {
     if (at != std::string::npos) {
         const std::string yearText(trimmedSpaces(std::string_view(text).substr(at + 1)));
         operand.year = findTaxYear(knownYear(yearText.c_str()));
-        if (operand.year == nullptr) return "no tax year " + quotedWord(yearText) + " (" + knownYearsText() + ")";
+        if (operand.year == nullptr) return noTaxYearProblem(yearText);
         text.resize(at);
     }
     const std::string_view place = trimmedSpaces(text);
@@ -164,12 +173,11 @@ static std::string readOperand(OperandKind kind, const TaxYear& year, Operand& o
             return "ZIP " + quotedWord(operand.text) + " is not a number from 0 (the state total) to 99999";
         return {};
     case OperandKind::band:
-        if (!readWholeNumber(operand.text, 1, 6, operand.number))
-            return "band " + quotedWord(operand.text) + " is not a number from 1 to 6";
+        if (!readWholeNumber(operand.text, 1, bandCount, operand.number)) return bandProblem(operand.text, "");
         return {};
     case OperandKind::storedCode: {
         const std::int64_t position =
-            findMeasureCode(year.catalogue, year.measureCount, utf16FromUtf8(asciiUpper(operand.text)));
+            findMeasureCodeText(year.catalogue, year.measureCount, asciiUpper(operand.text));
         if (position < 0) return "no measure " + quotedWord(operand.text) + " in " + std::to_string(year.year);
         operand.measureIndex = std::int32_t(position);
         return {};
@@ -228,15 +236,44 @@ static std::string changeProblem(const std::string& text) {
     return "--change " + quotedWord(text) + " is not two tax years YEAR_A..YEAR_B (" + knownYearsText() + ")";
 }
 
-VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments, int first, VerbArguments& out) {
-    VerbRequest request;
-    out.verb = &verb;
-    const auto fail = [&request](const std::string& message) {
-        if (request.problem.empty()) request.problem = message;
-    };
-    // The last value of each option, "" when it was not given.
-    std::string yearText, measureText, formatText, bandText, topText, bottomText, dollarsText, changeText;
-    unsigned given = 0;
+void UsageProblems::operator()(const std::string& message) {
+    if (first.empty()) first = message;
+}
+
+void readRankRules(const GivenOptions& options, VerbArguments& out, UsageProblems& fail) {
+    const unsigned given = options.given;
+    out.share = (given & optionShare) != 0;
+    // A share is of a count or an amount, the returns unless another is given.
+    if (out.share && (given & optionMeasure) == 0) fail(readMeasure(shareMeasureCode, *out.year, out.measure));
+    if (out.share && out.band == 0) fail("--share needs --band BAND");
+    if (out.share && isRatioMeasure(out.measure))
+        fail("--share needs a count or an amount, not " + quotedWord(out.measure.code));
+    out.percent = (given & optionPercent) != 0;
+    if (out.percent && out.changeFrom == nullptr) fail("--percent needs --change YEAR_A..YEAR_B");
+    if (out.share && out.changeFrom != nullptr) fail("--change and --share: give one of them");
+    out.withTies = (given & optionWithTies) != 0;
+    out.map = (given & optionMap) != 0;
+    if ((given & optionTop) != 0 && (given & optionBottom) != 0) fail("--top and --bottom: give one of them");
+    out.fromBottom = (given & optionBottom) != 0;
+    const std::string& limitText = out.fromBottom ? options.bottom : options.top;
+    const std::string limitOption = out.fromBottom ? "--bottom " : "--top ";
+    if ((given & (optionTop | optionBottom)) != 0 && !readLimit(limitText, out.limit))
+        fail(limitOption + quotedWord(limitText) + " is not a whole number from 1 to " + std::to_string(largestLimit));
+    else if (out.format == OutputFormat::svg && !out.map && out.limit > mostRankedBars)
+        fail(limitOption + limitText + ": an svg chart shows at most " + std::to_string(mostRankedBars) + " places");
+}
+
+void readMapRule(const VerbArguments& out, UsageProblems& fail) {
+    if (out.map && (out.format != OutputFormat::svg || out.operands.empty() ||
+                    out.operands[0].scope != RankScope::states))
+        fail("--map needs --format svg and the scope states");
+}
+
+// The words as options, their values and operands, each option checked
+// against the verb's but none of its values read.
+static GivenOptions givenOptions(const VerbRule& verb, int count, char** arguments, int first, VerbArguments& out,
+                                 VerbRequest& request, UsageProblems& fail) {
+    GivenOptions options;
     bool optionsEnded = false;
     for (int i = first; i < count; ++i) {
         const std::string_view word = arguments[i];
@@ -273,7 +310,7 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
         }
         if (rule->valueWord == nullptr) {
             if (equals != std::string_view::npos) fail(name + " takes no value");
-            given |= rule->option;
+            options.given |= rule->option;
             continue;
         }
         std::string value;
@@ -287,20 +324,20 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
             fail(name + " needs a value");
             continue;
         }
-        given |= rule->option;
+        options.given |= rule->option;
         switch (rule->option) {
-        case optionYear: yearText = value; break;
+        case optionYear: options.year = value; break;
         case optionTables: out.tables = value; break;
         case optionMeasure:
-            measureText = value;
+            options.measure = value;
             out.measureTexts.push_back(value);
             break;
-        case optionFormat: formatText = value; break;
-        case optionBand: bandText = value; break;
-        case optionTop: topText = value; break;
-        case optionBottom: bottomText = value; break;
-        case optionDollarsOf: dollarsText = value; break;
-        case optionChange: changeText = value; break;
+        case optionFormat: options.format = value; break;
+        case optionBand: options.band = value; break;
+        case optionTop: options.top = value; break;
+        case optionBottom: options.bottom = value; break;
+        case optionDollarsOf: options.dollarsOf = value; break;
+        case optionChange: options.change = value; break;
         case optionSpanish:
         case optionShare:
         case optionPercent:
@@ -309,49 +346,54 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
         case optionForce: break;
         }
     }
+    return options;
+}
 
+VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments, int first, VerbArguments& out) {
+    VerbRequest request;
+    out.verb = &verb;
+    UsageProblems fail;
+    const GivenOptions options = givenOptions(verb, count, arguments, first, out, request, fail);
+    const unsigned given = options.given;
     out.spanish = (given & optionSpanish) != 0;
     out.force = (given & optionForce) != 0;
     if (isStandardStream(out.tables)) fail(std::string("--tables: ") + noFolderProblem);
     out.year = &latestTaxYear();
     out.yearGiven = (given & optionYear) != 0;
     if (out.yearGiven) {
-        const TaxYear* year = findTaxYear(knownYear(yearText.c_str()));
+        const TaxYear* year = findTaxYear(knownYear(options.year.c_str()));
         if (year != nullptr)
             out.year = year;
         else
-            fail("no tax year " + quotedWord(yearText) + " (" + knownYearsText() + ")");
+            fail(noTaxYearProblem(options.year));
     }
     if ((given & optionChange) != 0) {
         if ((given & optionYear) != 0) fail("--change and --year: give one of them");
-        if (!readChange(changeText, out)) fail(changeProblem(changeText));
+        if (!readChange(options.change, out)) fail(changeProblem(options.change));
     }
     for (unsigned option = verb.required & ~given; option != 0; option &= option - 1)
         fail("missing " + optionSynopsis(VerbOption(option & ~(option - 1))));
     if (!verb.formats.empty()) {
         out.format = verb.formats.front();
-        if (!formatText.empty()) {
+        if (!options.format.empty()) {
             bool known = false;
             for (const OutputFormat format : verb.formats)
-                if (formatText == formatName(format)) {
+                if (options.format == formatName(format)) {
                     out.format = format;
                     known = true;
                 }
             if (!known)
-                fail("unknown format " + quotedWord(formatText) + " (" + formatNames(verb.formats, ", ") + ")");
+                fail("unknown format " + quotedWord(options.format) + " (" + formatNames(verb.formats, ", ") + ")");
         }
     }
     // A verb whose places have years of their own finds the measure in each
     // place's year instead.
     bool placesHaveYears = false;
     for (const OperandRule& operand : verb.operands) placesHaveYears |= operand.kind == OperandKind::yearPlace;
-    out.share = (given & optionShare) != 0;
-    // A share is of a count or an amount, the returns unless another is given.
-    if (out.share && (given & optionMeasure) == 0) measureText = shareMeasureCode;
     if ((verb.options & optionMeasure) != 0) {
-        const std::string problem = readMeasure(measureText, *out.year, out.measure);
+        const std::string problem = readMeasure(options.measure, *out.year, out.measure);
         if (!placesHaveYears) fail(problem);
-        if (out.changeFrom != nullptr) fail(readMeasure(measureText, *out.changeFrom, out.changeFromMeasure));
+        if (out.changeFrom != nullptr) fail(readMeasure(options.measure, *out.changeFrom, out.changeFromMeasure));
     }
     // Each --measure of a verb that takes several, in its year.
     for (const std::string& text : out.measureTexts) {
@@ -361,30 +403,14 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
         out.measures.push_back(measure);
     }
     if (out.measureTexts.empty()) out.measures.push_back(out.measure);
-    out.allBandsOnly = (given & optionBand) != 0 && asciiUpper(bandText) == asciiUpper(allBandsWord);
-    if ((given & optionBand) != 0 && !out.allBandsOnly && !readWholeNumber(bandText, 1, bandCount, out.band))
-        fail("band " + quotedWord(bandText) + " is not a number from 1 to " + std::to_string(bandCount) + ", or all");
-    if (out.share && out.band == 0) fail("--share needs --band BAND");
-    const bool columnMeasure = out.measure.kind == AnalysisMeasure::Kind::column && out.measure.column >= 0;
-    if (out.share && !columnMeasure)
-        fail("--share needs a count or an amount, not " + quotedWord(out.measure.code));
-    out.percent = (given & optionPercent) != 0;
-    if (out.percent && out.changeFrom == nullptr) fail("--percent needs --change YEAR_A..YEAR_B");
-    if (out.share && out.changeFrom != nullptr) fail("--change and --share: give one of them");
-    out.withTies = (given & optionWithTies) != 0;
-    out.map = (given & optionMap) != 0;
-    if ((given & optionTop) != 0 && (given & optionBottom) != 0) fail("--top and --bottom: give one of them");
-    out.fromBottom = (given & optionBottom) != 0;
-    const std::string& limitText = out.fromBottom ? bottomText : topText;
-    const std::string limitOption = out.fromBottom ? "--bottom " : "--top ";
-    if ((given & (optionTop | optionBottom)) != 0 && !readLimit(limitText, out.limit))
-        fail(limitOption + quotedWord(limitText) + " is not a whole number from 1 to " + std::to_string(largestLimit));
-    else if (out.format == OutputFormat::svg && !out.map && out.limit > mostRankedBars)
-        fail(limitOption + limitText + ": an svg chart shows at most " + std::to_string(mostRankedBars) + " places");
+    out.allBandsOnly = (given & optionBand) != 0 && asciiUpper(options.band) == asciiUpper(allBandsWord);
+    if ((given & optionBand) != 0 && !out.allBandsOnly && !readWholeNumber(options.band, 1, bandCount, out.band))
+        fail(bandProblem(options.band, ", or all"));
+    if (verb.rules != nullptr) verb.rules(options, out, fail);
     if ((given & optionDollarsOf) != 0) {
-        out.dollarsOf = findTaxYear(knownYear(dollarsText.c_str()));
+        out.dollarsOf = findTaxYear(knownYear(options.dollarsOf.c_str()));
         if (out.dollarsOf == nullptr)
-            fail("no tax year " + quotedWord(dollarsText) + " (" + knownYearsText() + ")");
+            fail(noTaxYearProblem(options.dollarsOf));
         else if (out.dollarsOf->consumerPriceIndex <= 0)
             fail("no consumer price index for " + std::to_string(out.dollarsOf->year));
         for (const TaxYear* year : {out.year, out.changeFrom})
@@ -405,7 +431,7 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
         // A place of its own year takes the measure of that year, which must
         // have it; the message names the code and the year.
         if (problem.empty() && verb.operands[i].kind == OperandKind::yearPlace) {
-            fail(readMeasure(measureText, *operand.year, operand.measure));
+            fail(readMeasure(options.measure, *operand.year, operand.measure));
             // Without its year's index an amount could not be converted.
             if (out.dollarsOf != nullptr && operand.year->consumerPriceIndex <= 0)
                 fail("no consumer price index for " + std::to_string(operand.year->year));
@@ -416,8 +442,7 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
             fail("missing " + std::string(verb.operands[i].word));
             break;
         }
-    if (out.map && (out.format != OutputFormat::svg || out.operands.empty() ||
-                    out.operands[0].scope != RankScope::states))
-        fail("--map needs --format svg and the scope states");
+    if (verb.operandRules != nullptr) verb.operandRules(out, fail);
+    request.problem = fail.first;
     return request;
 }

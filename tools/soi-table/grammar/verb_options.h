@@ -8,7 +8,7 @@
 #include "analysis_measure.h"
 #include "compare/place_selection.h"
 #include "data/tax_years.h"
-#include "place_ranking.h"
+#include "analysis/place_ranking.h"
 #include "output/shown_text.h"
 
 // The one grammar of every verb: "soi-table VERB" then its options and
@@ -101,6 +101,27 @@ struct VerbArguments {
     bool force = false;
     std::vector<Operand> operands;   // those given, in order
 };
+
+struct VerbRule;
+
+// The options' values as given, before any verb's own rules read them:
+// the last value of each, "" for one left out.
+struct GivenOptions {
+    unsigned given = 0;   // the VerbOption bits given
+    std::string year, measure, format, band, top, bottom, dollarsOf, change;
+};
+
+// The usage problems met while reading; the first is the one reported.
+struct UsageProblems {
+    std::string first;
+    void operator()(const std::string& message);   // an empty message is none
+};
+
+// rank's own rules: --share (of N1 unless --measure names another),
+// --percent, --with-ties, --map, --top or --bottom; and --map's need of the
+// scope states.
+void readRankRules(const GivenOptions& options, VerbArguments& out, UsageProblems& fail);
+void readMapRule(const VerbArguments& out, UsageProblems& fail);
 
 // What the words after the verb ask for.
 struct VerbRequest {

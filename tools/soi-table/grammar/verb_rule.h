@@ -19,4 +19,8 @@ struct VerbRule {
     // Runs once every word is read and sound; 0 done, 1 the data or the
     // files say no. Output to standard output is checked after it.
     int (*run)(const VerbArguments& arguments);
+    // The verb's own rules of its options, read after those all verbs
+    // share, and of its options against its operands; null for none.
+    void (*rules)(const GivenOptions& options, VerbArguments& out, UsageProblems& fail) = nullptr;
+    void (*operandRules)(const VerbArguments& out, UsageProblems& fail) = nullptr;
 };

@@ -137,7 +137,8 @@ static constexpr VerbRule verbs[] = {
      optionYear, 0, {}, "", {}, "", "measures --year 2022", runMeasures},
     {"zips",
      "The state's ZIP codes that have records, in order, each with its number of returns over\n"
-     "all bands (N1 summed) and how many of the six bands it has.",
+     "all six bands (N1 summed; none for a ZIP code lacking a band) and how many of the six\n"
+     "bands it has.",
      optionYear | optionTables | optionFormat, 0, analysisFormats,
      "text (default): a header line, then ZIP, returns and bands, a tab between; csv or json", zipsOperands, "",
      "zips DC", runZips},
@@ -156,7 +157,7 @@ static constexpr VerbRule verbs[] = {
      "Places whose value is unavailable are left out and counted in one line on standard error.\n"
      "Equal values share a rank and go in key order (by state, then ZIP code); where the cut\n"
      "splits a tie, one line on standard error says how many more places share the last rank.\n",
-     "rank --measure A00100/N1 --top 5 CA", runRank},
+     "rank --measure A00100/N1 --top 5 CA", runRank, readRankRules, readMapRule},
     {"table",
      "A tidy table of the scope's places: one row per place and band, a column per --measure\n"
      "(give it again for more), so that tables of states, places and years stack.",

@@ -1,15 +1,14 @@
-#include "comparison_chart.h"
+#include "chart/comparison_chart.h"
 
 #include "chart/svg_chart.h"
 #include "compare/number_format.h"
 #include "locale/ui_text.h"
 #include "compare/origin_marks.h"
 #include "locale/utf8_text.h"
-#include "year_comparison.h"
 
 std::string comparisonChartSvg(bool spanishUi, const ComparisonView& view, const ComparisonChartFacts& facts) {
     GroupedBars chart;
-    chart.texts.title = utf8FromUtf16(view.measureTitle + titleSeparator + facts.years);
+    chart.texts.title = utf8FromUtf16(view.measureTitle + texts::titleSeparator + facts.years);
     // The header band's subtitle: on a stand-in table it says that the
     // figures are not the IRS's, so a chart pasted into a report cannot pass
     // for them.
@@ -26,13 +25,12 @@ std::string comparisonChartSvg(bool spanishUi, const ComparisonView& view, const
         chart.series[1].values.push_back(view.values[band].b);
     }
     chart.valueText = [&facts](MeasureValue value) {
-        return utf8FromUtf16(formatValueCell(value, facts.cellMeasureIndex, *facts.cellTable));
+        return utf8FromUtf16(formatCell(value, facts.cellForm));
     };
     chart.wholeText = [&facts](MeasureValue value) {
-        const CellForm form = cellForm(facts.cellMeasureIndex, *facts.cellTable);
-        return utf8FromUtf16(formatCell(value, {form.currency, 0}));
+        return utf8FromUtf16(formatCell(value, {facts.cellForm.currency, 0}));
     };
     // Averages and ratios are written with two decimals, like the cells.
-    chart.decimals = facts.cellMeasureIndex < 0 ? 2 : 0;
+    chart.decimals = facts.cellForm.decimals;
     return groupedBarsSvg(chart);
 }

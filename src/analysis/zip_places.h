@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compare/place_selection.h"
+#include "data/measure_value.h"
 #include "data/tax_year_table.h"
 
 // The places of a table read by walking its records in key order, for the
@@ -45,8 +46,8 @@ PlaceSelection placeOf(const char16_t* abbreviation, std::int32_t zip);
 // A ZIP code of a state as zips lists it.
 struct ZipSummary {
     std::int32_t zip;
-    std::int64_t returns;   // N1 over the bands it has
-    int bands;              // how many of the six
+    MeasureValue returns;   // N1 over all six bands; none where it lacks a band
+    int bands;              // how many of the six it has
 };
 
 // The state's ZIP codes in zips; false where a check of the bytes failed.

@@ -1,4 +1,4 @@
-#include "compare/clipboard_copy.h"
+#include "ui/clipboard_copy.h"
 
 #include <cstring>
 

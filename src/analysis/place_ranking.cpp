@@ -1,9 +1,9 @@
-#include "place_ranking.h"
+#include "analysis/place_ranking.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "year_comparison.h"
+#include "compare/comparison_builder.h"
 
 static constexpr double percent = 100.0;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis_measure.h"
-#include "zip_places.h"
+#include "data/measure_value.h"
+#include "analysis/zip_places.h"
 
 // The ranking of places by one measure, apart from how it is written out.
 

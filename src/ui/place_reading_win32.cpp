@@ -1,4 +1,4 @@
-#include "compare/place_reading.h"
+#include "ui/place_reading.h"
 
 #include "compare/state_table.h"
 #include "locale/wide_text.h"

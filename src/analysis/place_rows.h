@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis_measure.h"
-#include "zip_places.h"
+#include "data/measure_value.h"
+#include "analysis/zip_places.h"
 
 // A tidy table of places: one row per place and band, a value per measure,
 // so that the rows of many places, states and years stack.

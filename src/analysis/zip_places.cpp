@@ -1,4 +1,4 @@
-#include "zip_places.h"
+#include "analysis/zip_places.h"
 
 #include <algorithm>
 #include <array>
@@ -143,17 +143,14 @@ PlaceSelection placeOf(const char16_t* abbreviation, std::int32_t zip) {
 
 bool stateZips(const TaxYearTable& table, const char16_t* abbreviation, std::vector<ZipSummary>& zips,
                const TableBytesCheck& intact) {
-    const std::int64_t returnsAt = findMeasureCode(table.measures, table.measureCount, u"N1");
+    const AnalysisMeasure returns =
+        columnMeasure(table, findMeasureCode(table.measures, table.measureCount, u"N1"));
     zips.clear();
     return forEachZipPlace(
         table, abbreviation,
         [&](const PlaceBands& place) {
-            ZipSummary summary{place.zip, 0, 0};
-            for (const RecordValues values : place.bands) {
-                if (values == nullptr) continue;
-                ++summary.bands;
-                if (returnsAt >= 0) summary.returns += recordValue(values, std::uint64_t(returnsAt));
-            }
+            ZipSummary summary{place.zip, allBandsValue(table, returns, place.bands, 1.0), 0};
+            for (const RecordValues values : place.bands) summary.bands += values != nullptr;
             zips.push_back(summary);
         },
         intact);

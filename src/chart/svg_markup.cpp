@@ -1,8 +1,9 @@
 #include "chart/svg_markup.h"
 
-#include <charconv>
 #include <cmath>
 #include <iterator>
+
+#include "compare/number_format.h"
 
 static constexpr char replacementCharacter[] = "\xEF\xBF\xBD";
 static constexpr double titleBaseline = 30;
@@ -42,12 +43,7 @@ std::string xmlEscaped(std::string_view text) {
 }
 
 std::string svgNumber(double value) {
-    double rounded = std::round(value * 100) / 100;
-    if (rounded == 0) rounded = 0;   // no "-0"
-    char digits[64];
-    const std::to_chars_result written =
-        std::to_chars(digits, digits + sizeof digits, rounded, std::chars_format::fixed, 2);
-    std::string text(digits, written.ptr);
+    std::string text = fixedNumberText(std::round(value * 100) / 100, 2);
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
     return text;

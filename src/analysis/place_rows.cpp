@@ -1,4 +1,4 @@
-#include "place_rows.h"
+#include "analysis/place_rows.h"
 
 static PlaceRow rowOf(const TaxYearTable& table, const PlaceBands& place, int band) {
     return {place.abbreviation, place.zip, table.year.year, band, {}};

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "analysis_measure.h"
-#include "zip_places.h"
+#include "data/measure_value.h"
+#include "analysis/zip_places.h"
 
 // Where one place stands among others by a measure: its rank, its
 // percentile, and the quartiles of the others' values.

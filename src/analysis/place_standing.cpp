@@ -1,4 +1,4 @@
-#include "place_standing.h"
+#include "analysis/place_standing.h"
 
 #include <algorithm>
 #include <cmath>

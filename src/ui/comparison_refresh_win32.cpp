@@ -1,4 +1,4 @@
-#include "compare/comparison_refresh.h"
+#include "ui/comparison_refresh.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -7,10 +7,11 @@
 
 #include "compare/comparison_builder.h"
 #include "compare/comparison_html.h"
-#include "compare/place_reading.h"
+#include "locale/locale_state.h"
 #include "locale/wide_text.h"
 #include "ui/app_state.h"
 #include "ui/measure_list_choice.h"
+#include "ui/place_reading.h"
 
 namespace {
 
@@ -150,12 +151,12 @@ static void keepFocusNearCopy() {
 
 void refreshComparison() {
     if (!appState.controlsReady) return;
-    const PlaceSelection placeA = readPlace(appState.placeControls[0]);
-    const PlaceSelection placeB = readPlace(appState.placeControls[1]);
     const TaxYear& year = taxYearAt(selectedIndex(appState.yearList));
-    const std::int32_t measureIndex = measureIndexOf(selectedIndex(appState.measureList));
     const TaxYearTable& table = taxYearTable(year.year);
-    const ComparisonView view = buildComparison(appState.spanishUi, placeA, placeB, measureIndex, table);
+    const AnalysisMeasure measure = measureOfItem(table, selectedIndex(appState.measureList));
+    const ComparisonView view =
+        buildComparison(sameYearRequest(localeState.spanishUi, readPlace(appState.placeControls[0]),
+                                        readPlace(appState.placeControls[1]), measure, table));
 
     // What changes is known before anything is written, so that each control
     // paints once afterwards, and only where it changed. The list is rebuilt
@@ -185,7 +186,7 @@ void refreshComparison() {
         SetWindowTextW(appState.statusLabel, asWide(view.status.c_str()));
     appState.lastComparisonText = view.copyEnabled ? view.comparisonText : std::u16string();
     appState.lastComparisonHtml =
-        view.copyEnabled ? clipboardHtml(comparisonHtmlTable(view, cellForm(measureIndex, table))) : std::string();
+        view.copyEnabled ? clipboardHtml(comparisonHtmlTable(view, cellForm(measure, table))) : std::string();
     if ((IsWindowEnabled(copy) != FALSE) != view.copyEnabled) EnableWindow(copy, view.copyEnabled);
     if (copyHadFocus) keepFocusNearCopy();
 }
