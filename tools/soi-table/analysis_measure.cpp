@@ -43,6 +43,11 @@ MeasureProblem readAnalysisMeasure(const std::string& text, const TaxYearTable& 
 
 static bool isRatio(const AnalysisMeasure& measure) { return measure.kind != AnalysisMeasure::Kind::column; }
 
+void appendMeasureColumns(const AnalysisMeasure& measure, std::vector<std::uint64_t>& columns) {
+    for (const std::int64_t column : {measure.column, measure.countColumn})
+        if (column >= 0) columns.push_back(std::uint64_t(column));
+}
+
 bool isCountMeasure(const TaxYearTable& table, const AnalysisMeasure& measure) {
     return !isRatio(measure) && !isAmountCode(table.measures[measure.column].code);
 }

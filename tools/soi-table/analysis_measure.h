@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/measure_value.h"
 #include "data/tax_year_table.h"
@@ -46,6 +47,9 @@ MeasureValue analysisValue(const TaxYearTable& table, const AnalysisMeasure& mea
 // the counts. Unavailable where any band has no record.
 MeasureValue allBandsValue(const TaxYearTable& table, const AnalysisMeasure& measure,
                            const RecordValues (&bands)[bandCount], double dollarFactor);
+
+// Appends the catalogue positions the measure reads.
+void appendMeasureColumns(const AnalysisMeasure& measure, std::vector<std::uint64_t>& columns);
 
 // Whether the measure is a plain count, which no dollar factor touches.
 bool isCountMeasure(const TaxYearTable& table, const AnalysisMeasure& measure);

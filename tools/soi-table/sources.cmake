@@ -3,7 +3,8 @@
 # fuzz targets build just these.
 set(SOI_TABLE_FILE_SOURCES
   convert.cpp check.cpp check_rules.cpp check_figures.cpp table_rules.cpp table_layout.cpp whole_file.cpp ascii_text.cpp
-  shown_text.cpp table_files.cpp blocks_ahead.cpp table_record.cpp table_record_check.cpp)
+  shown_text.cpp table_files.cpp blocks_ahead.cpp table_record.cpp table_record_check.cpp
+  column_file.cpp)
 list(TRANSFORM SOI_TABLE_FILE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 
 # The record's hashes (file_digest.h), a library of their own made once,
@@ -34,7 +35,7 @@ set(SOI_TABLE_SOURCES
   table_record_verbs.cpp
   plain_output.cpp standard_output.cpp
   comparison_chart.cpp ranking_chart.cpp)
-list(APPEND SOI_TABLE_SOURCES table_verb.cpp tidy_output.cpp states_verb.cpp where_verb.cpp)
+list(APPEND SOI_TABLE_SOURCES table_verb.cpp tidy_output.cpp states_verb.cpp where_verb.cpp column_walk.cpp)
 list(TRANSFORM SOI_TABLE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 list(APPEND SOI_TABLE_SOURCES ${SOI_TABLE_FILE_SOURCES} ${SOI_TABLE_ANALYSIS_SOURCES})
 set(SOI_TABLE_LIBRARIES fw_compare fw_locale_neutral soi_table_chart soi_table_digest)

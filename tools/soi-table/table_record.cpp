@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "column_file.h"
 #include "shown_text.h"
 #include "whole_file.h"
 
@@ -17,6 +18,7 @@ static constexpr RecordedOrigin origins[] = {RecordedOrigin::published, Recorded
 static constexpr char tableTag[] = "table";
 static constexpr char sourceTag[] = "source";
 static constexpr char commitTag[] = "commit";
+static constexpr char columnsTag[] = "columns";
 
 const char* originWord(RecordedOrigin origin) { return originWords[static_cast<int>(origin)]; }
 
@@ -119,6 +121,7 @@ struct RecordReading {
     TableRecord& record;
     std::vector<std::size_t> tableLines;    // by table: the line of its entry
     std::vector<std::size_t> sourceLines;   // by table: of its source, 0 without one
+    std::vector<std::size_t> columnLines;   // by table: of its column form, 0 without one
 };
 
 }  // namespace
@@ -162,6 +165,7 @@ static std::string readTableLine(RecordReading& reading, const std::vector<std::
     tables.push_back(table);
     reading.tableLines.push_back(line);
     reading.sourceLines.push_back(0);
+    reading.columnLines.push_back(0);
     return {};
 }
 
@@ -182,6 +186,28 @@ static std::string readSourceLine(RecordReading& reading, const std::vector<std:
         return "the published file of " + std::to_string(year->year) + " is " + year->publishedFile;
     tables[i].hasSource = true;
     reading.sourceLines[i] = line;
+    return {};
+}
+
+static std::string readColumnsLine(RecordReading& reading, const std::vector<std::string>& fields, std::size_t line) {
+    const TaxYear* year = nullptr;
+    std::string problem = readYear(fields[1], year);
+    if (!problem.empty()) return problem;
+    std::vector<RecordedTable>& tables = reading.record.tables;
+    std::size_t i = 0;
+    while (i < tables.size() && tables[i].year != year->year) ++i;
+    if (i == tables.size()) return "the columns of " + std::to_string(year->year) + " follow no table of it";
+    if (reading.columnLines[i] != 0)
+        return "a second column form of " + std::to_string(year->year) + " (the first at line " +
+               std::to_string(reading.columnLines[i]) + ")";
+    problem = readFileFields(fields, tables[i].columns);
+    if (!problem.empty()) return problem;
+    if (tables[i].columns.name != columnFileName(tables[i].table.name))
+        return "the columns of " + tables[i].table.name + " are " + columnFileName(tables[i].table.name);
+    tables[i].columnScheme = fields[5];
+    if (tables[i].columnScheme.empty()) return "no kind of block hashes";
+    tables[i].hasColumns = true;
+    reading.columnLines[i] = line;
     return {};
 }
 
@@ -232,7 +258,7 @@ TableRecord readTableRecord(const std::string& folder) {
     case SmallFile::read: break;
     }
     record.present = true;
-    RecordReading reading{record, {}, {}};
+    RecordReading reading{record, {}, {}, {}};
     const auto damaged = [&](std::size_t line, const std::string& what) {
         record.problem = shownPath(path) + ":" + std::to_string(line) + ": damaged record: " + what;
         record.tables.clear();
@@ -265,6 +291,8 @@ TableRecord readTableRecord(const std::string& folder) {
             problem = readTableLine(reading, fields, line);
         else if (fields.size() == 5 && fields[0] == sourceTag)
             problem = readSourceLine(reading, fields, line);
+        else if (fields.size() == 6 && fields[0] == columnsTag)
+            problem = readColumnsLine(reading, fields, line);
         else if (fields.size() == 2 && fields[0] == commitTag)
             problem = readCommitLine(record, fields);
         if (!problem.empty()) return damaged(line, problem);
@@ -298,6 +326,12 @@ static std::string recordText(const TableRecord& record) {
                 table.blockScheme + "\n";
         if (table.hasSource) text += std::string(sourceTag) + "\t" + year + "\t" + fileFields(table.source) + "\n";
     }
+    // After every table and its source, where the readers of the lines
+    // before them need not know them.
+    for (const RecordedTable& table : record.tables)
+        if (table.hasColumns)
+            text += std::string(columnsTag) + "\t" + std::to_string(table.year) + "\t" + fileFields(table.columns) +
+                    "\t" + table.columnScheme + "\n";
     if (!record.commit.empty()) text += std::string(commitTag) + "\t" + record.commit + "\n";
     return text;
 }

@@ -10,6 +10,7 @@
 //
 //   published                       (or "published, unverified", or "synthetic")
 //   table <TAB> 2023 <TAB> soi2023.bin <TAB> SIZE <TAB> SHA256 <TAB> soi2023.blocks <TAB> xxh3-64/4096
+//   columns <TAB> 2023 <TAB> soi2023.columns <TAB> SIZE <TAB> SHA256 <TAB> xxh3-64/4096
 //   source <TAB> 2023 <TAB> 23zpallagi.csv <TAB> SIZE <TAB> SHA256
 //   commit <TAB> COMMIT             (a release's record alone: the sources' full commit id)
 //
@@ -44,6 +45,9 @@ struct RecordedTable {
     RecordedFile table;
     std::string blockFile;
     std::string blockScheme;  // what the block hashes are, as the writer named it
+    bool hasColumns = false;
+    RecordedFile columns;     // the table's column form, made from it beside it
+    std::string columnScheme;
     bool hasSource = false;
     RecordedFile source;      // the published file it was converted from
     RecordedOrigin origin = RecordedOrigin::synthetic;   // what its lines prove

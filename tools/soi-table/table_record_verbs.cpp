@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "column_file.h"
 #include "convert.h"
 #include "data/table_file_map.h"
 #include "data/tax_year_table.h"
@@ -54,14 +55,26 @@ static std::vector<unsigned char> blockHashes(const unsigned char* bytes, std::u
 }
 
 // Rewritten only when they change, like the record itself.
-static bool writeBlockFile(const std::string& path, const std::vector<unsigned char>& hashes) {
+static bool writeDerivedFile(const std::string& path, const std::vector<unsigned char>& bytes) {
     const MappedTableFile existing = mapTableFile(path.c_str());
-    if (existing.bytes != nullptr && existing.size == hashes.size() &&
-        std::memcmp(existing.bytes, hashes.data(), hashes.size()) == 0)
+    if (existing.bytes != nullptr && existing.size == bytes.size() &&
+        std::memcmp(existing.bytes, bytes.data(), bytes.size()) == 0)
         return true;
     WholeFileWriter writer;
-    return beginWholeFile(writer, path.c_str()) && appendToWholeFile(writer, hashes.data(), hashes.size()) &&
+    return beginWholeFile(writer, path.c_str()) && appendToWholeFile(writer, bytes.data(), bytes.size()) &&
            finishWholeFile(writer);
+}
+
+// The column form made from the very bytes just recorded, so that the
+// record vouches for it as it does for the table.
+static bool writeColumnFile(const TaxYearTable& table, const std::string& folder, RecordedTable& entry) {
+    const std::vector<unsigned char> columns = deriveColumnFile(table, entry.table.sha256);
+    entry.hasColumns = true;
+    entry.columns.name = columnFileName(entry.table.name);
+    entry.columns.size = columns.size();
+    entry.columns.sha256 = sha256Hex(columns.data(), columns.size());
+    entry.columnScheme = blockScheme();
+    return writeDerivedFile(folder + "/" + entry.columns.name, columns);
 }
 
 // Whether the CSV converts to the very bytes of the table, compared as they
@@ -119,7 +132,8 @@ static bool recordYear(const TaxYear& year, const std::string& folder, const cha
         }
         if (!convertsToTable(year, csv, path, mapped.bytes, mapped.size)) return false;
     }
-    return writeBlockFile(folder + "/" + entry.blockFile, blockHashes(mapped.bytes, mapped.size));
+    return writeDerivedFile(folder + "/" + entry.blockFile, blockHashes(mapped.bytes, mapped.size)) &&
+           writeColumnFile(table, folder, entry);
 }
 
 int runRecordTables(const std::string& folder, const char* publishedFolder, const TaxYear* onlyYear) {

@@ -55,6 +55,8 @@ static const std::array<const char16_t*, keyOrderStateCount>& abbreviationsInKey
     return abbreviations;
 }
 
+const char16_t* keyOrderAbbreviation(int index) { return abbreviationsInKeyOrder()[std::size_t(index)]; }
+
 // A walk reads the key and a few values near it from every record, 660
 // bytes apart, which the processor does not fetch ahead on its own; asked
 // to, a walk of the whole table took a fifth less time.
@@ -110,6 +112,13 @@ bool forEachZipPlace(const TaxYearTable& table, const char16_t* abbreviation,
            visitPlaces(table, first, last, visit, intact);
 }
 
+bool forEachZipPlaceReading(const TaxYearTable& table, const char16_t* abbreviation,
+                            const std::vector<std::uint64_t>& columns,
+                            const std::function<void(const PlaceBands&)>& visit, const TableReading& reading) {
+    if (reading.columns) return reading.columns(abbreviation, columns, visit);
+    return forEachZipPlace(table, abbreviation, visit, reading.intact);
+}
+
 std::vector<PlaceBands> stateTotals(const TaxYearTable& table) {
     std::vector<PlaceBands> totals;
     for (const char16_t* abbreviation : abbreviationsInKeyOrder()) {
@@ -142,11 +151,13 @@ PlaceSelection placeOf(const char16_t* abbreviation, std::int32_t zip) {
 }
 
 bool stateZips(const TaxYearTable& table, const char16_t* abbreviation, std::vector<ZipSummary>& zips,
-               const TableBytesCheck& intact) {
+               const TableReading& reading) {
     const std::int64_t returnsAt = findMeasureCode(table.measures, table.measureCount, u"N1");
     zips.clear();
-    return forEachZipPlace(
-        table, abbreviation,
+    std::vector<std::uint64_t> columns;
+    if (returnsAt >= 0) columns.push_back(std::uint64_t(returnsAt));
+    return forEachZipPlaceReading(
+        table, abbreviation, columns,
         [&](const PlaceBands& place) {
             ZipSummary summary{place.zip, 0, 0};
             for (const RecordValues values : place.bands) {
@@ -156,5 +167,5 @@ bool stateZips(const TaxYearTable& table, const char16_t* abbreviation, std::vec
             }
             zips.push_back(summary);
         },
-        intact);
+        reading);
 }

@@ -31,6 +31,30 @@ struct PlaceBands {
 bool forEachZipPlace(const TaxYearTable& table, const char16_t* abbreviation,
                      const std::function<void(const PlaceBands&)>& visit, const TableBytesCheck& intact = {});
 
+// The stateTable abbreviation of the state at index of keyOrderStates.
+const char16_t* keyOrderAbbreviation(int index);
+
+// A walk of a table's column form: the places forEachZipPlace visits, in its
+// order, with the values of the catalogue positions given and no others; a
+// visit keeps none of a place's record pointers past the visit. False where
+// a check of its bytes failed.
+using ColumnWalk = std::function<bool(const char16_t* abbreviation, const std::vector<std::uint64_t>& columns,
+                                      const std::function<void(const PlaceBands&)>& visit)>;
+
+// How a walk reads a table: by its column form where it has one, else by
+// its records, each piece checked with intact.
+struct TableReading {
+    TableReading() = default;
+    TableReading(TableBytesCheck check, ColumnWalk walk = {}) : intact(std::move(check)), columns(std::move(walk)) {}
+    TableBytesCheck intact;
+    ColumnWalk columns;
+};
+
+// forEachZipPlace for a visit that reads the given columns alone.
+bool forEachZipPlaceReading(const TaxYearTable& table, const char16_t* abbreviation,
+                            const std::vector<std::uint64_t>& columns,
+                            const std::function<void(const PlaceBands&)>& visit, const TableReading& reading);
+
 // The state total of every state, in key order.
 std::vector<PlaceBands> stateTotals(const TaxYearTable& table);
 
@@ -51,4 +75,4 @@ struct ZipSummary {
 
 // The state's ZIP codes in zips; false where a check of the bytes failed.
 bool stateZips(const TaxYearTable& table, const char16_t* abbreviation, std::vector<ZipSummary>& zips,
-               const TableBytesCheck& intact = {});
+               const TableReading& reading = {});

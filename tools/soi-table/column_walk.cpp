@@ -1,0 +1,71 @@
+#include "column_walk.h"
+
+#include "column_file.h"
+#include "table_files.h"
+
+// The first record whose key is not below target, in keys already verified.
+static std::uint64_t firstKeyFrom(const ColumnFile& columns, RecordKey target) {
+    std::uint64_t lo = 0;
+    std::uint64_t hi = columns.layout.recordCount;
+    while (lo < hi) {
+        const std::uint64_t mid = lo + (hi - lo) / 2;
+        if (columnKey(columns.bytes, columns.layout, mid) < target)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// Each place's bands are put together in records of the table's own form,
+// of which only the columns asked for are written: the visits evaluate
+// measures on them as on the table's records.
+static bool visitColumnPlaces(const TaxYearTable& table, ColumnFile& columns, const char16_t* abbreviation,
+                              const std::vector<std::uint64_t>& wanted,
+                              const std::function<void(const PlaceBands&)>& visit) {
+    const ColumnLayout& layout = columns.layout;
+    if (!columnKeysIntact(columns, 0, layout.recordCount)) return false;
+    std::uint64_t first = 0;
+    std::uint64_t last = layout.recordCount;
+    if (abbreviation != nullptr) {
+        first = firstKeyFrom(columns, makeRecordKey(abbreviation[0], abbreviation[1], stateTotalZip + 1, 0));
+        last = firstKeyFrom(columns, makeRecordKey(abbreviation[0], abbreviation[1], remainderZip, 0));
+    }
+    for (const std::uint64_t column : wanted)
+        if (!columnValuesIntact(columns, column, first, last)) return false;
+
+    std::vector<unsigned char> bands(std::size_t(bandCount * table.recordSize), 0);
+    PlaceBands place{};
+    std::uint64_t placeOfLast = ~std::uint64_t(0);
+    std::uint64_t stateCodeOfLast = ~std::uint64_t(0);
+    int state = -1;
+    for (std::uint64_t i = first; i < last; ++i) {
+        const DecodedKey key = decodeRecordKey(columnKey(columns.bytes, layout, i));
+        if (key.stateCode != stateCodeOfLast) {
+            state = keyOrderStateIndex(key);
+            stateCodeOfLast = key.stateCode;
+        }
+        if (state < 0 || !isBand(key.band) || isReservedZip(key.zip)) continue;
+        const std::uint64_t placeNumber = std::uint64_t(state) * std::uint64_t(zipNumberCount) + std::uint64_t(key.zip);
+        if (placeNumber != placeOfLast) {
+            if (placeOfLast != ~std::uint64_t(0)) visit(place);
+            place = {keyOrderAbbreviation(state), key.zip, {}};
+            placeOfLast = placeNumber;
+        }
+        unsigned char* record = bands.data() + std::size_t(key.band - 1) * table.recordSize;
+        for (const std::uint64_t column : wanted)
+            writeRecordValue(record, column, columnValue(columns.bytes, layout, column, i));
+        place.bands[key.band - 1] = recordValuesOf(record);
+    }
+    if (placeOfLast != ~std::uint64_t(0)) visit(place);
+    return true;
+}
+
+TableReading tableReadingOf(const TaxYearTable& table, const TableBytesCheck& intact) {
+    ColumnFile* columns = tableColumnFile(table);
+    if (columns == nullptr) return {intact};
+    return {intact, [&table, columns](const char16_t* abbreviation, const std::vector<std::uint64_t>& wanted,
+                                      const std::function<void(const PlaceBands&)>& visit) {
+                return visitColumnPlaces(table, *columns, abbreviation, wanted, visit);
+            }};
+}
