@@ -1,5 +1,7 @@
 #include "column_walk.h"
 
+#include <algorithm>
+
 #include "column_file.h"
 #include "table_files.h"
 
@@ -31,7 +33,11 @@ static bool visitColumnPlaces(const TaxYearTable& table, ColumnFile& columns, co
         first = firstKeyFrom(columns, makeRecordKey(abbreviation[0], abbreviation[1], stateTotalZip + 1, 0));
         last = firstKeyFrom(columns, makeRecordKey(abbreviation[0], abbreviation[1], remainderZip, 0));
     }
-    for (const std::uint64_t column : wanted)
+    // Verified in file order, so that of two damaged columns the first is named.
+    std::vector<std::uint64_t> read(wanted);
+    std::sort(read.begin(), read.end());
+    read.erase(std::unique(read.begin(), read.end()), read.end());
+    for (const std::uint64_t column : read)
         if (!columnValuesIntact(columns, column, first, last)) return false;
 
     std::vector<unsigned char> bands(std::size_t(bandCount * table.recordSize), 0);
@@ -53,7 +59,7 @@ static bool visitColumnPlaces(const TaxYearTable& table, ColumnFile& columns, co
             placeOfLast = placeNumber;
         }
         unsigned char* record = bands.data() + std::size_t(key.band - 1) * table.recordSize;
-        for (const std::uint64_t column : wanted)
+        for (const std::uint64_t column : read)
             writeRecordValue(record, column, columnValue(columns.bytes, layout, column, i));
         place.bands[key.band - 1] = recordValuesOf(record);
     }
