@@ -28,6 +28,7 @@ YEAR = 2023
 TABLE = "soi%d.bin" % YEAR
 RECORD = "table-source.txt"
 BLOCKS = "soi%d.blocks" % YEAR
+COLUMNS = "soi%d.columns" % YEAR
 
 
 def run(arguments, env=None):
@@ -288,7 +289,11 @@ class TableRecords(unittest.TestCase):
         shutil.copy(os.path.join(config["tables"], "soi%d.bin" % (YEAR - 1)), folder)
         record = os.path.join(folder, RECORD)
         with open(record) as f:
-            built = lines_of(f.read())
+            recorded = lines_of(f.read())
+        # The column forms' lines follow the tables'; the record stands without them.
+        built = [fields for fields in recorded if fields[0] != "columns"]
+        self.assertEqual([fields[:3] for fields in recorded[len(built):]],
+                         [["columns", "2022", "soi2022.columns"], ["columns", "2023", "soi2023.columns"]])
         self.assertEqual([fields[:3] for fields in built],
                          [["synthetic"], ["table", "2022", "soi2022.bin"], ["table", "2023", "soi2023.bin"]])
         look_alike = [["source", str(year), "%dzpallagi.csv" % (year - 2000), "6",
@@ -317,6 +322,13 @@ class TableRecords(unittest.TestCase):
             ("a year the build does not know", text_of(unknown_year), 4, "damaged record: no tax year of this build's"),
             ("a table twice", text_of(built + [built[2]]), 4,
              "damaged record: a second table of 2023 (the first at line 3)"),
+            ("a column form named for another table", text_of(built + [recorded[len(built)][:2] + ["soi2023.columns"] +
+                                                                      recorded[len(built)][3:]]), 4,
+             "damaged record: the columns of soi2022.bin are soi2022.columns"),
+            ("a column form twice", text_of(recorded + [recorded[-1]]), 6,
+             "damaged record: a second column form of 2023 (the first at line 5)"),
+            ("a column form before its table", text_of([built[0], recorded[-1], built[1], built[2]]), 2,
+             "damaged record: the columns of 2023 follow no table of it"),
         ]
         for name, text, line, problem in cases:
             with open(record, "w", encoding="utf-8", errors="surrogateescape") as f:
@@ -348,7 +360,8 @@ class TableRecords(unittest.TestCase):
 
         def without_its_line():
             with open(record, "w") as f:
-                f.write("".join(line for line in built.splitlines(True) if TABLE not in line))
+                f.write("".join(line for line in built.splitlines(True)
+                                if TABLE not in line and COLUMNS not in line))
 
         def unreadable():
             os.remove(record)
