@@ -473,7 +473,7 @@ class RankGrows(unittest.TestCase):
         self.assertEqual((len(answer["places"]), answer["ranked"]), (3, len(values)))
         status, out, err = run("rank", "--format", "svg", "--top", "100", "US")
         self.assertEqual(status, 0, err)
-        self.assertEqual(out.count('<rect class="bar"'), 100)
+        self.assertEqual(out.count('<rect class="fernwhistle-bar"'), 100)
 
     def test_change_between_years(self):
         old, latest = Year.of(2022), Year.of(2023)
@@ -662,9 +662,9 @@ class StateMap(unittest.TestCase):
         desc = root.find(svg + "desc").text
         for state in fmt.STATES:
             self.assertIn("%s: $" % stateName(state), desc)
-        legend = [t.text for t in root.iter(svg + "text") if t.get("class") == "legend"]
+        legend = [t.text for t in root.iter(svg + "text") if t.get("class") == "fernwhistle-legend"]
         self.assertEqual(len(legend), 5)
-        self.assertEqual(root.find(svg + "text[@class='subtitle']").text, "Synthetic test data, not IRS figures")
+        self.assertEqual(root.find(svg + "text[@class='fernwhistle-subtitle']").text, "Synthetic test data, not IRS figures")
         # Drawn: the renderer's pixels inside each square are its class colour.
         with tempfile.TemporaryDirectory() as work:
             source, png = os.path.join(work, "map.svg"), os.path.join(work, "map.png")

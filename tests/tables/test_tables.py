@@ -344,7 +344,7 @@ class TableRecords(unittest.TestCase):
             with self.subTest("a folder in its place", verb=verb[0]):
                 done = run([config["tool"]] + verb)
                 self.assertEqual((done.returncode, done.stdout, done.stderr),
-                                 (1, "", "%s%s: cannot read: Is a directory\n" % (prefix, record)))
+                                 (1, "", "%s%s: not a regular file\n" % (prefix, record)))
 
     def test_a_damaged_table_is_refused_whatever_became_of_its_record(self):
         folder = copy_of_built_table("record-gone")
@@ -376,7 +376,7 @@ class TableRecords(unittest.TestCase):
                  ("without the table's line", without_its_line, damaged),
                  ("filled with garbage", garbage, "soi-table: %s:1: damaged record: the first line is not "
                   "\"published\", \"published, unverified\" or \"synthetic\"\n" % record),
-                 ("a folder, unreadable", unreadable, "soi-table: %s: cannot read: Is a directory\n" % record)]
+                 ("a folder, unreadable", unreadable, "soi-table: %s: not a regular file\n" % record)]
         for name, change, message in cases:
             with self.subTest(name):
                 if os.path.isdir(record):
