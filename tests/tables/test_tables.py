@@ -20,6 +20,7 @@ import unittest
 from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+import soi_column_format as columns_fmt  # noqa: E402
 import soi_table_format as fmt  # noqa: E402
 import version_block  # noqa: E402
 
@@ -456,6 +457,50 @@ def sha256_of(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
+class ColumnForms(unittest.TestCase):
+    """Beside each table the table step makes its column form, read by the
+    tests' own reader: every key and value of the table where the layout
+    puts it, the header naming the table by size and SHA-256, and the record
+    holding the file to its own SHA-256; check makes it again from the table
+    and refuses one that differs."""
+
+    def test_each_is_made_from_its_table_and_recorded(self):
+        for year in (2022, 2023):
+            with self.subTest(year):
+                table_path = os.path.join(config["tables"], "soi%d.bin" % year)
+                path = os.path.join(config["tables"], "soi%d.columns" % year)
+                table = fmt.Table(table_path, year)
+                columns = columns_fmt.mapped(path)
+                self.assertEqual(columns_fmt.differences(table, columns), [])
+                self.assertEqual(columns_fmt.header(columns)[3], sha256_of(table_path))
+                lines = [fields for fields in record_lines(config["tables"]) if fields[:2] == ["columns", str(year)]]
+                self.assertEqual(lines, [["columns", str(year), "soi%d.columns" % year, str(len(columns)),
+                                          sha256_of(path), "xxh3-64/4096"]])
+
+    def test_check_refuses_a_column_form_not_made_from_its_table(self):
+        folder = fresh("column-check")
+        for name in (TABLE, BLOCKS, RECORD):
+            os.link(os.path.join(config["tables"], name), os.path.join(folder, name))
+        path = os.path.join(folder, COLUMNS)
+        shutil.copy(os.path.join(config["tables"], COLUMNS), path)
+        done = run([config["tool"], "check", "--year", str(YEAR), os.path.join(folder, TABLE)])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.splitlines()[-2], "columns: %s, made from the table, SHA-256 %s, as %s records it"
+                         % (COLUMNS, sha256_of(path), RECORD))
+        flip_byte(path, os.path.getsize(path) // 2)
+        done = run([config["tool"], "check", "--year", str(YEAR), os.path.join(folder, TABLE)])
+        self.assertEqual((done.returncode, done.stdout), (1, ""))
+        recorded = [fields[4] for fields in record_lines(folder) if fields[:2] == ["columns", str(YEAR)]][0]
+        self.assertEqual(done.stderr, "%s: not the column form of %s as %s records it (SHA-256 %s, "
+                         "recorded %s)\n" % (path, os.path.join(folder, TABLE), RECORD, sha256_of(path), recorded))
+        os.remove(path)
+        done = run([config["tool"], "check", "--year", str(YEAR), os.path.join(folder, TABLE)])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.splitlines()[-2],
+                         "columns: %s is not there; the walks read the table's records" % path)
+        shutil.rmtree(folder)
+
+
 class PublishedFiles(unittest.TestCase):
     """The table step with a years table whose published files are small
     test files: a matching file is converted and recorded with its size and
@@ -712,7 +757,7 @@ class VersionComments(unittest.TestCase):
 
 
 GROUPS = {group.__name__: group
-          for group in (BrokenTables, DamagedTables, TableRecords, PublishedFiles, UnverifiedMarks, TableStepOnce,
+          for group in (BrokenTables, DamagedTables, TableRecords, ColumnForms, PublishedFiles, UnverifiedMarks, TableStepOnce,
                         VersionComments)}
 
 
