@@ -5,18 +5,21 @@
 #include "column_file.h"
 #include "table_files.h"
 
-// The first record whose key is not below target, in keys already verified.
-static std::uint64_t firstKeyFrom(const ColumnFile& columns, RecordKey target) {
+// The first record whose key is not below target; each key verified before
+// it is read, and false where one fails.
+static bool firstKeyFrom(ColumnFile& columns, RecordKey target, std::uint64_t& first) {
     std::uint64_t lo = 0;
     std::uint64_t hi = columns.layout.recordCount;
     while (lo < hi) {
         const std::uint64_t mid = lo + (hi - lo) / 2;
+        if (!columnKeysIntact(columns, mid, mid + 1)) return false;
         if (columnKey(columns.bytes, columns.layout, mid) < target)
             lo = mid + 1;
         else
             hi = mid;
     }
-    return lo;
+    first = lo;
+    return true;
 }
 
 // Each place's bands are put together in records of the table's own form,
@@ -26,13 +29,14 @@ static bool visitColumnPlaces(const TaxYearTable& table, ColumnFile& columns, co
                               const std::vector<std::uint64_t>& wanted,
                               const std::function<void(const PlaceBands&)>& visit) {
     const ColumnLayout& layout = columns.layout;
-    if (!columnKeysIntact(columns, 0, layout.recordCount)) return false;
+    if (columns.bytes == nullptr) return false;
     std::uint64_t first = 0;
     std::uint64_t last = layout.recordCount;
-    if (abbreviation != nullptr) {
-        first = firstKeyFrom(columns, makeRecordKey(abbreviation[0], abbreviation[1], stateTotalZip + 1, 0));
-        last = firstKeyFrom(columns, makeRecordKey(abbreviation[0], abbreviation[1], remainderZip, 0));
-    }
+    if (abbreviation != nullptr &&
+        !(firstKeyFrom(columns, makeRecordKey(abbreviation[0], abbreviation[1], stateTotalZip + 1, 0), first) &&
+          firstKeyFrom(columns, makeRecordKey(abbreviation[0], abbreviation[1], remainderZip, 0), last)))
+        return false;
+    if (!columnKeysIntact(columns, first, last)) return false;
     // Verified in file order, so that of two damaged columns the first is named.
     std::vector<std::uint64_t> read(wanted);
     std::sort(read.begin(), read.end());
