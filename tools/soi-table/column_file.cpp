@@ -58,31 +58,34 @@ std::string columnFileProblem(const unsigned char* bytes, std::uint64_t size, st
     return named ? std::string() : "its header names another table";
 }
 
+ColumnOpening useColumnBytes(const unsigned char* bytes, std::uint64_t size, const TaxYearTable& table,
+                             std::uint64_t recordedSize, const std::string& tableSha256, ColumnFile& columns) {
+    const std::uint64_t tableSize = table.recordCount * table.recordSize;
+    std::string problem;
+    if (bytes == nullptr)
+        problem = "cannot be read";
+    else if (size != recordedSize)
+        problem = "size " + std::to_string(size) + ", but the build wrote " + std::to_string(recordedSize) + " bytes";
+    else
+        problem = columnFileProblem(bytes, size, table.recordCount, table.measureCount, tableSize, tableSha256);
+    if (!problem.empty()) {
+        columns.damage = shownPath(columns.path) + ": damaged: " + problem;
+        return ColumnOpening::damaged;
+    }
+    columns.bytes = bytes;
+    columns.layout = columnLayoutFor(table.recordCount, table.measureCount);
+    columns.settled.assign(std::size_t(columns.layout.blockCount), unknownBlock);
+    columns.settled[0] = intactBlock;
+    return ColumnOpening::opened;
+}
+
 ColumnOpening openColumnFile(const std::string& path, const TaxYearTable& table, std::uint64_t recordedSize,
                              const std::string& tableSha256, ColumnFile& columns) {
     columns = {};
     columns.path = path;
     const MappedTableFile mapped = mapTableFile(path.c_str());
     if (mapped.problem == TableFileProblem::noFile) return ColumnOpening::missing;
-    const std::uint64_t tableSize = table.recordCount * table.recordSize;
-    std::string problem;
-    if (mapped.bytes == nullptr)
-        problem = "cannot be read";
-    else if (mapped.size != recordedSize)
-        problem = "size " + std::to_string(mapped.size) + ", but the build wrote " + std::to_string(recordedSize) +
-                  " bytes";
-    else
-        problem = columnFileProblem(mapped.bytes, mapped.size, table.recordCount, table.measureCount, tableSize,
-                                    tableSha256);
-    if (!problem.empty()) {
-        columns.damage = shownPath(path) + ": damaged: " + problem;
-        return ColumnOpening::damaged;
-    }
-    columns.bytes = mapped.bytes;
-    columns.layout = columnLayoutFor(table.recordCount, table.measureCount);
-    columns.settled.assign(std::size_t(columns.layout.blockCount), unknownBlock);
-    columns.settled[0] = intactBlock;
-    return ColumnOpening::opened;
+    return useColumnBytes(mapped.bytes, mapped.size, table, recordedSize, tableSha256, columns);
 }
 
 bool columnBytesIntact(ColumnFile& columns, std::uint64_t offset, std::uint64_t size) {

@@ -41,6 +41,10 @@ enum class ColumnOpening { opened, missing, damaged };
 ColumnOpening openColumnFile(const std::string& path, const TaxYearTable& table, std::uint64_t recordedSize,
                              const std::string& tableSha256, ColumnFile& columns);
 
+// The same for bytes already in memory, as columns.path names them.
+ColumnOpening useColumnBytes(const unsigned char* bytes, std::uint64_t size, const TaxYearTable& table,
+                             std::uint64_t recordedSize, const std::string& tableSha256, ColumnFile& columns);
+
 // Whether the blocks holding bytes [offset, offset + size) match their
 // hashes, each block hashed once per run.
 bool columnBytesIntact(ColumnFile& columns, std::uint64_t offset, std::uint64_t size);

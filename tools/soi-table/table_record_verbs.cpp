@@ -194,6 +194,7 @@ int runTableSource(const std::string& folder) {
         std::printf("origin-%d\t%s\n", table.year, sourceFlag(vouchedOrigin(record, &table)));
         fileLine("table", table.table, "\t" + table.blockFile);
         if (table.hasSource) fileLine("published", table.source, "");
+        if (table.hasColumns) fileLine("columns", table.columns, "");
     }
     return 0;
 }
