@@ -74,7 +74,7 @@ build() {   # preset, directory, targets...
   fi
 }
 echo "Building (log: $log)" >&2
-build native "$native" soi-tables fw-core-bench fw-bench-floor fw-bench-floor-scan
+build native "$native" soi-tables fw-core-bench fw-bench-floor fw-bench-floor-scan fw-bench-floor-columns
 build windows "$windows" Fernwhistle fw-bench-bare fw-bench-floor-window fw-bench-driver fw-bench-core-wine
 
 # The peers read the CSV that the tables were made from: the published file
