@@ -384,6 +384,7 @@ def questions_part(table, args):
              rank_time)
     else:
         table.skip("sqlite3, zips and rank", "sqlite3 not installed; bench/run.sh installs it")
+    rank_peers_part(table, args, rank_time)
 
 
 def column_floor_answers_agree(args):
@@ -422,6 +423,69 @@ def column_floor_answers_agree(args):
     for name, said, floor_said in answers:
         if said != floor_said:
             raise children.ChildFailed(f"the column floor's answer to {name} is not the tool's")
+
+
+def rank_us_answer(args):
+    """The tool's rank US --measure A00100/N1, as (state, ZIP, value) of the
+    ten places."""
+    out = children.run([os.path.join(args.native, "soi-table"), "rank", "--format", "csv", "--measure", "A00100/N1",
+                        "US", "--tables", args.tables]).stdout
+    return [(row[1], row[2], float(row[4])) for row in csv.reader(out.splitlines()[1:])]
+
+
+def peer_answer(command, runs_inside):
+    """A peer's answer, its ten places, and its query's own median time in
+    seconds over runs_inside runs in its process."""
+    done = subprocess.run(command + [str(runs_inside)] if runs_inside else command, capture_output=True)
+    check_answer(command, done, 10)
+    places = [(row[0], row[1], float(row[2])) for row in
+              (line.split("\t") for line in done.stdout.decode().splitlines())]
+    query = [line for line in done.stderr.decode().splitlines() if line.startswith("query_ms ")]
+    return places, float(query[-1].split()[1]) / 1000 if query else None
+
+
+def rank_peers_part(table, args, rank_time):
+    """DuckDB, polars and pandas asked rank US --measure A00100/N1, from the
+    CSV and from their own prepared form, each as a whole process and its
+    query alone in a process that already holds the data; the preparation
+    apart. Every answer is held to the tool's, to the last bit."""
+    runs = args.runs
+    expected = rank_us_answer(args)
+    against = "soi-table rank US, whole process"
+    node_modules = os.path.join(args.npm, "node_modules") if args.npm else ""
+    # The peers' scripts live here, their packages in the build.
+    os.environ["NODE_PATH"] = node_modules
+
+    def rows(name, command, runs_inside):
+        places, _ = peer_answer(command, 0)
+        if places != expected:
+            raise children.ChildFailed(f"{name}: its answer to rank US is not the tool's")
+        whole = cold_runs(command, runs, answer_lines=10)[0]
+        add_time_against(table, f"{name}, whole process", whole, against, rank_time)
+        _, query = peer_answer(command, runs_inside)
+        add_time_against(table, f"{name}, the query alone in a running process", query, against, rank_time)
+
+    def prepared(name, command):
+        table.add(f"{name} (once)", seconds(cold_run(command)[0]))
+
+    inside = 3 if args.quick else 11
+    node = shutil.which("node")
+    for peer, script, form, suffix in (("DuckDB", "duckdb_rank.cjs", "database", "duckdb"),
+                                       ("polars", "polars_rank.cjs", "parquet", "parquet")):
+        package = "@duckdb/node-api" if peer == "DuckDB" else "nodejs-polars"
+        if node is None or not os.path.isdir(os.path.join(node_modules, package)):
+            table.skip(f"{peer}, rank US", f"{package} not installed; bench/run.sh installs it into build/bench-npm")
+            continue
+        program = [node, os.path.join(PEERS, script)]
+        rows(f"{peer} from the CSV", program + ["csv", args.csv], inside)
+        prepared_file = os.path.join(args.work, "soi." + suffix)
+        prepared(f"{peer}: the CSV into a {form} file", program + ["prepare", args.csv, prepared_file])
+        rows(f"{peer} from its {form} file", program + [form, prepared_file], inside)
+    if pandas_installed():
+        rows("pandas read_csv, the columns needed", [PYTHON, os.path.join(PEERS, "pandas_questions.py"), args.csv,
+                                                     "rank"], 0)
+    else:
+        table.skip("pandas, rank US", PANDAS_MISSING)
 
 
 def tables_without_columns(args):
@@ -466,6 +530,7 @@ def main():
     parser.add_argument("--tables", required=True, help="directory of soi2022.bin and soi2023.bin")
     parser.add_argument("--csv", required=True, help="the 2023 CSV in the published layout")
     parser.add_argument("--work", required=True, help="scratch directory")
+    parser.add_argument("--npm", help="folder of the npm peers' node_modules (DuckDB, polars); without it they are skipped")
     parser.add_argument("--runs", type=int, default=3, help="cold runs per peer")
     parser.add_argument("--core-repetitions", type=int, default=5)
     parser.add_argument("--launches", type=int, default=9)
@@ -479,7 +544,7 @@ def main():
         args.runs, args.core_repetitions, args.core_min_time = 1, 2, 0.01
         args.launches, args.round_trips = 1, 20
     # Absolute: Wine refuses a relative prefix, and a relative path means nothing to a Windows program.
-    for name in ("native", "windows", "tables", "csv", "work"):
+    for name in ("native", "windows", "tables", "csv", "work", "npm"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     os.makedirs(args.work, exist_ok=True)
