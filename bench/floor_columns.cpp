@@ -11,11 +11,6 @@
 //   fw-bench-floor-columns where  2023.columns              CA 90210's rank and the quartiles, 6 bands and all
 //   fw-bench-floor-columns change 2022.columns 2023.columns the 10 ZIP codes whose A00100/N1 grew most
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,6 +22,7 @@
 #include "data/measure_catalogue.h"
 #include "data/tax_years.h"
 #include "file_digest.h"
+#include "mapped_table.h"
 
 namespace {
 
@@ -44,12 +40,9 @@ void hashRange(Columns& columns, std::uint64_t offset, std::uint64_t size) {
 }
 
 bool mapColumns(const char* path, Columns& columns) {
-    const int fd = open(path, O_RDONLY);
-    struct stat info {};
-    if (fd < 0 || fstat(fd, &info) != 0 || info.st_size <= 0) return false;
-    const void* mapped = mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (mapped == MAP_FAILED) return false;
-    columns.bytes = static_cast<const unsigned char*>(mapped);
+    std::uint64_t size = 0;
+    columns.bytes = mapWholeFile(path, size);
+    if (columns.bytes == nullptr || size < columnBlockSize) return false;
     const std::uint64_t measures = readUint64LE(columns.bytes + columnMeasureCountField.offset);
     const std::uint64_t records = readUint64LE(columns.bytes + columnRecordCountField.offset);
     columns.layout = columnLayoutFor(records, measures);

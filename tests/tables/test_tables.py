@@ -325,11 +325,11 @@ class TableRecords(unittest.TestCase):
              "damaged record: a second table of 2023 (the first at line 3)"),
             ("a column form named for another table", text_of(built + [recorded[len(built)][:2] + ["soi2023.columns"] +
                                                                       recorded[len(built)][3:]]), 4,
-             "damaged record: the columns of soi2022.bin are soi2022.columns"),
+             "damaged record: the column form of soi2022.bin is soi2022.columns"),
             ("a column form twice", text_of(recorded + [recorded[-1]]), 6,
              "damaged record: a second column form of 2023 (the first at line 5)"),
             ("a column form before its table", text_of([built[0], recorded[-1], built[1], built[2]]), 2,
-             "damaged record: the columns of 2023 follow no table of it"),
+             "damaged record: the column form of 2023 follows no table of it"),
         ]
         for name, text, line, problem in cases:
             with open(record, "w", encoding="utf-8", errors="surrogateescape") as f:

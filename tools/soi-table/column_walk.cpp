@@ -45,29 +45,17 @@ static bool visitColumnPlaces(const TaxYearTable& table, ColumnFile& columns, co
         if (!columnValuesIntact(columns, column, first, last)) return false;
 
     std::vector<unsigned char> bands(std::size_t(bandCount * table.recordSize), 0);
-    PlaceBands place{};
-    std::uint64_t placeOfLast = ~std::uint64_t(0);
-    std::uint64_t stateCodeOfLast = ~std::uint64_t(0);
-    int state = -1;
+    PlaceGathering places(visit);
     for (std::uint64_t i = first; i < last; ++i) {
-        const DecodedKey key = decodeRecordKey(columnKey(columns.bytes, layout, i));
-        if (key.stateCode != stateCodeOfLast) {
-            state = keyOrderStateIndex(key);
-            stateCodeOfLast = key.stateCode;
-        }
-        if (state < 0 || !isBand(key.band) || isReservedZip(key.zip)) continue;
-        const std::uint64_t placeNumber = std::uint64_t(state) * std::uint64_t(zipNumberCount) + std::uint64_t(key.zip);
-        if (placeNumber != placeOfLast) {
-            if (placeOfLast != ~std::uint64_t(0)) visit(place);
-            place = {keyOrderAbbreviation(state), key.zip, {}};
-            placeOfLast = placeNumber;
-        }
-        unsigned char* record = bands.data() + std::size_t(key.band - 1) * table.recordSize;
+        std::int32_t band = 0;
+        PlaceBands* place = places.placeOf(columnKey(columns.bytes, layout, i), band);
+        if (place == nullptr) continue;
+        unsigned char* record = bands.data() + std::size_t(band - 1) * table.recordSize;
         for (const std::uint64_t column : read)
             writeRecordValue(record, column, columnValue(columns.bytes, layout, column, i));
-        place.bands[key.band - 1] = recordValuesOf(record);
+        place->bands[band - 1] = recordValuesOf(record);
     }
-    if (placeOfLast != ~std::uint64_t(0)) visit(place);
+    places.finish();
     return true;
 }
 

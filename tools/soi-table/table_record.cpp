@@ -169,45 +169,52 @@ static std::string readTableLine(RecordReading& reading, const std::vector<std::
     return {};
 }
 
-static std::string readSourceLine(RecordReading& reading, const std::vector<std::string>& fields, std::size_t line) {
+// A line about a table read before it (its published file, its column form):
+// the table's entry, of which lines holds the line number of each such line
+// read so far, 0 for none. Sets problem where the year is unknown, or has no
+// table or such a line already (what names it in the messages).
+static RecordedTable* tableOfLine(RecordReading& reading, const std::vector<std::string>& fields,
+                                  std::vector<std::size_t>& lines, const std::string& what, std::string& problem) {
     const TaxYear* year = nullptr;
-    std::string problem = readYear(fields[1], year);
-    if (!problem.empty()) return problem;
+    problem = readYear(fields[1], year);
+    if (!problem.empty()) return nullptr;
     std::vector<RecordedTable>& tables = reading.record.tables;
     std::size_t i = 0;
     while (i < tables.size() && tables[i].year != year->year) ++i;
-    if (i == tables.size()) return "the published file of " + std::to_string(year->year) + " follows no table of it";
-    if (reading.sourceLines[i] != 0)
-        return "a second published file of " + std::to_string(year->year) + " (the first at line " +
-               std::to_string(reading.sourceLines[i]) + ")";
-    problem = readFileFields(fields, tables[i].source);
+    const std::string ofYear = what + " of " + std::to_string(year->year);
+    if (i == tables.size())
+        problem = "the " + ofYear + " follows no table of it";
+    else if (lines[i] != 0)
+        problem = "a second " + ofYear + " (the first at line " + std::to_string(lines[i]) + ")";
+    return problem.empty() ? &tables[i] : nullptr;
+}
+
+static std::string readSourceLine(RecordReading& reading, const std::vector<std::string>& fields, std::size_t line) {
+    std::string problem;
+    RecordedTable* table = tableOfLine(reading, fields, reading.sourceLines, "published file", problem);
+    if (table == nullptr) return problem;
+    problem = readFileFields(fields, table->source);
     if (!problem.empty()) return problem;
-    if (tables[i].source.name != year->publishedFile)
-        return "the published file of " + std::to_string(year->year) + " is " + year->publishedFile;
-    tables[i].hasSource = true;
-    reading.sourceLines[i] = line;
+    const TaxYear& year = *findTaxYear(table->year);
+    if (table->source.name != year.publishedFile)
+        return "the published file of " + std::to_string(year.year) + " is " + year.publishedFile;
+    table->hasSource = true;
+    reading.sourceLines[std::size_t(table - reading.record.tables.data())] = line;
     return {};
 }
 
 static std::string readColumnsLine(RecordReading& reading, const std::vector<std::string>& fields, std::size_t line) {
-    const TaxYear* year = nullptr;
-    std::string problem = readYear(fields[1], year);
+    std::string problem;
+    RecordedTable* table = tableOfLine(reading, fields, reading.columnLines, "column form", problem);
+    if (table == nullptr) return problem;
+    problem = readFileFields(fields, table->columns);
     if (!problem.empty()) return problem;
-    std::vector<RecordedTable>& tables = reading.record.tables;
-    std::size_t i = 0;
-    while (i < tables.size() && tables[i].year != year->year) ++i;
-    if (i == tables.size()) return "the columns of " + std::to_string(year->year) + " follow no table of it";
-    if (reading.columnLines[i] != 0)
-        return "a second column form of " + std::to_string(year->year) + " (the first at line " +
-               std::to_string(reading.columnLines[i]) + ")";
-    problem = readFileFields(fields, tables[i].columns);
-    if (!problem.empty()) return problem;
-    if (tables[i].columns.name != columnFileName(tables[i].table.name))
-        return "the columns of " + tables[i].table.name + " are " + columnFileName(tables[i].table.name);
-    tables[i].columnScheme = fields[5];
-    if (tables[i].columnScheme.empty()) return "no kind of block hashes";
-    tables[i].hasColumns = true;
-    reading.columnLines[i] = line;
+    if (table->columns.name != columnFileName(table->table.name))
+        return "the column form of " + table->table.name + " is " + columnFileName(table->table.name);
+    table->columnScheme = fields[5];
+    if (table->columnScheme.empty()) return "no kind of block hashes";
+    table->hasColumns = true;
+    reading.columnLines[std::size_t(table - reading.record.tables.data())] = line;
     return {};
 }
 

@@ -55,7 +55,26 @@ static const std::array<const char16_t*, keyOrderStateCount>& abbreviationsInKey
     return abbreviations;
 }
 
-const char16_t* keyOrderAbbreviation(int index) { return abbreviationsInKeyOrder()[std::size_t(index)]; }
+PlaceBands* PlaceGathering::placeOf(RecordKey key, std::int32_t& band) {
+    const DecodedKey decoded = decodeRecordKey(key);
+    if (decoded.stateCode != stateCodeOfLast_) {
+        state_ = keyOrderStateIndex(decoded);
+        stateCodeOfLast_ = decoded.stateCode;
+    }
+    if (state_ < 0 || !isBand(decoded.band) || isReservedZip(decoded.zip)) return nullptr;
+    const std::uint64_t placeNumber = std::uint64_t(state_) * std::uint64_t(zipNumberCount) + std::uint64_t(decoded.zip);
+    if (placeNumber != placeOfLast_) {
+        finish();
+        place_ = {abbreviationsInKeyOrder()[std::size_t(state_)], decoded.zip, {}};
+        placeOfLast_ = placeNumber;
+    }
+    band = decoded.band;
+    return &place_;
+}
+
+void PlaceGathering::finish() {
+    if (placeOfLast_ != ~std::uint64_t(0)) visit_(place_);
+}
 
 // A walk reads the key and a few values near it from every record, 660
 // bytes apart, which the processor does not fetch ahead on its own; asked
@@ -71,12 +90,7 @@ static constexpr std::uint64_t checkedPiece = 256 * 1024;
 static bool visitPlaces(const TaxYearTable& table, std::uint64_t first, std::uint64_t last,
                         const std::function<void(const PlaceBands&)>& visit, const TableBytesCheck& intact) {
     const std::uint64_t piece = std::max<std::uint64_t>(1, checkedPiece / table.recordSize);
-    PlaceBands place{};
-    std::uint64_t placeOfLast = ~std::uint64_t(0);
-    // The records of a state follow each other: its letters are looked up
-    // once, not for each of its records.
-    std::uint64_t stateCodeOfLast = ~std::uint64_t(0);
-    int state = -1;
+    PlaceGathering places(visit);
     for (std::uint64_t i = first; i < last; ++i) {
         if ((i - first) % piece == 0 && !checked(table, intact, i, std::min(piece, last - i))) return false;
         if (i + prefetchAhead < last) {
@@ -84,21 +98,11 @@ static bool visitPlaces(const TaxYearTable& table, std::uint64_t first, std::uin
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + cacheLine);
         }
-        const DecodedKey key = decodeRecordKey(keyAt(table, i));
-        if (key.stateCode != stateCodeOfLast) {
-            state = keyOrderStateIndex(key);
-            stateCodeOfLast = key.stateCode;
-        }
-        if (state < 0 || !isBand(key.band) || isReservedZip(key.zip)) continue;
-        const std::uint64_t placeNumber = std::uint64_t(state) * std::uint64_t(zipNumberCount) + std::uint64_t(key.zip);
-        if (placeNumber != placeOfLast) {
-            if (placeOfLast != ~std::uint64_t(0)) visit(place);
-            place = {abbreviationsInKeyOrder()[std::size_t(state)], key.zip, {}};
-            placeOfLast = placeNumber;
-        }
-        place.bands[key.band - 1] = recordValuesOf(table.records + i * table.recordSize);
+        std::int32_t band = 0;
+        if (PlaceBands* place = places.placeOf(keyAt(table, i), band))
+            place->bands[band - 1] = recordValuesOf(table.records + i * table.recordSize);
     }
-    if (placeOfLast != ~std::uint64_t(0)) visit(place);
+    places.finish();
     return true;
 }
 

@@ -31,8 +31,29 @@ struct PlaceBands {
 bool forEachZipPlace(const TaxYearTable& table, const char16_t* abbreviation,
                      const std::function<void(const PlaceBands&)>& visit, const TableBytesCheck& intact = {});
 
-// The stateTable abbreviation of the state at index of keyOrderStates.
-const char16_t* keyOrderAbbreviation(int index);
+// The records of a walk in key order gathered into ZIP places, each visited
+// once its last record has come; records of no listed state or band, which
+// only a malformed table holds, the state totals and the remainders are
+// passed.
+class PlaceGathering {
+public:
+    explicit PlaceGathering(const std::function<void(const PlaceBands&)>& visit) : visit_(visit) {}
+    // The place of the record with this key, the one before visited first
+    // when this one begins another; null for a record passed. band is the
+    // record's.
+    PlaceBands* placeOf(RecordKey key, std::int32_t& band);
+    // Visits the last place.
+    void finish();
+
+private:
+    const std::function<void(const PlaceBands&)>& visit_;
+    PlaceBands place_{};
+    std::uint64_t placeOfLast_ = ~std::uint64_t(0);
+    // The records of a state follow each other: its letters are looked up
+    // once, not for each of its records.
+    std::uint64_t stateCodeOfLast_ = ~std::uint64_t(0);
+    int state_ = -1;
+};
 
 // A walk of a table's column form: the places forEachZipPlace visits, in its
 // order, with the values of the catalogue positions given and no others; a
