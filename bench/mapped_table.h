@@ -1,7 +1,7 @@
 #pragma once
 
-// What both bare floor processes do first: map the whole table file of the
-// latest year read-only, with nothing more than the system calls.
+// What the bare floor processes do first: map the whole table file (or its
+// column form) read-only, with nothing more than the system calls.
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -20,15 +20,22 @@ struct MappedTable {
     const TaxYear& year = latestTaxYear();
 };
 
+// The whole file, or null.
+inline const unsigned char* mapWholeFile(const char* path, std::uint64_t& size) {
+    const int fd = open(path, O_RDONLY);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0 || info.st_size <= 0) return nullptr;
+    const void* mapped = mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    size = std::uint64_t(info.st_size);
+    return static_cast<const unsigned char*>(mapped);
+}
+
 inline MappedTable mapLatestTable(const char* path) {
     MappedTable table;
     table.recordSize = recordSizeFor(table.year.measureCount);
-    const int fd = open(path, O_RDONLY);
-    struct stat info {};
-    if (fd < 0 || fstat(fd, &info) != 0 || info.st_size <= 0) return table;
-    const void* mapped = mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (mapped == MAP_FAILED) return table;
-    table.records = static_cast<const unsigned char*>(mapped);
-    table.count = std::uint64_t(info.st_size) / table.recordSize;
+    std::uint64_t size = 0;
+    table.records = mapWholeFile(path, size);
+    table.count = size / table.recordSize;
     return table;
 }

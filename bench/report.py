@@ -9,6 +9,7 @@ could not be measured says "skipped" and why.
 """
 
 import argparse
+import csv
 import json
 import os
 import shutil
@@ -302,33 +303,63 @@ def questions_part(table, args):
     soi_table = os.path.join(args.native, "soi-table")
     latest = os.path.join(args.tables, "soi2023.bin")
     tables = ["--tables", args.tables]
+    rows_only = ["--tables", tables_without_columns(args)]
+    column_floor_answers_agree(args)
+    column_floor = os.path.join(args.native, "fw-bench-floor-columns")
+    latest_columns = os.path.join(args.tables, "soi2023.columns")
+    earlier_columns = os.path.join(args.tables, "soi2022.columns")
+    rank_us = ["rank", "--year", "2023", "--measure", "A00100/N1", "US"]
+    table_us = ["table", "--measure", "A00100", "--measure", "N1", "--band", "all", "US"]
+    where_90210 = ["where", "--measure", "A00100/N1", "CA:90210"]
+    change_us = ["rank", "--change", "2022..2023", "--measure", "A00100/N1", "US"]
     timed = quick_runs([
         ([soi_table, "zips", *tables, "--year", "2023", "CA"], 100),
-        ([soi_table, "rank", *tables, "--year", "2023", "--measure", "A00100/N1", "US"], 11),
+        ([soi_table, *rank_us, *tables], 11),
         ([soi_table, "compare", *tables, "CA@2022", "CA@2023"], 9),
-        ([soi_table, "table", *tables, "--measure", "A00100", "--measure", "N1", "--band", "all", "US"], 20000),
-        ([soi_table, "where", *tables, "--measure", "A00100/N1", "CA:90210"], 16),
-        ([soi_table, "rank", *tables, "--change", "2022..2023", "--measure", "A00100/N1", "US"], 11),
+        ([soi_table, *table_us, *tables], 20000),
+        ([soi_table, *where_90210, *tables], 16),
+        ([soi_table, *change_us, *tables], 11),
         ([os.path.join(args.native, "fw-bench-floor-scan"), latest], 1),
         ([os.path.join(args.native, "fw-bench-floor-scan"), "--blocks", latest], 2),
         ([os.path.join(args.native, "fw-bench-floor"), latest], 12),
+        ([column_floor, "rank", latest_columns], 10),
+        ([column_floor, "table", latest_columns], 20000),
+        ([column_floor, "where", latest_columns], 14),
+        ([column_floor, "change", earlier_columns, latest_columns], 10),
+        ([soi_table, *rank_us, *rows_only], 11),
+        ([soi_table, *table_us, *rows_only], 20000),
+        ([soi_table, *where_90210, *rows_only], 16),
+        ([soi_table, *change_us, *rows_only], 11),
     ], quick, memory_runs)
     ((zips_time, _), (rank_time, rank_memory), (years_time, _), (table_time, _), (where_time, _), (change_time, _),
-     (scan_time, scan_memory), (hashed_time, _), (floor_time, _)) = timed
+     (scan_time, scan_memory), (hashed_time, _), (floor_time, _), (rank_floor, rank_floor_memory),
+     (table_floor, _), (where_floor, _), (change_floor, _), (rank_rows, rank_rows_memory), (table_rows, _),
+     (where_rows, _), (change_rows, _)) = timed
     scan = "scan floor: map, sum one column"
     hashed = "the same, hashing every block first"
     floor = "floor: map, 12 searches, 12 numbers"
+    columns = "column floor: hash and read the keys, A00100, N1"
     table.add(f"{scan}: time", seconds(scan_time))
     add_time_against(table, "soi-table zips CA", zips_time, scan, scan_time)
-    add_time_against(table, "soi-table rank US --measure A00100/N1", rank_time, scan, scan_time)
+    add_time_against(table, "soi-table rank US --measure A00100/N1", rank_time, columns, rank_floor)
     add_time_against(table, "soi-table rank US --measure A00100/N1", rank_time, hashed, hashed_time)
-    table.add("soi-table rank US: peak memory", megabytes(rank_memory), scan, megabytes(scan_memory),
-              rank_memory / scan_memory)
+    table.add("soi-table rank US: peak memory", megabytes(rank_memory), columns, megabytes(rank_floor_memory),
+              rank_memory / rank_floor_memory)
     add_time_against(table, "soi-table compare CA@2022 CA@2023", years_time, floor, floor_time)
-    add_time_against(table, "soi-table table US, A00100 and N1, all bands", table_time, hashed, hashed_time)
-    add_time_against(table, "soi-table where CA:90210 --measure A00100/N1", where_time, hashed, hashed_time)
-    # Two years' tables, each walked once.
-    add_time_against(table, "soi-table rank US --change 2022..2023", change_time, hashed, 2 * hashed_time)
+    add_time_against(table, "soi-table table US, A00100 and N1, all bands", table_time,
+                     "column floor writing the same csv lines", table_floor)
+    add_time_against(table, "soi-table where CA:90210 --measure A00100/N1", where_time,
+                     "column floor: the same ranks and quartiles", where_floor)
+    add_time_against(table, "soi-table rank US --change 2022..2023", change_time, "column floor: both years",
+                     change_floor)
+    # The same verbs on the tables without their column forms: the records.
+    by_records = "the same, from the table's records"
+    add_time_against(table, "soi-table rank US --measure A00100/N1", rank_time, by_records, rank_rows)
+    table.add("soi-table rank US: peak memory", megabytes(rank_memory), by_records, megabytes(rank_rows_memory),
+              rank_memory / rank_rows_memory)
+    add_time_against(table, "soi-table table US, A00100 and N1, all bands", table_time, by_records, table_rows)
+    add_time_against(table, "soi-table where CA:90210 --measure A00100/N1", where_time, by_records, where_rows)
+    add_time_against(table, "soi-table rank US --change 2022..2023", change_time, by_records, change_rows)
 
     def peer(name, elapsed, verb_time):
         add_time_against(table, name, elapsed, "soi-table, the same question", verb_time)
@@ -353,6 +384,120 @@ def questions_part(table, args):
              rank_time)
     else:
         table.skip("sqlite3, zips and rank", "sqlite3 not installed; bench/run.sh installs it")
+    rank_peers_part(table, args, rank_time)
+
+
+def column_floor_answers_agree(args):
+    """Raises ChildFailed unless the column floor's answers are the tool's,
+    every number to the last bit: the rank and the change of every ZIP code,
+    where CA 90210 stands, the csv of table US byte for byte."""
+    soi_table = os.path.join(args.native, "soi-table")
+    floor = os.path.join(args.native, "fw-bench-floor-columns")
+    latest = os.path.join(args.tables, "soi2023.columns")
+    earlier = os.path.join(args.tables, "soi2022.columns")
+
+    def lines(command):
+        return children.run(command).stdout.splitlines()
+
+    def tool(*arguments):
+        return lines([soi_table, *arguments, "--tables", args.tables])
+
+    def ranked(rows, value_at):
+        return [(row[1], row[2], float(row[value_at])) for row in (line.split(",") for line in rows[1:])]
+
+    def floor_rows(*arguments):
+        return [(row[0], row[1], float(row[2])) for row in (line.split("\t") for line in lines([floor, *arguments]))]
+
+    answers = [
+        ("rank US", ranked(tool("rank", "--format", "csv", "--measure", "A00100/N1", "US"), 4),
+         floor_rows("rank", latest)),
+        ("rank --change", ranked(tool("rank", "--format", "csv", "--change", "2022..2023", "--measure", "A00100/N1",
+                                      "US"), 6), floor_rows("change", earlier, latest)),
+        ("table US", tool("table", "--measure", "A00100", "--measure", "N1", "--band", "all", "US"),
+         lines([floor, "table", latest])),
+    ]
+    standing = [row for row in csv.reader(tool("where", "--format", "csv", "--measure", "A00100/N1", "CA:90210"))][1:]
+    answers.append(("where", [(float(r[2]), int(r[4]), int(r[5]), *map(float, r[6:])) for r in standing],
+                    [(float(r[1]), int(r[2]), int(r[3]), *map(float, r[4:]))
+                     for r in (line.split("\t") for line in lines([floor, "where", latest]))]))
+    for name, said, floor_said in answers:
+        if said != floor_said:
+            raise children.ChildFailed(f"the column floor's answer to {name} is not the tool's")
+
+
+def rank_us_answer(args):
+    """The tool's rank US --measure A00100/N1, as (state, ZIP, value) of the
+    ten places."""
+    out = children.run([os.path.join(args.native, "soi-table"), "rank", "--format", "csv", "--measure", "A00100/N1",
+                        "US", "--tables", args.tables]).stdout
+    return [(row[1], row[2], float(row[4])) for row in csv.reader(out.splitlines()[1:])]
+
+
+def peer_answer(command, runs_inside):
+    """A peer's answer, its ten places, and its query's own median time in
+    seconds over runs_inside runs in its process."""
+    done = subprocess.run(command + [str(runs_inside)] if runs_inside else command, capture_output=True)
+    check_answer(command, done, 10)
+    places = [(row[0], row[1], float(row[2])) for row in
+              (line.split("\t") for line in done.stdout.decode().splitlines())]
+    query = [line for line in done.stderr.decode().splitlines() if line.startswith("query_ms ")]
+    return places, float(query[-1].split()[1]) / 1000 if query else None
+
+
+def rank_peers_part(table, args, rank_time):
+    """DuckDB, polars and pandas asked rank US --measure A00100/N1, from the
+    CSV and from their own prepared form, each as a whole process and its
+    query alone in a process that already holds the data; the preparation
+    apart. Every answer is held to the tool's, to the last bit."""
+    runs = args.runs
+    expected = rank_us_answer(args)
+    against = "soi-table rank US, whole process"
+    node_modules = os.path.join(args.npm, "node_modules") if args.npm else ""
+    # The peers' scripts live here, their packages in the build.
+    os.environ["NODE_PATH"] = node_modules
+
+    def rows(name, command, runs_inside):
+        places, _ = peer_answer(command, 0)
+        if places != expected:
+            raise children.ChildFailed(f"{name}: its answer to rank US is not the tool's")
+        whole = cold_runs(command, runs, answer_lines=10)[0]
+        add_time_against(table, f"{name}, whole process", whole, against, rank_time)
+        _, query = peer_answer(command, runs_inside)
+        add_time_against(table, f"{name}, the query alone in a running process", query, against, rank_time)
+
+    def prepared(name, command):
+        table.add(f"{name} (once)", seconds(cold_run(command)[0]))
+
+    inside = 3 if args.quick else 11
+    node = shutil.which("node")
+    for peer, script, form, suffix in (("DuckDB", "duckdb_rank.cjs", "database", "duckdb"),
+                                       ("polars", "polars_rank.cjs", "parquet", "parquet")):
+        package = "@duckdb/node-api" if peer == "DuckDB" else "nodejs-polars"
+        if node is None or not os.path.isdir(os.path.join(node_modules, package)):
+            table.skip(f"{peer}, rank US", f"{package} not installed; bench/run.sh installs it into build/bench-npm")
+            continue
+        program = [node, os.path.join(PEERS, script)]
+        rows(f"{peer} from the CSV", program + ["csv", args.csv], inside)
+        prepared_file = os.path.join(args.work, "soi." + suffix)
+        prepared(f"{peer}: the CSV into a {form} file", program + ["prepare", args.csv, prepared_file])
+        rows(f"{peer} from its {form} file", program + [form, prepared_file], inside)
+    if pandas_installed():
+        rows("pandas read_csv, the columns needed", [PYTHON, os.path.join(PEERS, "pandas_questions.py"), args.csv,
+                                                     "rank"], 0)
+    else:
+        table.skip("pandas, rank US", PANDAS_MISSING)
+
+
+def tables_without_columns(args):
+    """A folder of the tables and their record, linked, without their column
+    forms, so that the verbs walk the records."""
+    folder = os.path.join(args.work, "tables-without-columns")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for name in os.listdir(args.tables):
+        if not name.endswith(".columns"):
+            os.symlink(os.path.join(args.tables, name), os.path.join(folder, name))
+    return folder
 
 
 def convert_part(table, args, soi_table):
@@ -385,6 +530,7 @@ def main():
     parser.add_argument("--tables", required=True, help="directory of soi2022.bin and soi2023.bin")
     parser.add_argument("--csv", required=True, help="the 2023 CSV in the published layout")
     parser.add_argument("--work", required=True, help="scratch directory")
+    parser.add_argument("--npm", help="folder of the npm peers' node_modules (DuckDB, polars); without it they are skipped")
     parser.add_argument("--runs", type=int, default=3, help="cold runs per peer")
     parser.add_argument("--core-repetitions", type=int, default=5)
     parser.add_argument("--launches", type=int, default=9)
@@ -398,7 +544,7 @@ def main():
         args.runs, args.core_repetitions, args.core_min_time = 1, 2, 0.01
         args.launches, args.round_trips = 1, 20
     # Absolute: Wine refuses a relative prefix, and a relative path means nothing to a Windows program.
-    for name in ("native", "windows", "tables", "csv", "work"):
+    for name in ("native", "windows", "tables", "csv", "work", "npm"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     os.makedirs(args.work, exist_ok=True)

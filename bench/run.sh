@@ -5,6 +5,7 @@
 #
 #   bench/run.sh [--with-calc | --quick]
 #
+# The npm peers (DuckDB, polars) go into build/bench-npm, outside quick mode.
 # --with-calc (or FW_BENCH_CALC=1) also installs LibreOffice Calc, a large
 # install, to time a spreadsheet opening the CSV; without it that row says
 # it was skipped. --quick measures every row a few times at most, in a fresh
@@ -49,10 +50,27 @@ if [ "$quick" = 0 ] && [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# The npm peers, pinned, in a folder of the build's: DuckDB and polars (whose
+# build for this platform is a package of its own).
+npm_dir="$build_root/bench-npm"
+npm_packages=(@duckdb/node-api@1.5.6-r.1 nodejs-polars@0.26.1 nodejs-polars-linux-x64-gnu@0.26.1)
+if [ "$quick" = 0 ]; then
+  if ! command -v npm >/dev/null; then
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends nodejs npm >/dev/null
+  fi
+  mkdir -p "$npm_dir"
+  [ -f "$npm_dir/package.json" ] || echo '{"private": true}' >"$npm_dir/package.json"
+  echo "Installing: ${npm_packages[*]} into $npm_dir" >&2
+  npm install --prefix "$npm_dir" --no-audit --no-fund --save-exact "${npm_packages[@]}" >/dev/null 2>&1 ||
+    echo "bench/run.sh: npm could not install the peers; their rows are skipped" >&2
+fi
+
 native="$build_root/native"
 windows="$build_root/windows"
 work="$build_root/bench"
-report_options=()
+report_options=(--npm "$npm_dir")
 if [ "$quick" = 1 ]; then
   # Its own scratch, fresh each time, so it never meets a full run's.
   work="$build_root/bench-quick"
@@ -74,7 +92,7 @@ build() {   # preset, directory, targets...
   fi
 }
 echo "Building (log: $log)" >&2
-build native "$native" soi-tables fw-core-bench fw-bench-floor fw-bench-floor-scan
+build native "$native" soi-tables fw-core-bench fw-bench-floor fw-bench-floor-scan fw-bench-floor-columns
 build windows "$windows" Fernwhistle fw-bench-bare fw-bench-floor-window fw-bench-driver fw-bench-core-wine
 
 # The peers read the CSV that the tables were made from: the published file

@@ -155,8 +155,9 @@ objcopy=x86_64-w64-mingw32-objcopy
 "$objcopy" --strip-all --add-gnu-debuglink="$work/$win_name.debug" "$exe" "$work/win/Fernwhistle.exe"
 chmod 644 "$work/$win_name.debug"
 
-# The tables, their block hashes and the record that holds them to both.
-lines_of table | cut -f2,5 | tr '\t' '\n' | while read -r file; do
+# The tables, their block hashes, their column forms and the record that
+# holds them to all three.
+{ lines_of table | cut -f2,5 | tr '\t' '\n'; lines_of columns | cut -f2; } | while read -r file; do
   cp "$tables/$file" "$work/$tool_name/tables/"
 done
 cp "$tables/table-source.txt" "$work/$tool_name/tables/"

@@ -40,15 +40,19 @@ static bool rankedValue(const TaxYearTable& table, const RankRequest& request, c
     return true;
 }
 
-// Every place of the request's scope in the table, in key order; false
-// where a check of the bytes failed.
-static bool forEachScopePlace(const TaxYearTable& table, const RankRequest& request,
-                              const std::function<void(const PlaceBands&)>& visit, const TableBytesCheck& intact) {
+// Every place of the request's scope in the table, in key order, read for
+// the measure placed in the table's year; false where a check of the bytes
+// failed.
+static bool forEachScopePlace(const TaxYearTable& table, const RankRequest& request, const AnalysisMeasure& measure,
+                              const std::function<void(const PlaceBands&)>& visit, const TableReading& reading) {
     if (request.scope == RankScope::states) {
         for (const PlaceBands& total : stateTotals(table)) visit(total);
         return true;
     }
-    return forEachZipPlace(table, request.scope == RankScope::state ? request.state : nullptr, visit, intact);
+    std::vector<std::uint64_t> columns;
+    appendMeasureColumns(measure, columns);
+    return forEachZipPlaceReading(table, request.scope == RankScope::state ? request.state : nullptr, columns, visit,
+                                  reading);
 }
 
 // A place of any year: its state's letters and its ZIP number.
@@ -60,7 +64,7 @@ static std::uint64_t placeNumber(const PlaceBands& place) {
 // The places of the ranked table whose value moved from changeFrom's; the
 // table whose check failed, or null.
 static const TaxYearTable* changedValues(const TaxYearTable& table, const RankRequest& request,
-                                         const TableBytesCheck& intact, const TableBytesCheck& intactFrom,
+                                         const TableReading& intact, const TableReading& intactFrom,
                                          std::vector<PlaceValue>& values, std::size_t& unavailable) {
     struct Earlier {
         MeasureValue value;
@@ -69,7 +73,7 @@ static const TaxYearTable* changedValues(const TaxYearTable& table, const RankRe
     std::unordered_map<std::uint64_t, Earlier> earlier;
     const TaxYearTable& from = *request.changeFrom;
     const bool read = forEachScopePlace(
-        from, request,
+        from, request, request.changeFromMeasure,
         [&](const PlaceBands& place) {
             earlier[placeNumber(place)] = {
                 placeValue(from, request.changeFromMeasure, request.band, place, request.changeFromFactor), false};
@@ -77,7 +81,7 @@ static const TaxYearTable* changedValues(const TaxYearTable& table, const RankRe
         intactFrom);
     if (!read) return &from;
     const bool readLater = forEachScopePlace(
-        table, request,
+        table, request, request.measure,
         [&](const PlaceBands& place) {
             const MeasureValue to = placeValue(table, request.measure, request.band, place, request.dollarFactor);
             const auto found = earlier.find(placeNumber(place));
@@ -95,8 +99,8 @@ static const TaxYearTable* changedValues(const TaxYearTable& table, const RankRe
     return readLater ? nullptr : &table;
 }
 
-Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request, const TableBytesCheck& intact,
-                   const TableBytesCheck& intactFrom) {
+Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request, const TableReading& intact,
+                   const TableReading& intactFrom) {
     Ranking ranking;
     std::vector<PlaceValue> values;
     // A place has a record per band it has: room for every place at once,
@@ -107,7 +111,7 @@ Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request, const 
         ranking.intact = ranking.damaged == nullptr;
     } else {
         ranking.intact = forEachScopePlace(
-            table, request,
+            table, request, request.measure,
             [&](const PlaceBands& place) {
                 PlaceValue value{};
                 if (rankedValue(table, request, place, value))

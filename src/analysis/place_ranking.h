@@ -55,10 +55,10 @@ struct Ranking {
     const TaxYearTable* damaged = nullptr;   // then the table whose check failed
 };
 
-// The walk of a state's or of every ZIP code checks the bytes it reads with
-// intact (changeFrom's with intactFrom), as forEachZipPlace does; the state
+// The walk of a state's or of every ZIP code reads the table as reading says
+// (changeFrom as readingFrom), checking what it reads; the state
 // totals are found by the window's lookup, so their bytes are the caller's
 // to have checked. With a change, a place that either year lacks, or whose
 // value either year leaves unavailable, is left out.
-Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request, const TableBytesCheck& intact = {},
-                   const TableBytesCheck& intactFrom = {});
+Ranking rankPlaces(const TaxYearTable& table, const RankRequest& request, const TableReading& reading = {},
+                   const TableReading& readingFrom = {});

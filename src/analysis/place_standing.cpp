@@ -38,7 +38,7 @@ static MeasureValue bandValue(const TaxYearTable& table, const AnalysisMeasure& 
 }
 
 PlaceStanding placeStanding(const TaxYearTable& table, const AnalysisMeasure& measure, const char16_t* abbreviation,
-                            std::int32_t zip, const TableBytesCheck& intact) {
+                            std::int32_t zip, const TableReading& reading) {
     PlaceStanding standing;
     std::vector<double> inState[bandCount + 1];
     std::vector<double> inCountry[bandCount + 1];
@@ -53,9 +53,11 @@ PlaceStanding placeStanding(const TaxYearTable& table, const AnalysisMeasure& me
             if (sameState) inState[index].push_back(value.value);
         }
     };
+    std::vector<std::uint64_t> columns;
+    appendMeasureColumns(measure, columns);
     if (zip == stateTotalZip) {
         for (const PlaceBands& total : stateTotals(table)) include(total);
-    } else if (!forEachZipPlace(table, nullptr, include, intact)) {
+    } else if (!forEachZipPlaceReading(table, nullptr, columns, include, reading)) {
         standing.intact = false;
         return standing;
     }

@@ -40,8 +40,8 @@ struct PlaceStanding {
 };
 
 // For a ZIP code, its standing among its state's and the country's ZIP
-// codes (one walk of every record, checked with intact); for a state total
+// codes (one walk of every ZIP code, read as reading says); for a state total
 // (zip 0), among the state totals, whose bytes are the caller's to have
 // checked.
 PlaceStanding placeStanding(const TaxYearTable& table, const AnalysisMeasure& measure, const char16_t* abbreviation,
-                            std::int32_t zip, const TableBytesCheck& intact = {});
+                            std::int32_t zip, const TableReading& reading = {});

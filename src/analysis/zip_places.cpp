@@ -55,6 +55,27 @@ static const std::array<const char16_t*, keyOrderStateCount>& abbreviationsInKey
     return abbreviations;
 }
 
+PlaceBands* PlaceGathering::placeOf(RecordKey key, std::int32_t& band) {
+    const DecodedKey decoded = decodeRecordKey(key);
+    if (decoded.stateCode != stateCodeOfLast_) {
+        state_ = keyOrderStateIndex(decoded);
+        stateCodeOfLast_ = decoded.stateCode;
+    }
+    if (state_ < 0 || !isBand(decoded.band) || isReservedZip(decoded.zip)) return nullptr;
+    const std::uint64_t placeNumber = std::uint64_t(state_) * std::uint64_t(zipNumberCount) + std::uint64_t(decoded.zip);
+    if (placeNumber != placeOfLast_) {
+        finish();
+        place_ = {abbreviationsInKeyOrder()[std::size_t(state_)], decoded.zip, {}};
+        placeOfLast_ = placeNumber;
+    }
+    band = decoded.band;
+    return &place_;
+}
+
+void PlaceGathering::finish() {
+    if (placeOfLast_ != ~std::uint64_t(0)) visit_(place_);
+}
+
 // A walk reads the key and a few values near it from every record, 660
 // bytes apart, which the processor does not fetch ahead on its own; asked
 // to, a walk of the whole table took a fifth less time.
@@ -69,12 +90,7 @@ static constexpr std::uint64_t checkedPiece = 256 * 1024;
 static bool visitPlaces(const TaxYearTable& table, std::uint64_t first, std::uint64_t last,
                         const std::function<void(const PlaceBands&)>& visit, const TableBytesCheck& intact) {
     const std::uint64_t piece = std::max<std::uint64_t>(1, checkedPiece / table.recordSize);
-    PlaceBands place{};
-    std::uint64_t placeOfLast = ~std::uint64_t(0);
-    // The records of a state follow each other: its letters are looked up
-    // once, not for each of its records.
-    std::uint64_t stateCodeOfLast = ~std::uint64_t(0);
-    int state = -1;
+    PlaceGathering places(visit);
     for (std::uint64_t i = first; i < last; ++i) {
         if ((i - first) % piece == 0 && !checked(table, intact, i, std::min(piece, last - i))) return false;
         if (i + prefetchAhead < last) {
@@ -82,21 +98,11 @@ static bool visitPlaces(const TaxYearTable& table, std::uint64_t first, std::uin
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + cacheLine);
         }
-        const DecodedKey key = decodeRecordKey(keyAt(table, i));
-        if (key.stateCode != stateCodeOfLast) {
-            state = keyOrderStateIndex(key);
-            stateCodeOfLast = key.stateCode;
-        }
-        if (state < 0 || !isBand(key.band) || isReservedZip(key.zip)) continue;
-        const std::uint64_t placeNumber = std::uint64_t(state) * std::uint64_t(zipNumberCount) + std::uint64_t(key.zip);
-        if (placeNumber != placeOfLast) {
-            if (placeOfLast != ~std::uint64_t(0)) visit(place);
-            place = {abbreviationsInKeyOrder()[std::size_t(state)], key.zip, {}};
-            placeOfLast = placeNumber;
-        }
-        place.bands[key.band - 1] = recordValuesOf(table.records + i * table.recordSize);
+        std::int32_t band = 0;
+        if (PlaceBands* place = places.placeOf(keyAt(table, i), band))
+            place->bands[band - 1] = recordValuesOf(table.records + i * table.recordSize);
     }
-    if (placeOfLast != ~std::uint64_t(0)) visit(place);
+    places.finish();
     return true;
 }
 
@@ -108,6 +114,13 @@ bool forEachZipPlace(const TaxYearTable& table, const char16_t* abbreviation,
     return firstRecordFrom(table, placeStart(abbreviation, stateTotalZip + 1), intact, first) &&
            firstRecordFrom(table, placeStart(abbreviation, remainderZip), intact, last) &&
            visitPlaces(table, first, last, visit, intact);
+}
+
+bool forEachZipPlaceReading(const TaxYearTable& table, const char16_t* abbreviation,
+                            const std::vector<std::uint64_t>& columns,
+                            const std::function<void(const PlaceBands&)>& visit, const TableReading& reading) {
+    if (reading.columns) return reading.columns(abbreviation, columns, visit);
+    return forEachZipPlace(table, abbreviation, visit, reading.intact);
 }
 
 std::vector<PlaceBands> stateTotals(const TaxYearTable& table) {
@@ -142,16 +155,18 @@ PlaceSelection placeOf(const char16_t* abbreviation, std::int32_t zip) {
 }
 
 bool stateZips(const TaxYearTable& table, const char16_t* abbreviation, std::vector<ZipSummary>& zips,
-               const TableBytesCheck& intact) {
+               const TableReading& reading) {
     const AnalysisMeasure returns =
         columnMeasure(table, findMeasureCode(table.measures, table.measureCount, u"N1"));
     zips.clear();
-    return forEachZipPlace(
-        table, abbreviation,
+    std::vector<std::uint64_t> columns;
+    appendMeasureColumns(returns, columns);
+    return forEachZipPlaceReading(
+        table, abbreviation, columns,
         [&](const PlaceBands& place) {
             ZipSummary summary{place.zip, allBandsValue(table, returns, place.bands, 1.0), 0};
             for (const RecordValues values : place.bands) summary.bands += values != nullptr;
             zips.push_back(summary);
         },
-        intact);
+        reading);
 }

@@ -32,6 +32,51 @@ struct PlaceBands {
 bool forEachZipPlace(const TaxYearTable& table, const char16_t* abbreviation,
                      const std::function<void(const PlaceBands&)>& visit, const TableBytesCheck& intact = {});
 
+// The records of a walk in key order gathered into ZIP places, each visited
+// once its last record has come; records of no listed state or band, which
+// only a malformed table holds, the state totals and the remainders are
+// passed.
+class PlaceGathering {
+public:
+    explicit PlaceGathering(const std::function<void(const PlaceBands&)>& visit) : visit_(visit) {}
+    // The place of the record with this key, the one before visited first
+    // when this one begins another; null for a record passed. band is the
+    // record's.
+    PlaceBands* placeOf(RecordKey key, std::int32_t& band);
+    // Visits the last place.
+    void finish();
+
+private:
+    const std::function<void(const PlaceBands&)>& visit_;
+    PlaceBands place_{};
+    std::uint64_t placeOfLast_ = ~std::uint64_t(0);
+    // The records of a state follow each other: its letters are looked up
+    // once, not for each of its records.
+    std::uint64_t stateCodeOfLast_ = ~std::uint64_t(0);
+    int state_ = -1;
+};
+
+// A walk of a table's column form: the places forEachZipPlace visits, in its
+// order, with the values of the catalogue positions given and no others; a
+// visit keeps none of a place's record pointers past the visit. False where
+// a check of its bytes failed.
+using ColumnWalk = std::function<bool(const char16_t* abbreviation, const std::vector<std::uint64_t>& columns,
+                                      const std::function<void(const PlaceBands&)>& visit)>;
+
+// How a walk reads a table: by its column form where it has one, else by
+// its records, each piece checked with intact.
+struct TableReading {
+    TableReading() = default;
+    TableReading(TableBytesCheck check, ColumnWalk walk = {}) : intact(std::move(check)), columns(std::move(walk)) {}
+    TableBytesCheck intact;
+    ColumnWalk columns;
+};
+
+// forEachZipPlace for a visit that reads the given columns alone.
+bool forEachZipPlaceReading(const TaxYearTable& table, const char16_t* abbreviation,
+                            const std::vector<std::uint64_t>& columns,
+                            const std::function<void(const PlaceBands&)>& visit, const TableReading& reading);
+
 // The state total of every state, in key order.
 std::vector<PlaceBands> stateTotals(const TaxYearTable& table);
 
@@ -52,4 +97,4 @@ struct ZipSummary {
 
 // The state's ZIP codes in zips; false where a check of the bytes failed.
 bool stateZips(const TaxYearTable& table, const char16_t* abbreviation, std::vector<ZipSummary>& zips,
-               const TableBytesCheck& intact = {});
+               const TableReading& reading = {});

@@ -33,6 +33,11 @@ bool namesMeasure(const AnalysisMeasure& measure) {
 
 bool isRatioMeasure(const AnalysisMeasure& measure) { return measure.kind != AnalysisMeasure::Kind::column; }
 
+void appendMeasureColumns(const AnalysisMeasure& measure, std::vector<std::uint64_t>& columns) {
+    for (const std::int64_t column : {measure.column, measure.countColumn})
+        if (column >= 0) columns.push_back(std::uint64_t(column));
+}
+
 bool isCountMeasure(const TaxYearTable& table, const AnalysisMeasure& measure) {
     return !isRatioMeasure(measure) && inCatalogue(table, measure.column) &&
            !isAmountCode(table.measures[measure.column].code);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/tax_year_table.h"
 
@@ -44,6 +45,9 @@ bool namesMeasure(const AnalysisMeasure& measure);
 
 // The derived average and ratios, as against a plain column.
 bool isRatioMeasure(const AnalysisMeasure& measure);
+
+// Appends the catalogue positions the measure reads.
+void appendMeasureColumns(const AnalysisMeasure& measure, std::vector<std::uint64_t>& columns);
 
 // Whether the measure is a plain count, which no dollar factor touches.
 bool isCountMeasure(const TaxYearTable& table, const AnalysisMeasure& measure);

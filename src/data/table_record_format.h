@@ -10,9 +10,12 @@
 //   published                       (or "published, unverified", or "synthetic")
 //   table <TAB> 2023 <TAB> soi2023.bin <TAB> SIZE <TAB> SHA256 <TAB> soi2023.blocks <TAB> xxh3-64/4096
 //   source <TAB> 2023 <TAB> 23zpallagi.csv <TAB> SIZE <TAB> SHA256
+//   columns <TAB> 2023 <TAB> soi2023.columns <TAB> SIZE <TAB> SHA256 <TAB> xxh3-64/4096
 //   commit <TAB> COMMIT             (a release's record alone: the sources' full commit id)
 //
-// SIZE is a decimal number of bytes without leading zeros, SHA256 64 and
+// The columns lines follow every table and source line, so that a reader of
+// those need not know them; the column form's own layout is
+// data/column_format.h. SIZE is a decimal number of bytes without leading zeros, SHA256 64 and
 // COMMIT 40 lower-case hexadecimal digits. A table file has no room for a
 // checksum of its own, so its block file (the table's name, ".blocks" for
 // ".bin") holds one 64-bit XXH3 per 4096 bytes of it, little-endian, in file
@@ -34,6 +37,7 @@ struct RecordLineForm {
 };
 inline constexpr RecordLineForm recordTableLine = {"table", 7};
 inline constexpr RecordLineForm recordSourceLine = {"source", 5};
+inline constexpr RecordLineForm recordColumnsLine = {"columns", 6};
 inline constexpr RecordLineForm recordCommitLine = {"commit", 2};
 
 // The fields by position: a table and a source line alike begin with these.
@@ -44,10 +48,13 @@ inline constexpr std::size_t recordFileSha256Field = 4;
 // A table line's own.
 inline constexpr std::size_t recordBlockFileField = 5;
 inline constexpr std::size_t recordBlockSchemeField = 6;
+// A columns line's own.
+inline constexpr std::size_t recordColumnSchemeField = 5;
 // A commit line's.
 inline constexpr std::size_t recordCommitField = 1;
 static_assert(recordBlockSchemeField + 1 == recordTableLine.fields);
 static_assert(recordFileSha256Field + 1 == recordSourceLine.fields);
+static_assert(recordColumnSchemeField + 1 == recordColumnsLine.fields);
 static_assert(recordCommitField + 1 == recordCommitLine.fields);
 
 inline constexpr std::size_t recordSha256Digits = 64;

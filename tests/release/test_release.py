@@ -224,7 +224,10 @@ class Contents(unittest.TestCase):
 
     def test_the_tarball(self):
         top = self.names["tool folder"]
-        tables = [name for table, blocks, _ in recorded_tables() for name in (table, blocks)] + [RECORD_FILE]
+        tables = [name for table, blocks, _ in recorded_tables() for name in (table, blocks)]
+        with open(source_path("build", "tables", RECORD_FILE), encoding="utf-8") as record:
+            tables += [line.split("\t")[2] for line in record if line.startswith("columns\t")]
+        tables.append(RECORD_FILE)
         expected = [top, top + "/LICENSE", top + "/README", top + "/bin", top + "/bin/soi-table", top + "/tables"] + \
             [top + "/tables/" + name for name in sorted(tables)]
         with tarfile.open(os.path.join(dist(), self.names["tar"])) as archive:

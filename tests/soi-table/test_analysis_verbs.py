@@ -11,12 +11,15 @@ import csv
 import io
 import json
 import os
+import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+import soi_column_format as columns_fmt  # noqa: E402
 import soi_table_format as fmt  # noqa: E402
 
 TOOL = None
@@ -693,66 +696,143 @@ def stateName(code):
     return next(s["name"] for s in json.loads(out)["states"] if s["state"] == code)
 
 
+def copy_of_tables(folder, changed, without=()):
+    """The 2023 tables and the record in folder: the files named in changed
+    copied, to be written to, the others linked; none of those in without."""
+    for name in os.listdir(TABLES):
+        if (name.startswith("soi2023") or name.endswith(".txt")) and name not in without:
+            (shutil.copy if name in changed else os.link)(os.path.join(TABLES, name), os.path.join(folder, name))
+
+
 class DamagedTable(unittest.TestCase):
     """A copy of the tables with bytes overwritten inside California's
-    records: what reads them is refused, naming the file; what does not
-    answers as from the intact table."""
+    records, in the table or in its column form: what reads them is refused,
+    naming the file; what does not answers as from the intact table. The
+    walks of every ZIP code read the keys and the columns they use from the
+    column form, the lookups of a place the table's records."""
+
+    WALKS = (["zips", "CA"], ["rank", "US"], ["rank", "CA", "--measure", "N1"])
+    UNTOUCHED = (["zips", "DC"], ["rank", "TX", "--top", "3"])
 
     def test_walks_refuse_what_they_read_and_only_that(self):
-        import shutil
-        import tempfile
         year = Year.of(2023)
         first = min(i for (s, _), bands in year.places.items() if s == "CA" for i in bands.values())
-        with tempfile.TemporaryDirectory() as folder:
-            for name in os.listdir(TABLES):
-                if name.startswith("soi2023") or name.endswith(".txt"):
-                    shutil.copy(os.path.join(TABLES, name), folder)
-            path = os.path.join(folder, "soi2023.bin")
-            with open(path, "r+b") as table:
-                table.seek((first + 50) * year.table.size + 100)
-                table.write(b"\xff" * 64)
-            for arguments in (["zips", "CA"], ["rank", "US"], ["rank", "CA", "--measure", "N1"]):
-                with self.subTest(" ".join(arguments)):
-                    done = subprocess.run([TOOL, *arguments, "--tables", folder], capture_output=True, text=True)
-                    self.assertEqual((done.returncode, done.stdout), (1, ""))
-                    self.assertIn(path + ": damaged", done.stderr)
-            for arguments in (["zips", "DC"], ["rank", "TX", "--top", "3"]):
-                with self.subTest(" ".join(arguments)):
-                    damaged = subprocess.run([TOOL, *arguments, "--tables", folder], capture_output=True, text=True)
-                    self.assertEqual((damaged.returncode, damaged.stdout), run(*arguments)[:2])
+        damaged_place = fmt.decode_key(year.table.key(first + 50))
+        layout = columns_fmt.Layout(year.table.count, len(year.table.codes))
+        unread = layout.column(year.column["A02650"]) + 4 * (first + 50)
+        every, n1 = set(range(len(self.WALKS))), {0, 2}
+        cases = [
+            # file, offset, the walks that read it
+            ("soi2023.columns", layout.keys + 8 * (first + 50), every),
+            ("soi2023.columns", layout.column(year.column["N1"]) + 4 * (first + 50) - 32, n1),
+            ("soi2023.columns", unread, set()),
+            ("soi2023.bin", (first + 50) * year.table.size + 100, set()),
+        ]
+        for name, offset, refused in cases:
+            with tempfile.TemporaryDirectory() as folder:
+                copy_of_tables(folder, [name])
+                path = os.path.join(folder, name)
+                with open(path, "r+b") as table:
+                    table.seek(offset)
+                    table.write(b"\xff" * 64)
+                for walk, arguments in enumerate(self.WALKS):
+                    with self.subTest(name, offset=offset, verb=" ".join(arguments)):
+                        done = subprocess.run([TOOL, *arguments, "--tables", folder], capture_output=True, text=True)
+                        if walk in refused:
+                            self.assertEqual((done.returncode, done.stdout), (1, ""))
+                            self.assertIn(path + ": damaged", done.stderr)
+                        else:
+                            self.assertEqual((done.returncode, done.stdout), run(*arguments)[:2])
+                for arguments in self.UNTOUCHED:
+                    with self.subTest(name, offset=offset, verb=" ".join(arguments)):
+                        damaged = subprocess.run([TOOL, *arguments, "--tables", folder], capture_output=True, text=True)
+                        self.assertEqual((damaged.returncode, damaged.stdout), run(*arguments)[:2])
+                place = "%s:%05d" % damaged_place[:2]
+                with self.subTest(name, offset=offset, verb="compare " + place):
+                    done = subprocess.run([TOOL, "compare", place, "TX", "--tables", folder], capture_output=True,
+                                          text=True)
+                    if name == "soi2023.bin":
+                        self.assertEqual((done.returncode, done.stdout), (1, ""))
+                        self.assertIn(path + ": damaged", done.stderr)
+                    else:
+                        self.assertEqual((done.returncode, done.stdout), run("compare", place, "TX")[:2])
 
     def test_a_walk_of_every_record_names_the_first_damaged_block(self):
         # Far into the table, where the blocks are hashed ahead of the walk,
         # by whichever thread comes to them first: the walk still stops at
-        # the first block it reads that does not match, and names it.
-        import shutil
-        import tempfile
+        # the first block it reads that does not match, and names it. Without
+        # its column form the walk reads the records; with it, the keys and
+        # the two columns of A00100/N1.
         block = 4096
+        year = Year.of(2023)
         size = os.path.getsize(os.path.join(TABLES, "soi2023.bin"))
-        cases = [
-            ("one byte of the last block", [size - 1]),
-            ("two blocks, the later one found first or not", [size * 9 // 10, size * 6 // 10]),
-            ("the last byte of one block and the first of the next", [size // 2 // block * block - 1]),
+        layout = columns_fmt.Layout(year.table.count, len(year.table.codes))
+        amounts, counts = (layout.column(year.column[code]) for code in ("A00100", "N1"))
+        end_of_amounts = amounts + 4 * year.table.count
+        forms = [
+            ("soi2023.bin", size, [
+                ("one byte of the last block", [size - 1]),
+                ("two blocks, the later one found first or not", [size * 9 // 10, size * 6 // 10]),
+                ("the last byte of one block and the first of the next", [size // 2 // block * block - 1]),
+            ]),
+            ("soi2023.columns", end_of_amounts, [
+                ("one byte of a column's last block", [end_of_amounts - 1]),
+                ("two columns, the later one read first or not", [amounts + 4000, counts + 40000]),
+                ("the last byte of one block of keys and the first of the next",
+                 [layout.keys + 40 * block - 1]),
+            ]),
         ]
-        for kind, offsets in cases:
-            with self.subTest(kind), tempfile.TemporaryDirectory() as folder:
-                for name in os.listdir(TABLES):
-                    if name.startswith("soi2023") or name.endswith(".txt"):
-                        shutil.copy(os.path.join(TABLES, name), folder)
-                path = os.path.join(folder, "soi2023.bin")
-                with open(path, "r+b") as table:
-                    for offset in offsets:
-                        table.seek(offset)
-                        original = table.read(2 if offset + 2 <= size else 1)
-                        table.seek(offset)
-                        table.write(bytes(b ^ 0x5A for b in original))
-                done = subprocess.run([TOOL, "rank", "US", "--measure", "A00100/N1", "--tables", folder],
-                                      capture_output=True, text=True)
-                self.assertEqual((done.returncode, done.stdout), (1, ""))
-                first = min(offsets) // block * block
-                self.assertTrue(done.stderr.startswith("soi-table: %s: damaged: bytes %d to %d " % (
-                    path, first, min(first + block, size) - 1)), done.stderr)
-                self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+        for name, end, cases in forms:
+            for kind, offsets in cases:
+                with self.subTest(kind, file=name), tempfile.TemporaryDirectory() as folder:
+                    copy_of_tables(folder, [name], without=() if name.endswith(".columns") else ["soi2023.columns"])
+                    path = os.path.join(folder, name)
+                    with open(path, "r+b") as table:
+                        for offset in offsets:
+                            table.seek(offset)
+                            original = table.read(2 if offset + 2 <= end else 1)
+                            table.seek(offset)
+                            table.write(bytes(b ^ 0x5A for b in original))
+                    done = subprocess.run([TOOL, "rank", "US", "--measure", "A00100/N1", "--tables", folder],
+                                          capture_output=True, text=True)
+                    self.assertEqual((done.returncode, done.stdout), (1, ""))
+                    first = min(offsets) // block * block
+                    self.assertTrue(done.stderr.startswith("soi-table: %s: damaged: bytes %d to %d " % (
+                        path, first, min(first + block, size if name.endswith(".bin") else end_of_amounts + block) - 1)),
+                        done.stderr)
+                    self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+
+
+class ColumnForm(unittest.TestCase):
+    """Every walk of a whole table answers the same from the table's column
+    form as from its records (the tables without their column form); the
+    answers from the column form are the ones the tests above hold to the
+    independent reading."""
+
+    QUESTIONS = [
+        ["zips", "CA", "--format", "csv"],
+        ["rank", "US", "--measure", "A00100/N1", "--top", "all"],
+        ["rank", "NM", "--measure", "N1", "--band", "4", "--bottom", "40", "--with-ties"],
+        ["rank", "US", "--share", "--band", "6", "--measure", "A00100", "--format", "csv"],
+        ["rank", "US", "--change", "2022..2023", "--percent", "--measure", "derived", "--top", "all"],
+        ["rank", "WI", "--change", "2022..2023", "--measure", "A00100", "--dollars-of", "2023", "--top", "all"],
+        ["table", "US", "--measure", "A00100", "--measure", "N1", "--band", "all"],
+        ["table", "MA", "--measure", "derived", "--measure", "A00100/N1", "--measure", "A02650", "--year", "2022"],
+        ["where", "--measure", "A00100/N1", "CA:90210", "--format", "csv"],
+        ["where", "WI:53706@2022"],
+        ["states", "--format", "csv"],
+    ]
+
+    def test_every_whole_table_question_answers_as_from_the_records(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for name in os.listdir(TABLES):
+                if not name.endswith(".columns"):
+                    os.link(os.path.join(TABLES, name), os.path.join(folder, name))
+            for arguments in self.QUESTIONS:
+                with self.subTest(" ".join(arguments)):
+                    rows = subprocess.run([TOOL, *arguments, "--tables", folder], capture_output=True, text=True)
+                    self.assertEqual(rows.returncode, 0, rows.stderr)
+                    self.assertEqual(run(*arguments), (rows.returncode, rows.stdout, rows.stderr))
 
 
 class UsageErrors(unittest.TestCase):

@@ -20,6 +20,7 @@ import unittest
 from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+import soi_column_format as columns_fmt  # noqa: E402
 import soi_table_format as fmt  # noqa: E402
 import version_block  # noqa: E402
 
@@ -28,6 +29,7 @@ YEAR = 2023
 TABLE = "soi%d.bin" % YEAR
 RECORD = "table-source.txt"
 BLOCKS = "soi%d.blocks" % YEAR
+COLUMNS = "soi%d.columns" % YEAR
 
 
 def run(arguments, env=None):
@@ -288,7 +290,11 @@ class TableRecords(unittest.TestCase):
         shutil.copy(os.path.join(config["tables"], "soi%d.bin" % (YEAR - 1)), folder)
         record = os.path.join(folder, RECORD)
         with open(record) as f:
-            built = lines_of(f.read())
+            recorded = lines_of(f.read())
+        # The column forms' lines follow the tables'; the record stands without them.
+        built = [fields for fields in recorded if fields[0] != "columns"]
+        self.assertEqual([fields[:3] for fields in recorded[len(built):]],
+                         [["columns", "2022", "soi2022.columns"], ["columns", "2023", "soi2023.columns"]])
         self.assertEqual([fields[:3] for fields in built],
                          [["synthetic"], ["table", "2022", "soi2022.bin"], ["table", "2023", "soi2023.bin"]])
         look_alike = [["source", str(year), "%dzpallagi.csv" % (year - 2000), "6",
@@ -317,6 +323,13 @@ class TableRecords(unittest.TestCase):
             ("a year the build does not know", text_of(unknown_year), 4, "damaged record: no tax year of this build's"),
             ("a table twice", text_of(built + [built[2]]), 4,
              "damaged record: a second table of 2023 (the first at line 3)"),
+            ("a column form named for another table", text_of(built + [recorded[len(built)][:2] + ["soi2023.columns"] +
+                                                                      recorded[len(built)][3:]]), 4,
+             "damaged record: the column form of soi2022.bin is soi2022.columns"),
+            ("a column form twice", text_of(recorded + [recorded[-1]]), 6,
+             "damaged record: a second column form of 2023 (the first at line 5)"),
+            ("a column form before its table", text_of([built[0], recorded[-1], built[1], built[2]]), 2,
+             "damaged record: the column form of 2023 follows no table of it"),
         ]
         for name, text, line, problem in cases:
             with open(record, "w", encoding="utf-8", errors="surrogateescape") as f:
@@ -348,7 +361,8 @@ class TableRecords(unittest.TestCase):
 
         def without_its_line():
             with open(record, "w") as f:
-                f.write("".join(line for line in built.splitlines(True) if TABLE not in line))
+                f.write("".join(line for line in built.splitlines(True)
+                                if TABLE not in line and COLUMNS not in line))
 
         def unreadable():
             os.remove(record)
@@ -441,6 +455,50 @@ class TableRecords(unittest.TestCase):
 def sha256_of(path):
     with open(path, "rb") as f:
         return hashlib.sha256(f.read()).hexdigest()
+
+
+class ColumnForms(unittest.TestCase):
+    """Beside each table the table step makes its column form, read by the
+    tests' own reader: every key and value of the table where the layout
+    puts it, the header naming the table by size and SHA-256, and the record
+    holding the file to its own SHA-256; check makes it again from the table
+    and refuses one that differs."""
+
+    def test_each_is_made_from_its_table_and_recorded(self):
+        for year in (2022, 2023):
+            with self.subTest(year):
+                table_path = os.path.join(config["tables"], "soi%d.bin" % year)
+                path = os.path.join(config["tables"], "soi%d.columns" % year)
+                table = fmt.Table(table_path, year)
+                columns = columns_fmt.mapped(path)
+                self.assertEqual(columns_fmt.differences(table, columns), [])
+                self.assertEqual(columns_fmt.header(columns)[3], sha256_of(table_path))
+                lines = [fields for fields in record_lines(config["tables"]) if fields[:2] == ["columns", str(year)]]
+                self.assertEqual(lines, [["columns", str(year), "soi%d.columns" % year, str(len(columns)),
+                                          sha256_of(path), "xxh3-64/4096"]])
+
+    def test_check_refuses_a_column_form_not_made_from_its_table(self):
+        folder = fresh("column-check")
+        for name in (TABLE, BLOCKS, RECORD):
+            os.link(os.path.join(config["tables"], name), os.path.join(folder, name))
+        path = os.path.join(folder, COLUMNS)
+        shutil.copy(os.path.join(config["tables"], COLUMNS), path)
+        done = run([config["tool"], "check", "--year", str(YEAR), os.path.join(folder, TABLE)])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.splitlines()[-2], "columns: %s, made from the table, SHA-256 %s, as %s records it"
+                         % (COLUMNS, sha256_of(path), RECORD))
+        flip_byte(path, os.path.getsize(path) // 2)
+        done = run([config["tool"], "check", "--year", str(YEAR), os.path.join(folder, TABLE)])
+        self.assertEqual((done.returncode, done.stdout), (1, ""))
+        recorded = [fields[4] for fields in record_lines(folder) if fields[:2] == ["columns", str(YEAR)]][0]
+        self.assertEqual(done.stderr, "%s: not the column form of %s as %s records it (SHA-256 %s, "
+                         "recorded %s)\n" % (path, os.path.join(folder, TABLE), RECORD, sha256_of(path), recorded))
+        os.remove(path)
+        done = run([config["tool"], "check", "--year", str(YEAR), os.path.join(folder, TABLE)])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.splitlines()[-2],
+                         "columns: %s is not there; the walks read the table's records" % path)
+        shutil.rmtree(folder)
 
 
 class PublishedFiles(unittest.TestCase):
@@ -699,7 +757,7 @@ class VersionComments(unittest.TestCase):
 
 
 GROUPS = {group.__name__: group
-          for group in (BrokenTables, DamagedTables, TableRecords, PublishedFiles, UnverifiedMarks, TableStepOnce,
+          for group in (BrokenTables, DamagedTables, TableRecords, ColumnForms, PublishedFiles, UnverifiedMarks, TableStepOnce,
                         VersionComments)}
 
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "analysis_output.h"
+#include "tables/column_walk.h"
 #include "ranking_chart.h"
 #include "comparison_verbs.h"
 #include "compare/measure_text.h"
@@ -13,13 +14,15 @@ TableBytesCheck checkOf(const TaxYearTable& table) {
     return [&table](std::uint64_t offset, std::uint64_t size) { return tableBytesIntact(table, offset, size); };
 }
 
+TableReading readingOf(const TaxYearTable& table) { return tableReadingOf(table, checkOf(table)); }
+
 int runZips(const VerbArguments& arguments) {
     const TableOpening chosen = chosenTable(arguments);
     if (chosen.table == nullptr) return tableSaysNo(chosen.problem);
     const TaxYearTable& table = *chosen.table;
     const PlaceSelection& state = arguments.operands[0].place;
     std::vector<ZipSummary> zips;
-    if (!stateZips(table, state.abbreviation, zips, checkOf(table))) return tableSaysNo(tableDamage(table));
+    if (!stateZips(table, state.abbreviation, zips, readingOf(table))) return tableSaysNo(tableDamage(table));
     if (zips.empty())
         return dataSaysNoWith(u"No ZIP codes of " + state.label + u" in " + yearText(table.year) + u".");
     if (arguments.format == OutputFormat::json)
@@ -66,8 +69,8 @@ int runRank(const VerbArguments& arguments) {
         if (walked != nullptr && scope.scope == RankScope::states && !wholeTableIntact(*walked))
             return tableSaysNo(tableDamage(*walked));
     const Ranking ranking =
-        rankPlaces(table, request, checkOf(table), request.changeFrom != nullptr ? checkOf(*request.changeFrom)
-                                                                                 : TableBytesCheck{});
+        rankPlaces(table, request, readingOf(table), request.changeFrom != nullptr ? readingOf(*request.changeFrom)
+                                                                                   : TableReading{});
     if (!ranking.intact) return tableSaysNo(tableDamage(*ranking.damaged));
     if (ranking.places.empty()) return dataSaysNoWith(u"No place has a value to rank.");
     for (const std::string& line : {rankLeftOutLine(ranking), rankTiedLine(ranking)})

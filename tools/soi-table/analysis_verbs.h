@@ -16,3 +16,6 @@ int runWhere(const VerbArguments& arguments);
 // walk reads them, so that a walk of the whole table reads it from memory
 // once.
 TableBytesCheck checkOf(const TaxYearTable& table);
+// The same for a walk that names the columns it reads, which reads the
+// table's column form where it has one.
+TableReading readingOf(const TaxYearTable& table);

@@ -28,8 +28,8 @@ int runStates(const VerbArguments& arguments) {
         std::vector<std::size_t> counts(stateCount, 0);
         int lastState = -1;
         const char16_t* lastAbbreviation = nullptr;
-        const bool read = forEachZipPlace(
-            table, nullptr,
+        const bool read = forEachZipPlaceReading(
+            table, nullptr, {},
             [&](const PlaceBands& place) {
                 if (place.abbreviation != lastAbbreviation) {
                     lastAbbreviation = place.abbreviation;
@@ -37,7 +37,7 @@ int runStates(const VerbArguments& arguments) {
                 }
                 if (lastState >= 0) ++counts[std::size_t(lastState)];
             },
-            checkOf(table));
+            readingOf(table));
         if (!read) return tableSaysNo(tableDamage(table));
         years.push_back(year.year);
         zips.push_back(counts);

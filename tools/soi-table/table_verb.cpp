@@ -120,7 +120,9 @@ static int writeScopePlaces(const Operand& scope, TableWriting& writing) {
         return 0;
     }
     const char16_t* state = scope.scope == RankScope::state ? scope.place.abbreviation : nullptr;
-    return forEachZipPlace(table, state, visit, checkOf(table)) ? 0 : tableSaysNo(tableDamage(table));
+    std::vector<std::uint64_t> columns;
+    for (const AnalysisMeasure& measure : measures.measures) appendMeasureColumns(measure, columns);
+    return forEachZipPlaceReading(table, state, columns, visit, readingOf(table)) ? 0 : tableSaysNo(tableDamage(table));
 }
 
 int runTable(const VerbArguments& arguments) {

@@ -117,7 +117,7 @@ int runWhere(const VerbArguments& arguments) {
     const TaxYearTable& table = *opened;
     // The state totals are found by lookups all over the table.
     if (place.zip == stateTotalZip && !wholeTableIntact(table)) return tableSaysNo(tableDamage(table));
-    const PlaceStanding standing = placeStanding(table, operand.measure, place.abbreviation, place.zip, checkOf(table));
+    const PlaceStanding standing = placeStanding(table, operand.measure, place.abbreviation, place.zip, readingOf(table));
     if (!standing.intact) return tableSaysNo(tableDamage(table));
     if (!placeLookupsIntact(table, place.abbreviation, place.zip)) return tableSaysNo(tableDamage(table));
     bool found = false;

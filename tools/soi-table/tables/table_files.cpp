@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tables/blocks_ahead.h"
+#include "tables/column_file.h"
 #include "data/record_search.h"
 #include "data/table_file_map.h"
 #include "tables/file_digest.h"
@@ -36,6 +37,8 @@ struct OpenedTable {
     std::vector<BlockState> blocks;
     std::string damage;
     std::unique_ptr<BlocksAhead> ahead;   // once a walk has begun
+    bool columnsOpened = false;           // the column form looked for
+    std::unique_ptr<ColumnFile> columns;  // and found
 };
 
 std::list<OpenedTable> openedTables;
@@ -311,9 +314,31 @@ bool placeLookupsIntact(const TaxYearTable& table, const char16_t* abbreviation,
     return true;
 }
 
+ColumnFile* tableColumnFile(const TaxYearTable& table) {
+    OpenedTable* opened = openedFor(table);
+    if (opened == nullptr || opened->entry == nullptr || !opened->entry->hasColumns) return nullptr;
+    if (!opened->columnsOpened) {
+        opened->columnsOpened = true;
+        const RecordedTable& entry = *opened->entry;
+        auto columns = std::make_unique<ColumnFile>();
+        const std::string path = (std::filesystem::path(folderOf(opened->path)) / entry.columns.name).string();
+        if (entry.columnScheme != blockScheme()) {
+            columns->damage = shownPath(path) + ": " + tableRecordFileName +
+                              " holds block hashes of a kind this soi-table does not read (" + entry.columnScheme + ")";
+            opened->columns = std::move(columns);
+        } else if (openColumnFile(path, table, entry.columns.size, entry.table.sha256, *columns) !=
+                   ColumnOpening::missing) {
+            opened->columns = std::move(columns);
+        }
+    }
+    return opened->columns.get();
+}
+
 std::string tableDamage(const TaxYearTable& table) {
     const OpenedTable* opened = openedFor(table);
     if (opened == nullptr) return {};
+    if (opened->damage.empty() && opened->columns != nullptr && !opened->columns->damage.empty())
+        return opened->columns->damage;
     return opened->damage.empty() ? shownPath(opened->path) + ": damaged" : opened->damage;
 }
 

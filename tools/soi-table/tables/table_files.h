@@ -58,6 +58,12 @@ bool placeLookupsIntact(const TaxYearTable& table, const char16_t* abbreviation,
 // "build/tables/soi2023.bin: damaged: bytes 4096 to 8191 do not match their hashes in soi2023.blocks".
 std::string tableDamage(const TaxYearTable& table);
 
+struct ColumnFile;
+// The table's column form, when its record lists one and it is there: null
+// otherwise, for the walks to read the records. One found damaged on opening
+// has no bytes, and tableDamage names what is wrong with it.
+ColumnFile* tableColumnFile(const TaxYearTable& table);
+
 // The table's entry in the record beside it, or null when it has none.
 const RecordedTable* tableRecordEntry(const TaxYearTable& table);
 // The name of the block file that holds the table to its hashes, with or

@@ -11,6 +11,7 @@
 
 #include "output/shown_text.h"
 #include "output/whole_file.h"
+#include "tables/column_file.h"
 
 static constexpr RecordedOrigin origins[] = {RecordedOrigin::published, RecordedOrigin::publishedUnverified,
                                              RecordedOrigin::synthetic};
@@ -117,6 +118,7 @@ struct RecordReading {
     TableRecord& record;
     std::vector<std::size_t> tableLines;    // by table: the line of its entry
     std::vector<std::size_t> sourceLines;   // by table: of its source, 0 without one
+    std::vector<std::size_t> columnLines;   // by table: of its column form, 0 without one
 };
 
 }  // namespace
@@ -160,26 +162,56 @@ static std::string readTableLine(RecordReading& reading, const std::vector<std::
     tables.push_back(table);
     reading.tableLines.push_back(line);
     reading.sourceLines.push_back(0);
+    reading.columnLines.push_back(0);
     return {};
 }
 
-static std::string readSourceLine(RecordReading& reading, const std::vector<std::string>& fields, std::size_t line) {
+// A line about a table read before it (its published file, its column form):
+// the table's entry, of which lines holds the line number of each such line
+// read so far, 0 for none. Sets problem where the year is unknown, or has no
+// table or such a line already (what names it in the messages).
+static RecordedTable* tableOfLine(RecordReading& reading, const std::vector<std::string>& fields,
+                                  std::vector<std::size_t>& lines, const std::string& what, std::string& problem) {
     const TaxYear* year = nullptr;
-    std::string problem = readYear(fields[recordYearField], year);
-    if (!problem.empty()) return problem;
+    problem = readYear(fields[recordYearField], year);
+    if (!problem.empty()) return nullptr;
     std::vector<RecordedTable>& tables = reading.record.tables;
     std::size_t i = 0;
     while (i < tables.size() && tables[i].year != year->year) ++i;
-    if (i == tables.size()) return "the published file of " + std::to_string(year->year) + " follows no table of it";
-    if (reading.sourceLines[i] != 0)
-        return "a second published file of " + std::to_string(year->year) + " (the first at line " +
-               std::to_string(reading.sourceLines[i]) + ")";
-    problem = readFileFields(fields, tables[i].source);
+    const std::string ofYear = what + " of " + std::to_string(year->year);
+    if (i == tables.size())
+        problem = "the " + ofYear + " follows no table of it";
+    else if (lines[i] != 0)
+        problem = "a second " + ofYear + " (the first at line " + std::to_string(lines[i]) + ")";
+    return problem.empty() ? &tables[i] : nullptr;
+}
+
+static std::string readSourceLine(RecordReading& reading, const std::vector<std::string>& fields, std::size_t line) {
+    std::string problem;
+    RecordedTable* table = tableOfLine(reading, fields, reading.sourceLines, "published file", problem);
+    if (table == nullptr) return problem;
+    problem = readFileFields(fields, table->source);
     if (!problem.empty()) return problem;
-    if (tables[i].source.name != year->publishedFile)
-        return "the published file of " + std::to_string(year->year) + " is " + year->publishedFile;
-    tables[i].hasSource = true;
-    reading.sourceLines[i] = line;
+    const TaxYear& year = *findTaxYear(table->year);
+    if (table->source.name != year.publishedFile)
+        return "the published file of " + std::to_string(year.year) + " is " + year.publishedFile;
+    table->hasSource = true;
+    reading.sourceLines[std::size_t(table - reading.record.tables.data())] = line;
+    return {};
+}
+
+static std::string readColumnsLine(RecordReading& reading, const std::vector<std::string>& fields, std::size_t line) {
+    std::string problem;
+    RecordedTable* table = tableOfLine(reading, fields, reading.columnLines, "column form", problem);
+    if (table == nullptr) return problem;
+    problem = readFileFields(fields, table->columns);
+    if (!problem.empty()) return problem;
+    if (table->columns.name != columnFileName(table->table.name))
+        return "the column form of " + table->table.name + " is " + columnFileName(table->table.name);
+    table->columnScheme = fields[recordColumnSchemeField];
+    if (table->columnScheme.empty()) return "no kind of block hashes";
+    table->hasColumns = true;
+    reading.columnLines[std::size_t(table - reading.record.tables.data())] = line;
     return {};
 }
 
@@ -231,7 +263,7 @@ TableRecord readTableRecord(const std::string& folder) {
     case SmallFile::read: break;
     }
     record.present = true;
-    RecordReading reading{record, {}, {}};
+    RecordReading reading{record, {}, {}, {}};
     const auto damaged = [&](std::size_t line, const std::string& what) {
         record.problem = shownPath(path) + ":" + std::to_string(line) + ": damaged record: " + what;
         record.tables.clear();
@@ -267,6 +299,8 @@ TableRecord readTableRecord(const std::string& folder) {
             problem = readTableLine(reading, fields, line);
         else if (is(recordSourceLine))
             problem = readSourceLine(reading, fields, line);
+        else if (is(recordColumnsLine))
+            problem = readColumnsLine(reading, fields, line);
         else if (is(recordCommitLine))
             problem = readCommitLine(record, fields);
         if (!problem.empty()) return damaged(line, problem);
@@ -300,6 +334,12 @@ static std::string recordText(const TableRecord& record) {
                 table.blockScheme + "\n";
         if (table.hasSource) text += std::string(recordSourceLine.tag) + "\t" + year + "\t" + fileFields(table.source) + "\n";
     }
+    // After every table and its source, where the readers of the lines
+    // before them need not know them.
+    for (const RecordedTable& table : record.tables)
+        if (table.hasColumns)
+            text += std::string(recordColumnsLine.tag) + "\t" + std::to_string(table.year) + "\t" +
+                    fileFields(table.columns) + "\t" + table.columnScheme + "\n";
     if (!record.commit.empty()) text += std::string(recordCommitLine.tag) + "\t" + record.commit + "\n";
     return text;
 }

@@ -32,6 +32,9 @@ struct RecordedTable {
     RecordedFile table;
     std::string blockFile;
     std::string blockScheme;  // what the block hashes are, as the writer named it
+    bool hasColumns = false;
+    RecordedFile columns;     // the table's column form, made from it beside it
+    std::string columnScheme;
     bool hasSource = false;
     RecordedFile source;      // the published file it was converted from
     RecordedOrigin origin = RecordedOrigin::synthetic;   // what its lines prove

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/convert.h"
+#include "tables/column_file.h"
 #include "data/table_file_map.h"
 #include "data/tax_year_table.h"
 #include "tables/file_digest.h"
@@ -55,14 +56,26 @@ static std::vector<unsigned char> blockHashes(const unsigned char* bytes, std::u
 }
 
 // Rewritten only when they change, like the record itself.
-static bool writeBlockFile(const std::string& path, const std::vector<unsigned char>& hashes) {
+static bool writeDerivedFile(const std::string& path, const std::vector<unsigned char>& bytes) {
     const MappedTableFile existing = mapTableFile(path.c_str());
-    if (existing.bytes != nullptr && existing.size == hashes.size() &&
-        std::memcmp(existing.bytes, hashes.data(), hashes.size()) == 0)
+    if (existing.bytes != nullptr && existing.size == bytes.size() &&
+        std::memcmp(existing.bytes, bytes.data(), bytes.size()) == 0)
         return true;
     WholeFileWriter writer;
-    return beginWholeFile(writer, path.c_str()) && appendToWholeFile(writer, hashes.data(), hashes.size()) &&
+    return beginWholeFile(writer, path.c_str()) && appendToWholeFile(writer, bytes.data(), bytes.size()) &&
            finishWholeFile(writer);
+}
+
+// The column form made from the very bytes just recorded, so that the
+// record vouches for it as it does for the table.
+static bool writeColumnFile(const TaxYearTable& table, const std::string& folder, RecordedTable& entry) {
+    const std::vector<unsigned char> columns = deriveColumnFile(table, entry.table.sha256);
+    entry.hasColumns = true;
+    entry.columns.name = columnFileName(entry.table.name);
+    entry.columns.size = columns.size();
+    entry.columns.sha256 = sha256Hex(columns.data(), columns.size());
+    entry.columnScheme = blockScheme();
+    return writeDerivedFile(folder + "/" + entry.columns.name, columns);
 }
 
 // Whether the CSV converts to the very bytes of the table, compared as they
@@ -120,7 +133,8 @@ static bool recordYear(const TaxYear& year, const std::string& folder, const cha
         }
         if (!convertsToTable(year, csv, path, mapped.bytes, mapped.size)) return false;
     }
-    return writeBlockFile(folder + "/" + entry.blockFile, blockHashes(mapped.bytes, mapped.size));
+    return writeDerivedFile(folder + "/" + entry.blockFile, blockHashes(mapped.bytes, mapped.size)) &&
+           writeColumnFile(table, folder, entry);
 }
 
 int runRecordTables(const std::string& folder, const char* publishedFolder, const TaxYear* onlyYear) {
@@ -181,6 +195,7 @@ int runTableSource(const std::string& folder) {
         std::printf("origin-%d\t%s\n", table.year, sourceFlag(vouchedOrigin(record, &table)));
         fileLine("table", table.table, "\t" + table.blockFile);
         if (table.hasSource) fileLine("published", table.source, "");
+        if (table.hasColumns) fileLine("columns", table.columns, "");
     }
     return 0;
 }
