@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "file_digest.h"
+#include "tables/file_digest.h"
 #include "mapped_table.h"
-#include "table_record.h"
+#include "tables/table_record.h"
 
 int main(int argc, char** argv) {
     const bool blocks = argc == 3 && std::strcmp(argv[1], "--blocks") == 0;

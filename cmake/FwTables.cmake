@@ -51,7 +51,7 @@ if(WIN32 AND EXISTS "${FW_SOI_TABLE}")
   endif()
 endif()
 
-# The record's hashes (tools/soi-table/file_digest.cpp): SHA-256 from
+# The record's hashes (tools/soi-table/tables/file_digest.cpp): SHA-256 from
 # nettle, the block hashes from xxHash, both as static archives so that the
 # tool stays one file to copy. Only native builds run the tool.
 if(NOT WIN32)

@@ -21,8 +21,8 @@ base="${base%/}/"
 tool="${FW_SOI_TABLE:-}"
 if [ -z "$tool" ]; then
   tools/ensure-deps.sh
-  cmake --preset native >/dev/null
-  cmake --build --preset native --target soi-table >/dev/null
+  source tools/build-preset.sh
+  fw_build_preset native --target soi-table >/dev/null
   tool=build/native/soi-table
 fi
 mkdir -p data/soi

@@ -81,10 +81,14 @@ while IFS=$'\t' read -r _ _ _ name _; do
   expected+=("$name")
   if [ -f "data/soi/$name" ]; then present+=("$name"); else missing+=("$name"); fi
 done <<<"$year_lines"
-and_list() {
+# "A, B and C" of its words after the first, which joins the last two.
+joined_list() {
+  local last="$1"
+  shift
   local IFS=,
-  sed 's/,\([^,]*\)$/ and \1/; s/,/, /g' <<<"$*"
+  sed "s/,\([^,]*\)\$/ $last \1/; s/,/, /g" <<<"$*"
 }
+and_list() { joined_list and "$@"; }
 if [ "${#present[@]}" = 0 ]; then
   [ "$stand_in_allowed" = 1 ] ||
     fail "data/soi holds none of the published files $(and_list "${expected[@]}"), so the tables would be synthetic stand-ins, not IRS figures: fetch them with tools/fetch-published.sh, or give --stand-in to release stand-ins"
@@ -178,13 +182,14 @@ licence() {
   echo "United States."
 }
 made_from="Made from commit $commit of the sources."
+mapfile -t years < <(cut -f1 <<<"$year_lines")
 {
   warning embeds
   echo "Fernwhistle $version for 64-bit Windows"
   echo "$made_from"
   echo
   echo "Fernwhistle compares the IRS Statistics of Income ZIP-code statistics of two"
-  echo "places (a state, or one ZIP code in it) for tax year 2022 or 2023, band by band"
+  echo "places (a state, or one ZIP code in it) for tax year $(joined_list or "${years[@]}"), band by band"
   echo "over six income bands, and copies the comparison for a spreadsheet or a note."
   echo
   echo "What it needs: 64-bit Windows 10 or later. Nothing to install and no network:"
@@ -221,7 +226,6 @@ made_from="Made from commit $commit of the sources."
   licence
 } | sed 's/$/\r/' >"$work/win/README.txt"
 
-mapfile -t years < <(cut -f1 <<<"$year_lines")
 {
   warning holds
   echo "soi-table $version for x86-64 Linux"

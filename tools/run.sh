@@ -29,15 +29,15 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 work="$(mktemp -d)"
-xvfb_pid=""
+fw_display_pid=""
 app_pid=""
 cleanup() {
   # Exited Wine processes can linger as zombies, so liveness is judged by
   # their state, not by whether a signal can reach them.
-  for pid in $app_pid $xvfb_pid; do
+  for pid in $app_pid $fw_display_pid; do
     kill "$pid" 2>/dev/null || true
   done
-  for pid in $app_pid $xvfb_pid; do
+  for pid in $app_pid $fw_display_pid; do
     for _ in $(seq 50); do
       state="$(ps -o stat= -p "$pid" 2>/dev/null || true)"
       [ -z "$state" ] || [[ "$state" == Z* ]] && break
@@ -48,15 +48,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -displayfd makes the server pick a free display number and report it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+source tools/private-display.sh
+fw_start_private_display "$work/display" || exit 1
 
 wine "$app" >/dev/null 2>&1 &
 app_pid=$!

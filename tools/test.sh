@@ -7,15 +7,13 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 tools/ensure-deps.sh
 
+source tools/build-preset.sh
+
 jobs="$(nproc)"
-build() {
-  cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1" -j "$jobs"
-}
-build native      # also makes and checks the two tables
-build windows
-build sanitize
-build fuzz        # libFuzzer targets; their short runs are tests
+fw_build_preset native -j "$jobs"     # also makes and checks the two tables
+fw_build_preset windows -j "$jobs"
+fw_build_preset sanitize -j "$jobs"
+fw_build_preset fuzz -j "$jobs"       # libFuzzer targets; their short runs are tests
 
 cat > build/CTestTestfile.cmake <<'CTEST'
 subdirs("native" "sanitize" "windows" "fuzz")

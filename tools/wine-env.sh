@@ -16,7 +16,8 @@ fw_configure_wine_prefix() {
   # window otherwise stalls, and it gives a taskbar with a notification area.
   DISPLAY= wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
   DISPLAY= wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-  # Wine has neither Segoe UI nor Georgia and would fall back to DejaVu,
+  # The window's faces (fontDefs in src/ui/main_win32.cpp): Wine has
+  # neither Segoe UI nor Georgia and would fall back to DejaVu,
   # whose wider letters clip the Spanish button texts and the first column
   # title. Of Debian's fonts, measured under Wine by average advance
   # (lowercase and space, weighted by English letter frequency; Segoe UI

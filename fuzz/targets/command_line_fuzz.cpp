@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "grammar/command_line.h"
 #include "data/table_format.h"
 #include "data/tax_years.h"
 #include "fuzz_input.h"
-#include "synth.h"
+#include "synth/synth.h"
 #include "locale/language.h"
 
 int runSynth(int, const char*) {

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
-#include "convert.h"
+#include "tables/check.h"
+#include "convert/convert.h"
 #include "data/table_format.h"
 #include "fuzz_input.h"
-#include "table_layout.h"
+#include "convert/table_layout.h"
 
 namespace {
 

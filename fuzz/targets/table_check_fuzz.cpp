@@ -1,9 +1,9 @@
 // The table check over arbitrary table bytes: any size, any keys in any
 // order. It must end with its verdict, never read outside the bytes.
-#include "check.h"
+#include "tables/check.h"
 #include "data/table_format.h"
 #include "fuzz_table.h"
-#include "table_layout.h"
+#include "convert/table_layout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput in{data, size};

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "data/state_facts.h"
+
 // One field of a record. A field per measure repeats once for each measure of
 // the year's catalogue, the one of measure i at offset + size * i.
 struct RecordField {
@@ -129,11 +131,26 @@ DecodedKey decodeRecordKey(RecordKey key);
 
 // The 50 states and DC, whose state total and remainder every table holds,
 // in the order of their keys: by first letter, then second.
-inline constexpr char keyOrderStates[][3] = {
-    "AK", "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "FL", "GA", "HI", "IA", "ID", "IL", "IN", "KS",
-    "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NH", "NJ", "NM", "NV",
-    "NY", "OH", "OK", "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT", "VA", "VT", "WA", "WI", "WV", "WY",
+struct KeyOrderStates {
+    char code[stateFactCount][3];
 };
+inline constexpr KeyOrderStates keyOrderStateCodes = [] {
+    KeyOrderStates sorted{};
+    const auto before = [](const char16_t* a, const char (&b)[3]) {
+        return a[0] != b[0] ? a[0] < char16_t(b[0]) : a[1] < char16_t(b[1]);
+    };
+    for (std::size_t i = 0; i < stateFactCount; ++i) {
+        const char16_t* code = stateFacts[i].abbreviation;
+        std::size_t at = i;
+        for (; at > 0 && before(code, sorted.code[at - 1]); --at)
+            for (int c = 0; c < 3; ++c) sorted.code[at][c] = sorted.code[at - 1][c];
+        sorted.code[at][0] = char(code[0]);
+        sorted.code[at][1] = char(code[1]);
+        sorted.code[at][2] = '\0';
+    }
+    return sorted;
+}();
+inline constexpr const auto& keyOrderStates = keyOrderStateCodes.code;
 inline constexpr int keyOrderStateCount = int(std::size(keyOrderStates));
 static_assert(keyOrderStateCount == 51);
 

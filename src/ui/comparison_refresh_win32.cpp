@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <array>
+
 #include "compare/comparison_builder.h"
 #include "compare/comparison_html.h"
 #include "locale/locale_state.h"
@@ -17,7 +19,7 @@ constexpr int cellTextCapacity = 256;
 
 // A control whose painting is held back while the refresh rewrites it.
 struct HeldPainting {
-    HWND control;   // null: nothing is held
+    HWND control;
     bool pending;   // it already had something to paint
 };
 
@@ -50,10 +52,13 @@ static std::u16string cellText(int row, int column) {
     return text;
 }
 
-static bool titlesShown(const ComparisonView& view) {
+using ColumnFlags = std::array<bool, comparisonColumnCount>;
+
+static ColumnFlags titlesChanging(const ComparisonView& view) {
+    ColumnFlags changing{};
     for (int column = 0; column < comparisonColumnCount; ++column)
-        if (columnTitle(column) != view.columnTitles[column]) return false;
-    return true;
+        changing[column] = columnTitle(column) != view.columnTitles[column];
+    return changing;
 }
 
 static bool rowsShown(const ComparisonView& view) {
@@ -81,34 +86,36 @@ static RECT rowsArea() {
 
 static bool hasSomethingToPaint(HWND window) { return GetUpdateRect(window, nullptr, FALSE) != FALSE; }
 
-// Null holds nothing.
 static HeldPainting holdPainting(HWND control) {
-    if (control == nullptr) return {nullptr, false};
     // Turning redrawing off validates what was waiting to be painted.
     const HeldPainting held = {control, hasSomethingToPaint(control)};
     SendMessageW(control, WM_SETREDRAW, FALSE, 0);
     return held;
 }
 
-static void resumePainting(const HeldPainting& held) {
-    if (held.control == nullptr) return;
-    SendMessageW(held.control, WM_SETREDRAW, TRUE, 0);
-    if (held.pending) InvalidateRect(held.control, nullptr, TRUE);
-}
-
 // The list view invalidates all of itself and of its header when its
 // redrawing comes back on. Painted again are only the band where rows were or
 // are, or the whole list when it has the focus, which it draws where the rows
-// were; and the header when a title changed.
+// were; and of the header only the titles that changed, since under Wine
+// each title painted costs about as much as all six rows.
 static void resumeListPainting(const HeldPainting& list, bool rowsChange, const RECT& rowsChanged, HWND header,
-                               bool headerPending, bool titlesChange) {
+                               bool headerPending, const ColumnFlags& titlesChange) {
     SendMessageW(list.control, WM_SETREDRAW, TRUE, 0);
     ValidateRect(list.control, nullptr);
     if (list.pending || (rowsChange && GetFocus() == list.control))
         InvalidateRect(list.control, nullptr, TRUE);
     else if (rowsChange)
         InvalidateRect(list.control, &rowsChanged, TRUE);
-    if (headerPending || titlesChange) InvalidateRect(header, nullptr, TRUE);
+    if (headerPending) {
+        InvalidateRect(header, nullptr, TRUE);
+        return;
+    }
+    for (int column = 0; column < comparisonColumnCount; ++column) {
+        if (!titlesChange[column]) continue;
+        RECT title{};
+        SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&title));
+        InvalidateRect(header, &title, TRUE);
+    }
 }
 
 // Only the text changes: widths and alignment stay as the columns were made.
@@ -154,38 +161,32 @@ void refreshComparison() {
     // What changes is known before anything is written, so that each control
     // paints once afterwards, and only where it changed. The list is rebuilt
     // with its redrawing off. The status label and the Copy button paint as
-    // they are written, so they are held back when they end showing the same.
-    // The header is not held back, since the list shows it again as it lays
-    // out its rows, which paints it whole; the list decides its painting.
+    // they are written, so they are written only when they change, which
+    // costs less than holding their painting back.
+    // The header is not held back: the list lays it out again with its rows,
+    // and what of it paints again is decided with the list's painting.
     const HWND copy = appState.copyButton;
     const bool copyHadFocus = GetFocus() == copy;
     const bool rowsChange = !rowsShown(view);
-    const bool titlesChange = !titlesShown(view);
+    const ColumnFlags titlesChange = titlesChanging(view);
     RECT rowsChanged = rowsArea();
     const HWND header = listHeader();
     const bool headerPending = hasSomethingToPaint(header);
     const HeldPainting list = holdPainting(appState.comparisonList);
-    const HeldPainting unchanged[] = {
-        holdPainting(readWindowText(appState.statusLabel) == view.status ? appState.statusLabel : nullptr),
-        holdPainting(view.copyEnabled && IsWindowEnabled(copy) ? copy : nullptr)};
 
     SendMessageW(appState.comparisonList, LVM_DELETEALLITEMS, 0, 0);
-    appState.lastComparisonText.clear();
-    appState.lastComparisonHtml.clear();
-    EnableWindow(appState.copyButton, FALSE);
     for (int column = 0; column < comparisonColumnCount; ++column) setColumnTitle(column, view.columnTitles[column]);
     if (view.hasRows)
         for (int band = 0; band < bandCount; ++band) insertRow(band, view.rows[band]);
-    SetWindowTextW(appState.statusLabel, asWide(view.status.c_str()));
-    if (view.copyEnabled) {
-        appState.lastComparisonText = view.comparisonText;
-        appState.lastComparisonHtml = clipboardHtml(comparisonHtmlTable(view, cellForm(measure, table)));
-        EnableWindow(appState.copyButton, TRUE);
-    }
-
     const RECT newRows = rowsArea();
     UnionRect(&rowsChanged, &rowsChanged, &newRows);
     resumeListPainting(list, rowsChange, rowsChanged, header, headerPending, titlesChange);
-    for (const HeldPainting& held : unchanged) resumePainting(held);
+
+    if (readWindowText(appState.statusLabel) != view.status)
+        SetWindowTextW(appState.statusLabel, asWide(view.status.c_str()));
+    appState.lastComparisonText = view.copyEnabled ? view.comparisonText : std::u16string();
+    appState.lastComparisonHtml =
+        view.copyEnabled ? clipboardHtml(comparisonHtmlTable(view, cellForm(measure, table))) : std::string();
+    if ((IsWindowEnabled(copy) != FALSE) != view.copyEnabled) EnableWindow(copy, view.copyEnabled);
     if (copyHadFocus) keepFocusNearCopy();
 }

@@ -37,9 +37,25 @@ static void textOut(HDC dc, int x, int y, const char16_t* text) {
     TextOutW(dc, x, y, asWide(text), static_cast<int>(std::char_traits<char16_t>::length(text)));
 }
 
+namespace {
+// A pen selected into the DC for one scope, then put back and deleted.
+struct SelectedPen {
+    HDC dc;
+    HPEN pen;
+    HGDIOBJ previous;
+    SelectedPen(HDC into, int width, COLORREF colour)
+        : dc(into), pen(CreatePen(PS_SOLID, width, colour)), previous(SelectObject(into, pen)) {}
+    SelectedPen(const SelectedPen&) = delete;
+    SelectedPen& operator=(const SelectedPen&) = delete;
+    ~SelectedPen() {
+        SelectObject(dc, previous);
+        DeleteObject(pen);
+    }
+};
+}
+
 static void drawCornerStrokes(HDC dc) {
-    const HPEN pen = CreatePen(PS_SOLID, 2, strokeColour);
-    const HGDIOBJ previousPen = SelectObject(dc, pen);
+    const SelectedPen stroke(dc, 2, strokeColour);
     for (int k = 0; k < 3; ++k) {
         const int x = 650 + 18 * k;
         const int top = 24 - 6 * k;
@@ -47,8 +63,6 @@ static void drawCornerStrokes(HDC dc) {
         LineTo(dc, x, top);
         LineTo(dc, 758, top);
     }
-    SelectObject(dc, previousPen);
-    DeleteObject(pen);
 }
 
 void repaintHeaderBand(HWND window) {

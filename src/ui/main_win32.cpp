@@ -26,7 +26,8 @@ struct FontDef {
     const wchar_t* face;
 };
 
-// In creation order, which is also the order of deletion.
+// In creation order, which is also the order of deletion. Under Wine,
+// tools/wine-env.sh substitutes a font of the same width for each face.
 constexpr FontDef fontDefs[] = {
     {&AppState::bodyFont, -16, FW_NORMAL, L"Segoe UI"},
     {&AppState::smallFont, -15, FW_NORMAL, L"Segoe UI"},

@@ -209,6 +209,31 @@ TEST_F(ComparisonBinding, ClearsTheLastSuccessOnEveryOtherOutcome) {
     }
 }
 
+// Outcomes in turn, each the same as the one before or not: the status, the
+// stored text and the Copy button always show the latest.
+TEST_F(ComparisonBinding, StatusAndCopyFollowEachOutcomeInTurn) {
+    const struct {
+        const char* why;
+        std::u16string zipB;
+        bool success;
+    } steps[] = {
+        {"success", u"", true},
+        {"success again", u"", true},
+        {"invalid", u"9021", false},
+        {"invalid again", u"902", false},
+        {"success after invalid", u"", true},
+    };
+    for (const auto& step : steps) {
+        select(4, u"", 42, step.zipB, latestItem, countSelection);
+        refreshComparison();
+        const ComparisonView expected = windowComparison(false, validatePlace(4, u""), validatePlace(42, step.zipB),
+                                                         countSelection - 1, taxYearTable(latestTaxYear().year));
+        EXPECT_EQ(windowText(appState.statusLabel), expected.status) << step.why;
+        EXPECT_EQ(appState.lastComparisonText, expected.comparisonText) << step.why;
+        EXPECT_EQ(IsWindowEnabled(appState.copyButton) != FALSE, step.success) << step.why;
+    }
+}
+
 TEST_F(ComparisonBinding, CopyPutsTheStoredTextOnTheClipboard) {
     refreshComparison();
     for (bool spanish : {false, true}) {

@@ -984,6 +984,41 @@ class ListPaint(Group):
         self.reset()
         self.assert_list_painted("back to the first comparison")
 
+    def header_on_screen(self):
+        """The list's header as the screen shows it, once the list has
+        painted what it had pending; and its width and height."""
+        geometry = self.d("list-geometry", LIST)
+        x, y, width, _ = geometry["client"]
+        height = geometry["headerBottom"] - y
+        ox, oy = self.d("window")["origin"]
+        self.assertTrue(self.d("invalidate", LIST, 0, 0, 0, 0))
+        return self.shot_of((ox + x, oy + y, width, height)), width, height
+
+    def test_the_header_shows_the_titles_there_now(self):
+        # The refresh paints again only the titles that changed.
+        # (what changes, the change, the one title it changes)
+        changes = [
+            ("place B's ZIP", lambda: self.d("settext", ZIP_B, texas_zip(e2e.built_in_years()[-1])), 2),
+            ("place A's state", lambda: self.d("select", STATE_A, MASSACHUSETTS), 1),
+            ("an invalid ZIP", lambda: self.d("settext", ZIP_B, "7870"), 2),
+        ]
+        for why, change, column in changes:
+            with self.subTest(change=why):
+                self.reset()
+                self.focus_zip(ZIP_A)
+                before = self.list_view()["columns"]
+                self.header_on_screen()  # every title painted before one changes
+                change()
+                after = self.list_view()["columns"]
+                self.assertEqual([i for i, (a, b) in enumerate(zip(before, after)) if a != b], [column])
+                shown, width, height = self.header_on_screen()
+                self.assertTrue(self.d("invalidate", LIST, 0, 0, width, height))
+                fresh, _, _ = self.header_on_screen()
+                differing = sum(1 for a, b in zip(shown, fresh) if a != b)
+                self.assertEqual(differing, 0, "%s: %d lines of the header differ from a fresh paint of it" % (
+                    why, differing))
+        self.reset()
+
 
 class Spanish(Group):
     locale_env = {"LANG": "es_ES.UTF-8", "LC_ALL": "es_ES.UTF-8"}

@@ -143,7 +143,9 @@ EARLIER_RELEASE = ["Fernwhistle-0.9.0-synthetic-win64.zip", "soi-table-0.9.0-lin
 
 class Make(unittest.TestCase):
     def test_release_is_made_and_unpacked(self):
-        shutil.rmtree(config["out"], ignore_errors=True)
+        # Only its own: OUT/unverified is release.Unverified's, made in any order.
+        for made in (dist(), unpacked()):
+            shutil.rmtree(made, ignore_errors=True)
         os.makedirs(dist())
         for name in EARLIER_RELEASE:
             with open(os.path.join(dist(), name), "w") as earlier:

@@ -1,6 +1,6 @@
 #include "analysis_measure.h"
 
-#include "ascii_text.h"
+#include "output/ascii_text.h"
 
 static std::int64_t columnOf(const TaxYearTable& table, const std::string& code) {
     return findMeasureCodeText(table.measures, table.measureCount, code);

@@ -3,7 +3,7 @@
 #include "compare/comparison_builder.h"
 #include "compare/number_format.h"
 #include "locale/ui_text.h"
-#include "plain_output.h"
+#include "output/plain_output.h"
 #include "locale/utf8_text.h"
 
 

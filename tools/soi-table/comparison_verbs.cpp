@@ -10,18 +10,18 @@
 #include "compare/state_table.h"
 #include "chart/comparison_chart.h"
 #include "locale/ui_text.h"
-#include "plain_output.h"
-#include "table_files.h"
-#include "table_layout.h"
-#include "table_source.h"
+#include "output/plain_output.h"
+#include "tables/table_files.h"
+#include "convert/table_layout.h"
+#include "tables/table_source.h"
 #include "locale/utf8_text.h"
 #include "analysis/zip_places.h"
+#include "output/exit_status.h"
 
-static constexpr int dataSaysNo = 1;
 
 int dataSaysNoWith(const std::u16string& status) {
     std::fprintf(stderr, "%s\n", utf8FromUtf16(status).c_str());
-    return dataSaysNo;
+    return dataSaysNoStatus;
 }
 
 int written(const std::string& output) {
@@ -136,7 +136,7 @@ static std::string comparisonSourceJson(const ComparisonRequest& request) {
 
 int tableSaysNo(const std::string& problem) {
     std::fprintf(stderr, "soi-table: %s\n", problem.c_str());
-    return dataSaysNo;
+    return dataSaysNoStatus;
 }
 
 // The six lookups of a valid place, verified before the window's own lookup
@@ -169,7 +169,7 @@ static int findBareZipPlace(const Operand& operand, const TaxYearTable& table, b
     if (!operand.bareZip) return 0;
     // Finding its state searches every state's records.
     if (!wholeTableIntact(table)) return tableSaysNo(tableDamage(table));
-    return placeOfBareZip(operand, table, spanishUi, side, place) ? 0 : dataSaysNo;
+    return placeOfBareZip(operand, table, spanishUi, side, place) ? 0 : dataSaysNoStatus;
 }
 
 static ComparisonChartFacts chartFacts(const ComparisonRequest& request) {
@@ -211,7 +211,7 @@ int runCompare(const VerbArguments& arguments) {
     case OutputFormat::html:
         return written(comparisonHtmlTable(view, cellForm(request.a.measure, *request.a.table)));
     }
-    return dataSaysNo;
+    return dataSaysNoStatus;
 }
 
 // The derived average's one description, as the measure list shows it.

@@ -4,8 +4,8 @@
 
 #include "data/tax_year_table.h"
 #include "locale/ui_text.h"
-#include "table_files.h"
-#include "verb_options.h"
+#include "tables/table_files.h"
+#include "grammar/verb_options.h"
 
 // The comparison from the command line, through the window's own pure code.
 // Exit status 0 on success, 1 when the data says no (the window's status

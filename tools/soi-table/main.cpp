@@ -2,7 +2,7 @@
 #include <initializer_list>
 #include <unistd.h>
 
-#include "command_line.h"
+#include "grammar/command_line.h"
 #include "locale/language.h"
 
 // A closed standard output or error would hand its descriptor to the next

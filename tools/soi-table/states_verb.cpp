@@ -4,20 +4,15 @@
 #include "analysis_verbs.h"
 #include "comparison_verbs.h"
 #include "compare/state_table.h"
-#include "plain_output.h"
-#include "synth_places.h"
+#include "output/plain_output.h"
 #include "locale/utf8_text.h"
 
 static constexpr std::size_t fipsDigits = 2;
 
-static std::string fipsText(const char16_t* abbreviation) {
-    for (const SynthState& state : synthStates)
-        if (utf16FromUtf8(state.abbreviation) == abbreviation) {
-            std::string text = std::to_string(state.fips);
-            if (text.size() < fipsDigits) text.insert(0, fipsDigits - text.size(), '0');
-            return text;
-        }
-    return {};
+static std::string fipsText(const StateFacts& state) {
+    std::string text = std::to_string(state.fips);
+    if (text.size() < fipsDigits) text.insert(0, fipsDigits - text.size(), '0');
+    return text;
 }
 
 int runStates(const VerbArguments& arguments) {
@@ -70,7 +65,7 @@ int runStates(const VerbArguments& arguments) {
         const std::string name = utf8FromUtf16(state.name);
         if (arguments.format == OutputFormat::json) {
             out += std::string(s == 0 ? "\n" : ",\n") + "    {\"state\": " + jsonString(code) + ", \"name\": " +
-                   jsonString(name) + ", \"fips\": " + jsonString(fipsText(state.abbreviation)) + ", \"zips\": [";
+                   jsonString(name) + ", \"fips\": " + jsonString(fipsText(state)) + ", \"zips\": [";
             for (std::size_t y = 0; y < years.size(); ++y) {
                 out += y == 0 ? "" : ", ";
                 out += std::to_string(zips[y][s]);
@@ -79,7 +74,7 @@ int runStates(const VerbArguments& arguments) {
             continue;
         }
         const char* between = csv ? "," : "\t";
-        out += code + between + (csv ? csvField(name) : name) + between + fipsText(state.abbreviation);
+        out += code + between + (csv ? csvField(name) : name) + between + fipsText(state);
         for (std::size_t y = 0; y < years.size(); ++y) {
             out += between;
             out += std::to_string(zips[y][s]);

@@ -3,15 +3,13 @@
 #include <string>
 
 #include "analysis_verbs.h"
-#include "ascii_text.h"
+#include "output/ascii_text.h"
 #include "comparison_verbs.h"
 #include "tidy_output.h"
 #include "locale/utf8_text.h"
-#include "verb_table.h"
-#include "verb_usage.h"
+#include "grammar/verb_usage.h"
 
 static constexpr char commentStart = '#';
-static constexpr char tableVerbName[] = "table";
 
 // Each --measure placed in a year, with its dollars; every one was found in
 // the year when the places of it were read.
@@ -130,7 +128,7 @@ int runTable(const VerbArguments& arguments) {
     std::vector<Operand> places;
     if (scope.fromInput) {
         const std::string problem = readInputPlaces(arguments, places);
-        if (!problem.empty()) return verbUsageError(*findVerb(tableVerbName), problem);
+        if (!problem.empty()) return verbUsageError(*arguments.verb, problem);
     }
     TableWriting writing{arguments, {}, {}, 0, {}, TableOrigin::published};
     for (const AnalysisMeasure& measure : arguments.measures) writing.codes.push_back(measure.code);

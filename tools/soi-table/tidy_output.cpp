@@ -2,7 +2,7 @@
 
 #include "compare/comparison_builder.h"
 #include "comparison_verbs.h"
-#include "plain_output.h"
+#include "output/plain_output.h"
 #include "locale/utf8_text.h"
 
 static constexpr char allBandsWord[] = "all";

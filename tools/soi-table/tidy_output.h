@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "analysis/place_rows.h"
-#include "verb_options.h"
+#include "grammar/verb_options.h"
 
 // A tidy table's lines: csv or tsv with a header line, or json lines, one
 // object per row, so that a reader can take them as they come. Every line

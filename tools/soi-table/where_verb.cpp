@@ -6,7 +6,7 @@
 #include "compare/number_format.h"
 #include "comparison_verbs.h"
 #include "analysis/place_standing.h"
-#include "plain_output.h"
+#include "output/plain_output.h"
 #include "locale/utf8_text.h"
 
 static constexpr char countryScope[] = "US";

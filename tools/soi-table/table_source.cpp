@@ -1,8 +1,0 @@
-#include "table_source.h"
-
-#include "plain_output.h"
-
-std::string tableSourceJson(const TableSource& source) {
-    return "{\"origin\": " + jsonString(source.origin) + ", \"file\": " + jsonString(source.file) +
-           ", \"sha256\": " + (source.sha256.empty() ? "null" : jsonString(source.sha256)) + "}";
-}
