@@ -352,7 +352,7 @@ std::string measureCodeText(const MeasureDef& measure) {
     return text;
 }
 
-const char16_t* measureCodeAt(const MeasureDef* measures, std::uint64_t measureCount, std::int64_t measureIndex) {
-    if (measureIndex < 0 || static_cast<std::uint64_t>(measureIndex) >= measureCount) return nullptr;
-    return measures[measureIndex].code;
+const char16_t* measureCodeAt(const MeasureDef* measures, std::uint64_t measureCount, std::int64_t position) {
+    if (position < 0 || static_cast<std::uint64_t>(position) >= measureCount) return nullptr;
+    return measures[position].code;
 }

@@ -30,6 +30,6 @@ std::int64_t findMeasureCodeText(const MeasureDef* measures, std::uint64_t measu
 // A catalogue code in bytes: "A00200".
 std::string measureCodeText(const MeasureDef& measure);
 
-// The code of a measureIndex: null for the derived average (any negative
-// index) and for any index past the catalogue.
-const char16_t* measureCodeAt(const MeasureDef* measures, std::uint64_t measureCount, std::int64_t measureIndex);
+// The code at a catalogue position: null for any negative position and for
+// any position past the catalogue.
+const char16_t* measureCodeAt(const MeasureDef* measures, std::uint64_t measureCount, std::int64_t position);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "grammar/verb_options.h"
 #include "analysis/zip_places.h"
+#include "grammar/verb_options.h"
 
 // The questions beyond the window's comparison; the arguments are read and
 // sound. Exit status 0 done, 1 the data or the files say no.

@@ -102,8 +102,6 @@ struct VerbArguments {
     std::vector<Operand> operands;   // those given, in order
 };
 
-struct VerbRule;
-
 // The options' values as given, before any verb's own rules read them:
 // the last value of each, "" for one left out.
 struct GivenOptions {
