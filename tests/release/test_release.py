@@ -109,10 +109,15 @@ def recorded_tables():
     return [(row[2], row[5], row[4]) for row in fields if row[0] == "table"]
 
 
+def release_suffix():
+    """What the tool says a release of the tree's tables carries in its names."""
+    described = subprocess.run([source_path("build", "native", "soi-table"), "source", "--tables",
+                                source_path("build", "tables")], check=True, capture_output=True, text=True).stdout
+    return dict(line.split("\t", 1) for line in described.splitlines())["release-suffix"]
+
+
 def expected_names():
-    version = tree_version()
-    suffix = {"published": "", "published, unverified": "-unverified", "synthetic": "-synthetic"}[origin()]
-    tag = version + suffix
+    tag = tree_version() + release_suffix()
     return {"zip": "Fernwhistle-%s-win64.zip" % tag, "debug": "Fernwhistle-%s-win64.debug" % tag,
             "tar": "soi-table-%s-linux-x86_64.tar.gz" % tag, "tool folder": "soi-table-%s-linux-x86_64" % tag}
 

@@ -17,6 +17,7 @@
 
 #include "catalogue_file.h"
 #include "data/table_format.h"
+#include "data/table_record_format.h"
 #include "tool_run.h"
 
 // Runs the real soi-table executable's comparison verbs on two small tables
@@ -1025,7 +1026,10 @@ TEST_F(SoiTableVerbs, JsonNamesTheBuildsTableAndItsChecksum) {
     const auto expectSource = [&](const Json& source, int year) {
         SCOPED_TRACE(year);
         const fs::path table = fs::path(FW_TABLE_DIR) / ("soi" + std::to_string(year) + ".bin");
-        EXPECT_EQ(source["origin"].text, origin == "synthetic" ? "stand-in" : origin);
+        const auto words = std::find_if(std::begin(originWords), std::end(originWords),
+                                        [&](const OriginWords& w) { return origin == w.record; });
+        ASSERT_NE(words, std::end(originWords)) << origin;
+        EXPECT_EQ(source["origin"].text, words->shown);
         EXPECT_EQ(fs::path(source["file"].text), table.lexically_normal());
         const ToolRun sum = runInFolder(dir, "sha256sum '" + table.string() + "'");
         ASSERT_EQ(sum.status, 0);

@@ -6,6 +6,7 @@
 
 #include "output/ascii_text.h"
 #include "chart/svg_chart.h"
+#include "data/table_record_format.h"
 #include "grammar/place_argument.h"
 #include "locale/utf8_text.h"
 #include "output/stream_operand.h"
@@ -49,6 +50,9 @@ static constexpr OptionRule optionRules[] = {
     {"--map", optionMap, nullptr,
      "with states and --format svg: every state as a square of a tile map, coloured by its value"},
     {"--force", optionForce, nullptr, "write the table over a file that is no table of the year"},
+    {"--commit", optionCommit, "ID",
+     "name in the record the full commit of the sources its tables are released from, every\n"
+     "entry kept; no table is recorded again"},
 };
 
 static constexpr char noFolderProblem[] = "a folder is named by its path, never by - (standard input or output)";
@@ -301,6 +305,7 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
         case optionBottom: bottomText = value; break;
         case optionDollarsOf: dollarsText = value; break;
         case optionChange: changeText = value; break;
+        case optionCommit: out.commit = value; break;
         case optionSpanish:
         case optionShare:
         case optionPercent:
@@ -312,6 +317,13 @@ VerbRequest readVerbArguments(const VerbRule& verb, int count, char** arguments,
 
     out.spanish = (given & optionSpanish) != 0;
     out.force = (given & optionForce) != 0;
+    if ((given & optionCommit) != 0) {
+        if (!isRecordHex(out.commit, recordCommitDigits))
+            fail("--commit " + quotedWord(out.commit) + " is not a full commit id (" +
+                 std::to_string(recordCommitDigits) + " lower-case hexadecimal digits)");
+        if ((given & optionYear) != 0 || !out.operands.empty())
+            fail("--commit: give no --year or PUBLISHED_DIR with it");
+    }
     if (isStandardStream(out.tables)) fail(std::string("--tables: ") + noFolderProblem);
     out.year = &latestTaxYear();
     out.yearGiven = (given & optionYear) != 0;

@@ -208,16 +208,18 @@ static constexpr VerbRule verbs[] = {
     {"record",
      "Writes the record of the tables in the folder: table-source.txt, with each table's size and\n"
      "SHA-256 and the published files it was converted from, and each table's block hashes; with\n"
-     "--year, of that year's table alone, the others' entries kept.",
-     optionTables | optionYear, 0, {}, "", recordOperands,
+     "--year, of that year's table alone, the others' entries kept; with --commit, a release's\n"
+     "commit line alone.",
+     optionTables | optionYear | optionCommit, 0, {}, "", recordOperands,
      "Each published file is converted again and must give its table's very bytes; a table is\n"
      "published only when its file has the SHA-256 of the years table.\n",
      "record --tables build/tables data/soi", runRecordVerb},
     {"source",
      "Where the tables come from, as their record says, one tab-separated fact a line: origin,\n"
-     "stand-in (1 or 0), comments (as the version block carries them), the table files it\n"
-     "records and the record file; then for each table its year's origin (origin-2023), a line\n"
-     "for its file and one for its published file, each with its name, size and SHA-256.",
+     "stand-in (1 or 0), release-suffix (of a release's file names), comments (as the version\n"
+     "block carries them), the table files it records and the record file; then for each table\n"
+     "its year's origin (origin-2023), a line for its file and one for its published file, each\n"
+     "with its name, size and SHA-256.",
      optionTables, 0, {}, "", {}, "", "source --tables build/tables", runSourceVerb},
 };
 
