@@ -77,10 +77,11 @@ year_lines="$(build/native/soi-table years)" || fail "soi-table cannot list the 
 expected=()
 present=()
 missing=()
-while IFS=$'\t' read -r _ _ _ name _; do
+source tools/tax-year-lines.sh
+while read -r name; do
   expected+=("$name")
   if [ -f "data/soi/$name" ]; then present+=("$name"); else missing+=("$name"); fi
-done <<<"$year_lines"
+done < <(fw_tax_year_fields published <<<"$year_lines")
 # "A, B and C" of its words after the first, which joins the last two.
 joined_list() {
   local last="$1"
@@ -187,7 +188,7 @@ licence() {
   echo "United States."
 }
 made_from="Made from commit $commit of the sources."
-mapfile -t years < <(cut -f1 <<<"$year_lines")
+mapfile -t years < <(fw_tax_year_fields year <<<"$year_lines")
 {
   warning embeds
   echo "Fernwhistle $version for 64-bit Windows"

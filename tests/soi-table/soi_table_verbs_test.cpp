@@ -18,6 +18,7 @@
 #include "catalogue_file.h"
 #include "data/table_format.h"
 #include "data/table_record_format.h"
+#include "tables/tax_year_lines.h"
 #include "tool_run.h"
 
 // Runs the real soi-table executable's comparison verbs on two small tables
@@ -464,13 +465,18 @@ TEST_F(SoiTableVerbs, EveryResultSaysWhereTheTablesComeFrom) {
     // The published files' lines as the build records them, from the years
     // table.
     std::string publishedLines;
+    const auto at = [](std::string_view name) {
+        return std::size_t(std::find(std::begin(taxYearLineFields), std::end(taxYearLineFields), name) -
+                           std::begin(taxYearLineFields));
+    };
     std::istringstream years(run({"years"}).out);
     for (std::string line; std::getline(years, line);) {
         std::vector<std::string> fields;
         std::istringstream split(line);
         for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
-        publishedLines += "source\t" + fields[0] + "\t" + fields[3] + "\t" + (fields[5] == "0" ? "1" : fields[5]) +
-                          "\t" + fields[6] + "\n";
+        const std::string& size = fields.at(at("published-size"));
+        publishedLines += "source\t" + fields.at(at("year")) + "\t" + fields.at(at("published")) + "\t" +
+                          (size == "0" ? "1" : size) + "\t" + fields.at(at("published-sha256")) + "\n";
     }
     const struct {
         const char* source;   // null: no table-source.txt

@@ -12,19 +12,10 @@
 #include "tables/show.h"
 #include "synth/synth.h"
 #include "tables/table_record_verbs.h"
+#include "tables/tax_year_lines.h"
 
-// The years table, one year a line, tab-separated: year, resource id,
-// measure count, published file, table file, the published file's size
-// (0: not known), SHA-256 and data rows, and the year's CPI-U. The build
-// makes a table for each line.
 static int runYears(const VerbArguments&) {
-    for (const TaxYear& known : taxYears())
-        std::printf("%d\t%d\t%llu\t%s\t%s\t%llu\t%s\t%llu\t%s\n", known.year, known.resourceId,
-                    static_cast<unsigned long long>(known.measureCount), known.publishedFile,
-                    tableFileName(known).c_str(), static_cast<unsigned long long>(known.published.size),
-                    known.published.sha256 != nullptr ? known.published.sha256 : "",
-                    static_cast<unsigned long long>(known.published.dataRows),
-                    plainNumber(known.consumerPriceIndex).c_str());
+    printTaxYearLines();
     return 0;
 }
 
