@@ -461,24 +461,11 @@ class TableRecords(unittest.TestCase):
         self.assertEqual((done.returncode, facts["origin"], facts["stand-in"], facts["release-suffix"]),
                          (0, "stand-in", "1", "-synthetic"))
 
-        usage = "soi-table record: %s\nTry 'soi-table record --help'.\n"
-        not_an_id = usage % "--commit \"%s\" is not a full commit id (40 lower-case hexadecimal digits)"
-        alone = usage % "--commit: give no --year or PUBLISHED_DIR with it"
+        # Usage errors are in the table of every verb's (soi_table_verbs_test.cpp).
         empty = fresh("record-commit-none")
-        cases = [
-            ("upper-case digits", [folder, "--commit", first.upper()], 2, not_an_id % first.upper()),
-            ("a short id", [folder, "--commit", first[:7]], 2, not_an_id % first[:7]),
-            ("one digit too many", [folder, "--commit", first + "0"], 2, not_an_id % (first + "0")),
-            ("with --year", [folder, "--commit", first, "--year", "2022"], 2, alone),
-            ("with the published files", [folder, "--commit", first, config["published"]], 2, alone),
-            ("no record there", [empty, "--commit", first], 1, "%s/%s: no record of the tables there\n" % (empty, RECORD)),
-        ]
-        for name, (tables, *arguments), status, message in cases:
-            with self.subTest(name):
-                done = run([config["tool"], "record", "--tables", tables] + arguments)
-                self.assertEqual((done.returncode, done.stdout, done.stderr), (status, "", message))
-                with open(record) as f:
-                    self.assertEqual(f.read(), built + "commit\t%s\n" % second)
+        done = run([config["tool"], "record", "--tables", empty, "--commit", first])
+        self.assertEqual((done.returncode, done.stdout, done.stderr),
+                         (1, "", "%s/%s: no record of the tables there\n" % (empty, RECORD)))
 
 
 def sha256_of(path):
