@@ -1,6 +1,5 @@
 #include "grammar/verb_table.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "analysis_verbs.h"
@@ -8,7 +7,6 @@
 #include "tables/check.h"
 #include "comparison_verbs.h"
 #include "convert/convert.h"
-#include "output/plain_output.h"
 #include "tables/show.h"
 #include "synth/synth.h"
 #include "tables/table_record_verbs.h"
