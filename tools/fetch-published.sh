@@ -34,12 +34,11 @@ trap 'exit 1' INT TERM HUP
 # otherwise, as the failure is said below in words.
 progress=(--silent)
 [ -t 2 ] && progress=(--progress-bar)
-# Each line: year, resource id, measure count, published file, table file,
-# published size, published SHA-256, then what the tool alone uses. Read
-# first, so that a failing tool stops the script instead of leaving nothing
-# to loop over.
-year_lines="$("$tool" years)"
-names="$(cut -f4 <<<"$year_lines" | paste -sd ' ' | sed 's/ / and /g')"
+# Read first, so that a failing tool stops the script instead of leaving
+# nothing to loop over.
+source tools/tax-year-lines.sh
+year_lines="$("$tool" years | fw_tax_year_fields year published table published-sha256)"
+names="$(cut -f2 <<<"$year_lines" | paste -sd ' ' | sed 's/ / and /g')"
 
 # What a failed transfer of URL (curl's exit status, the HTTP status, the
 # bytes received) means to someone without curl's manual.
@@ -59,7 +58,7 @@ by_hand() {
   echo "To put them there by hand, download $names from $base on a machine with network and copy them into data/soi/; the native build verifies them." >&2
 }
 
-while IFS=$'\t' read -r year _ _ name table _ published_sha _; do
+while IFS=$'\t' read -r year name table published_sha; do
   url="$base$name"
   part="data/soi/${name}.part"
   echo "${name}:" >&2

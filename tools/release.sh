@@ -77,10 +77,11 @@ year_lines="$(build/native/soi-table years)" || fail "soi-table cannot list the 
 expected=()
 present=()
 missing=()
-while IFS=$'\t' read -r _ _ _ name _; do
+source tools/tax-year-lines.sh
+while read -r name; do
   expected+=("$name")
   if [ -f "data/soi/$name" ]; then present+=("$name"); else missing+=("$name"); fi
-done <<<"$year_lines"
+done < <(fw_tax_year_fields published <<<"$year_lines")
 # "A, B and C" of its words after the first, which joins the last two.
 joined_list() {
   local last="$1"
@@ -122,7 +123,8 @@ for tree in native windows; do
     fail "build/$tree makes or embeds tables elsewhere than build/tables (FW_TABLE_DIR): a release lays them out as build/tables"
 done
 
-# What the tool says of its tables: an origin line, a line per table file
+# What the tool says of its tables: their origin, whether they are
+# stand-ins, what the release's names carry for it, a line per table file
 # (name, size, SHA-256, block file) and per published file (name, size,
 # SHA-256).
 described="$("$tool" source --tables "$tables")" || fail "soi-table cannot describe the tables in build/tables"
@@ -130,15 +132,18 @@ lines_of() {
   awk -F '\t' -v kind="$1" '$1 == kind' <<<"$described"
 }
 origin="$(lines_of origin | cut -f2)"
-case "$origin" in
-  published) suffix="" ;;
-  "published, unverified") suffix="-unverified" ;;
-  stand-in)
-    [ "$stand_in_allowed" = 1 ] ||
-      fail "the tables in build/tables are synthetic stand-ins, not IRS figures: fetch the published files with tools/fetch-published.sh, or give --stand-in to release them as such"
-    suffix="-synthetic" ;;
-  *) fail "the tables' record does not say where they come from (origin \"$origin\")" ;;
-esac
+stand_in="$(lines_of stand-in | cut -f2)"
+suffix="$(lines_of release-suffix | cut -f2)"
+[ "$stand_in" = 0 ] || [ "$stand_in_allowed" = 1 ] ||
+  fail "the tables in build/tables are synthetic stand-ins, not IRS figures: fetch the published files with tools/fetch-published.sh, or give --stand-in to release them as such"
+# Which of the READMEs' texts below fits them.
+if [ "$stand_in" = 1 ]; then
+  kind=stand-in
+elif [ "$origin" = published ]; then
+  kind=published
+else
+  kind=unverified
+fi
 
 version="$("$tool" --version | awk '{ print $2 }')"
 [ -n "$version" ] || fail "soi-table --version printed no version"
@@ -161,18 +166,19 @@ chmod 644 "$work/$win_name.debug"
   cp "$tables/$file" "$work/$tool_name/tables/"
 done
 cp "$tables/table-source.txt" "$work/$tool_name/tables/"
-printf 'commit\t%s\n' "$commit" >>"$work/$tool_name/tables/table-source.txt"
+"$tool" record --tables "$work/$tool_name/tables" --commit "$commit" ||
+  fail "soi-table cannot name the commit in the released tables' record"
 strip -o "$work/$tool_name/bin/soi-table" "$released_tool"
 cp LICENSE "$work/$tool_name/LICENSE"
 cp LICENSE "$work/win/LICENSE"
 
 # The first line of either README, for tables that are not the IRS's.
 warning() {
-  case "$origin" in
+  case "$kind" in
     stand-in)
       echo "THE FIGURES OF THIS BUILD ARE NOT IRS STATISTICS: it $1 synthetic stand-in tables, for testing."
       echo ;;
-    "published, unverified")
+    unverified)
       echo "THE FIGURES OF THIS BUILD ARE NOT CONFIRMED IRS STATISTICS: files it was built from did not match the IRS's published SHA-256."
       echo ;;
   esac
@@ -183,7 +189,7 @@ licence() {
   echo "United States."
 }
 made_from="Made from commit $commit of the sources."
-mapfile -t years < <(cut -f1 <<<"$year_lines")
+mapfile -t years < <(fw_tax_year_fields year <<<"$year_lines")
 {
   warning embeds
   echo "Fernwhistle $version for 64-bit Windows"
@@ -202,7 +208,7 @@ mapfile -t years < <(cut -f1 <<<"$year_lines")
   echo "English otherwise; numbers and the date follow Windows' regional format."
   echo
   echo "The tables inside:"
-  case "$origin" in
+  case "$kind" in
     stand-in)
       echo "Synthetic stand-ins in the layout of the IRS's files, with the published record"
       echo "counts and places but invented values: the window says so in its header, and"
@@ -252,7 +258,7 @@ mapfile -t years < <(cut -f1 <<<"$year_lines")
   echo "reads another folder): a table file and its block hashes for each year, and"
   echo "table-source.txt, the record that holds them to their SHA-256 and says where"
   echo "they come from, which bin/soi-table source prints."
-  case "$origin" in
+  case "$kind" in
     stand-in)
       echo "They are synthetic stand-ins in the layout of the IRS's files, with the"
       echo "published record counts and places but invented values: the tool says so on"

@@ -23,11 +23,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 inline constexpr char tableRecordFileName[] = "table-source.txt";
 
-// The first line's words, strongest first.
-inline constexpr const char* recordOriginWords[] = {"published", "published, unverified", "synthetic"};
+// Each origin, strongest first, in the word of each place that names it: the
+// record's first line; the tool's `source` and json "origin", which scripts
+// and the builds read; and what a release's file names carry after the
+// version.
+struct OriginWords {
+    const char* record;
+    const char* shown;
+    const char* releaseSuffix;
+};
+inline constexpr OriginWords originWords[] = {
+    {"published", "published", ""},
+    {"published, unverified", "published, unverified", "-unverified"},
+    {"synthetic", "stand-in", "-synthetic"},
+};
 
 // One kind of line after the first: its first field, and its number of
 // fields with that one.
@@ -59,6 +72,15 @@ static_assert(recordCommitField + 1 == recordCommitLine.fields);
 
 inline constexpr std::size_t recordSha256Digits = 64;
 inline constexpr std::size_t recordCommitDigits = 40;
+
+// A SHA256 or COMMIT field: just so many lower-case hexadecimal digits.
+constexpr bool isRecordHex(std::string_view text, std::size_t digits) {
+    if (text.size() != digits) return false;
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+static_assert(isRecordHex("0123456789abcdef", 16) && !isRecordHex("ABCDEF", 6) && !isRecordHex("abc", 4));
 
 // The block file.
 inline constexpr std::uint64_t tableBlockSize = 4096;

@@ -16,6 +16,7 @@ import sys
 sys.dont_write_bytecode = True   # the imported format module leaves no cache in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
 import soi_table_format as fmt  # noqa: E402
+import tax_year_lines  # noqa: E402
 
 OLDEST_RECORDS = [("AK", 0, 1), ("CA", 90210, 3), ("WY", 99999, 6)]
 LATER_RECORDS = [("AK", 0, 1), ("WI", 53706, 6)]
@@ -30,9 +31,8 @@ def table(year, measures, records):
 
 def main():
     outdir, years_file = sys.argv[1], sys.argv[2]
-    with open(years_file) as listed:
-        years = [line.split("\t")[:3] for line in listed if line.strip()]
-    for position, (year, resource_id, measures) in enumerate(years):
+    years = [(listed["year"], listed["measures"]) for listed in tax_year_lines.of_file(years_file)]
+    for position, (year, measures) in enumerate(years):
         data = table(int(year), int(measures), OLDEST_RECORDS if position == 0 else LATER_RECORDS)
         with open("%s/fixture%s.bin" % (outdir, year), "wb") as f:
             f.write(data)

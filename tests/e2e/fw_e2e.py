@@ -17,6 +17,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
 import soi_table_format  # noqa: E402
+import tax_year_lines  # noqa: E402
 
 # Set once by the runner from its command line.
 config = {}
@@ -339,8 +340,7 @@ def record(year, state, zip_number, band):
 
 def built_in_years():
     """The years the table step made tables for, oldest first."""
-    with open(os.path.join(config["tables"], "tax-years.txt")) as listed:
-        return [int(line.split("\t")[0]) for line in listed if line.strip()]
+    return [int(year["year"]) for year in tax_year_lines.of_file(os.path.join(config["tables"], "tax-years.txt"))]
 
 
 def origin(year):
@@ -358,8 +358,8 @@ def origin(year):
         lines = [line.rstrip("\n").split("\t") for line in source]
     if lines[0] != ["published"] and lines[0] != ["published, unverified"]:
         return "stand-in"
-    with open(os.path.join(config["tables"], "tax-years.txt")) as listed:
-        published_sha256 = {int(fields[0]): fields[6] for fields in (line.split("\t") for line in listed)}
+    published_sha256 = {int(listed["year"]): listed["published-sha256"]
+                        for listed in tax_year_lines.of_file(os.path.join(config["tables"], "tax-years.txt"))}
     for fields in lines[1:]:
         if fields[0] == "source" and int(fields[1]) == year:
             return "published" if fields[4] == published_sha256[year] else "published, unverified"

@@ -19,6 +19,9 @@ import tempfile
 import threading
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+import tax_year_lines  # noqa: E402
+
 config = {}
 
 LOOK_ALIKE = b"STATEFIPS,STATE,zipcode,agi_stub\n"
@@ -48,8 +51,8 @@ class Server(http.server.BaseHTTPRequestHandler):
 
 def published_files():
     """(year, name, SHA-256) of each year, as the tool lists them."""
-    lines = subprocess.run([config["tool"], "years"], check=True, capture_output=True, text=True).stdout
-    return [(row[0], row[3], row[6]) for row in (line.split("\t") for line in lines.splitlines())]
+    return [(year["year"], year["published"], year["published-sha256"])
+            for year in tax_year_lines.of_tool(config["tool"])]
 
 
 class FailedDownload(unittest.TestCase):
@@ -67,8 +70,10 @@ class FailedDownload(unittest.TestCase):
     def fetch(self, base):
         root = tempfile.mkdtemp(prefix="fw-fetch-")
         self.addCleanup(shutil.rmtree, root)
-        os.makedirs(os.path.join(root, "tools"))
-        shutil.copy2(os.path.join(config["source"], "tools", "fetch-published.sh"), os.path.join(root, "tools"))
+        # The script and what it reads of the tree, no more.
+        for part in (("fetch-published.sh",), ("tax-year-lines.sh",), ("soi-table", "tables", "tax_year_lines.h")):
+            os.makedirs(os.path.join(root, "tools", *part[:-1]), exist_ok=True)
+            shutil.copy2(os.path.join(config["source"], "tools", *part), os.path.join(root, "tools", *part))
         env = {key: value for key, value in os.environ.items() if key != "FW_ACCEPT_UNVERIFIED"}
         env.update(FW_SOI_TABLE=config["tool"], FW_PUBLISHED_URL=base)
         done = subprocess.run([os.path.join(root, "tools", "fetch-published.sh")], env=env, capture_output=True,

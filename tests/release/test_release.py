@@ -23,6 +23,7 @@ import zipfile
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+import tax_year_lines  # noqa: E402
 import version_block  # noqa: E402
 
 config = {}
@@ -109,10 +110,15 @@ def recorded_tables():
     return [(row[2], row[5], row[4]) for row in fields if row[0] == "table"]
 
 
+def release_suffix():
+    """What the tool says a release of the tree's tables carries in its names."""
+    described = subprocess.run([source_path("build", "native", "soi-table"), "source", "--tables",
+                                source_path("build", "tables")], check=True, capture_output=True, text=True).stdout
+    return dict(line.split("\t", 1) for line in described.splitlines())["release-suffix"]
+
+
 def expected_names():
-    version = tree_version()
-    suffix = {"published": "", "published, unverified": "-unverified", "synthetic": "-synthetic"}[origin()]
-    tag = version + suffix
+    tag = tree_version() + release_suffix()
     return {"zip": "Fernwhistle-%s-win64.zip" % tag, "debug": "Fernwhistle-%s-win64.debug" % tag,
             "tar": "soi-table-%s-linux-x86_64.tar.gz" % tag, "tool folder": "soi-table-%s-linux-x86_64" % tag}
 
@@ -244,8 +250,7 @@ class Contents(unittest.TestCase):
         with open(source_path("build", "tables", RECORD_FILE)) as tree_record, \
                 open(unpacked("linux", top, "tables", RECORD_FILE)) as released_record:
             self.assertEqual(released_record.read(), tree_record.read() + "commit\t%s\n" % commit())
-        with open(source_path("build", "tables", YEARS_FILE)) as years:
-            listed = [line.split("\t")[0] for line in years if line.strip()]
+        listed = [year["year"] for year in tax_year_lines.of_file(source_path("build", "tables", YEARS_FILE))]
         self.assertEqual(sorted(table for table, _, _ in recorded_tables()), ["soi%s.bin" % year for year in listed])
 
 
@@ -304,9 +309,7 @@ class StandIn(unittest.TestCase):
         refused = os.path.join(config["out"], "refused")
         done = run_release(config["source"], "--out", refused)
         self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
-        lines = subprocess.run([source_path("build", "native", "soi-table"), "years"], check=True,
-                               capture_output=True, text=True).stdout.splitlines()
-        names = [line.split("\t")[3] for line in lines]
+        names = [year["published"] for year in tax_year_lines.of_tool(source_path("build", "native", "soi-table"))]
         self.assertEqual(done.stderr, "tools/release.sh: data/soi holds none of the published files %s, so the "
                          "tables would be synthetic stand-ins, not IRS figures: fetch them with "
                          "tools/fetch-published.sh, or give --stand-in to release stand-ins\n"

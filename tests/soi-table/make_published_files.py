@@ -12,8 +12,10 @@ the published files write them."""
 
 import hashlib
 import os
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "support"))
+import tax_year_lines  # noqa: E402
 
 STATES = ["AK", "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "FL", "GA", "HI", "IA", "ID", "IL", "IN", "KS",
           "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NH", "NJ", "NM", "NV",
@@ -39,10 +41,9 @@ def csv_text(year_codes):
 def main():
     outdir, header, catalogue_dir, tool = sys.argv[1:5]
     os.makedirs(outdir, exist_ok=True)
-    years = subprocess.run([tool, "years"], check=True, capture_output=True, text=True).stdout
     facts = []
-    for line in years.splitlines():
-        year, _, _, name = line.split("\t")[:4]
+    for listed in tax_year_lines.of_tool(tool):
+        year, name = listed["year"], listed["published"]
         text, rows = csv_text(codes(catalogue_dir, year))
         data = text.encode("ascii")
         with open(os.path.join(outdir, name), "wb") as out:

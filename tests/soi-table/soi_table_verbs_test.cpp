@@ -17,6 +17,8 @@
 
 #include "catalogue_file.h"
 #include "data/table_format.h"
+#include "data/table_record_format.h"
+#include "tables/tax_year_lines.h"
 #include "tool_run.h"
 
 // Runs the real soi-table executable's comparison verbs on two small tables
@@ -463,13 +465,18 @@ TEST_F(SoiTableVerbs, EveryResultSaysWhereTheTablesComeFrom) {
     // The published files' lines as the build records them, from the years
     // table.
     std::string publishedLines;
+    const auto at = [](std::string_view name) {
+        return std::size_t(std::find(std::begin(taxYearLineFields), std::end(taxYearLineFields), name) -
+                           std::begin(taxYearLineFields));
+    };
     std::istringstream years(run({"years"}).out);
     for (std::string line; std::getline(years, line);) {
         std::vector<std::string> fields;
         std::istringstream split(line);
         for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
-        publishedLines += "source\t" + fields[0] + "\t" + fields[3] + "\t" + (fields[5] == "0" ? "1" : fields[5]) +
-                          "\t" + fields[6] + "\n";
+        const std::string& size = fields.at(at("published-size"));
+        publishedLines += "source\t" + fields.at(at("year")) + "\t" + fields.at(at("published")) + "\t" +
+                          (size == "0" ? "1" : size) + "\t" + fields.at(at("published-sha256")) + "\n";
     }
     const struct {
         const char* source;   // null: no table-source.txt
@@ -697,6 +704,11 @@ TEST_F(SoiTableVerbs, WhereTheDataSaysNoTheStatusIsOneLineAndOne) {
 TEST_F(SoiTableVerbs, EachUsageErrorNamesItsWordAndExitsTwo) {
     const std::string longWord(100000, 'x');
     const std::string shownLong = std::string(79, 'x') + "\u2026";
+    const std::string commit = "0123456789abcdef0123456789abcdef01234567", upperCommit = "0123456789ABCDEF0123456789ABCDEF01234567";
+    const auto notACommit = [](const std::string& id) {
+        return "--commit \"" + id + "\" is not a full commit id (40 lower-case hexadecimal digits)";
+    };
+    const std::string commitAlone = "--commit: give no --year or PUBLISHED_DIR with it";
     const std::string verbs = " (compare, export, measures, zips, rank, table, states, where, convert, check, show, synth, years, verify, record, source)";
     const RefusedCase cases[] = {
         {"no verb", "", {}, "soi-table: no verb" + verbs},
@@ -777,6 +789,83 @@ TEST_F(SoiTableVerbs, EachUsageErrorNamesItsWordAndExitsTwo) {
          "no measure \"derived\" in 2023"},
         {"show: a code past the last", "show", {"--year", "2023", "t.bin", "CA", "0", "1", "N1", "N2"},
          "extra operand \"N2\""},
+
+        {"zips", "zips", {}, "missing STATE"},
+        {"zips XX", "zips", {"XX"}, "unknown state \"XX\""},
+        {"zips CA TX", "zips", {"CA", "TX"}, "extra operand \"TX\""},
+        {"zips --format tsv CA", "zips", {"--format", "tsv", "CA"}, "unknown format \"tsv\" (text, csv, json)"},
+        {"rank --band 7 CA", "rank", {"--band", "7", "CA"}, "band \"7\" is not a number from 1 to 6, or all"},
+        {"rank --share --measure N1 CA", "rank", {"--share", "--measure", "N1", "CA"}, "--share needs --band BAND"},
+        {"rank --share --band 6 --measure derived CA", "rank", {"--share", "--band", "6", "--measure", "derived", "CA"},
+         "--share needs a count or an amount, not \"derived\""},
+        {"rank --share --band 6 --measure A00100/N1 CA", "rank", {"--share", "--band", "6", "--measure", "A00100/N1", "CA"},
+         "--share needs a count or an amount, not \"A00100/N1\""},
+        {"rank --share --band all CA", "rank", {"--share", "--band", "all", "CA"}, "--share needs --band BAND"},
+        {"rank --band 0 CA", "rank", {"--band", "0", "CA"}, "band \"0\" is not a number from 1 to 6, or all"},
+        {"rank --top every US", "rank", {"--top", "every", "US"},
+         "--top \"every\" is not a whole number from 1 to 2147483647"},
+        {"rank --format svg --top all US", "rank", {"--format", "svg", "--top", "all", "US"},
+         "--top all: an svg chart shows at most 100 places"},
+        {"rank --change 2022-2023 US", "rank", {"--change", "2022-2023", "US"},
+         "--change \"2022-2023\" is not two tax years YEAR_A..YEAR_B (2022, 2023)"},
+        {"rank --change 2023..2023 US", "rank", {"--change", "2023..2023", "US"},
+         "--change \"2023..2023\" is not two tax years YEAR_A..YEAR_B (2022, 2023)"},
+        {"rank --change 2021..2023 US", "rank", {"--change", "2021..2023", "US"},
+         "--change \"2021..2023\" is not two tax years YEAR_A..YEAR_B (2022, 2023)"},
+        {"rank --change 2022..2023 --year 2022 US", "rank", {"--change", "2022..2023", "--year", "2022", "US"},
+         "--change and --year: give one of them"},
+        {"rank --change 2022..2023 --measure N07262 US", "rank", {"--change", "2022..2023", "--measure", "N07262", "US"},
+         "no measure \"N07262\" in 2022"},
+        {"rank --percent US", "rank", {"--percent", "US"}, "--percent needs --change YEAR_A..YEAR_B"},
+        {"rank --change 2022..2023 --share --band 6 US", "rank", {"--change", "2022..2023", "--share", "--band", "6", "US"},
+         "--change and --share: give one of them"},
+        {"rank --map --format svg CA", "rank", {"--map", "--format", "svg", "CA"},
+         "--map needs --format svg and the scope states"},
+        {"rank --map states", "rank", {"--map", "states"}, "--map needs --format svg and the scope states"},
+        {"table EU", "table", {"EU"}, "scope: unknown state \"EU\" (a state, US or states)"},
+        {"table --format text CA", "table", {"--format", "text", "CA"}, "unknown format \"text\" (csv, tsv, json)"},
+        {"table --measure N1 --measure N9 CA", "table", {"--measure", "N1", "--measure", "N9", "CA"},
+         "no measure \"N9\" in 2023"},
+        {"table --band seven CA", "table", {"--band", "seven", "CA"},
+         "band \"seven\" is not a number from 1 to 6, or all"},
+        {"table --share CA", "table", {"--share", "CA"}, "table takes no option --share"},
+        {"states CA", "states", {"CA"}, "extra operand \"CA\""},
+        {"where CA TX", "where", {"CA", "TX"}, "extra operand \"TX\""},
+        {"where 99999", "where", {"99999"}, "place: ZIP \"99999\" is reserved (give a state for its total)"},
+        {"where --band 6 CA", "where", {"--band", "6", "CA"}, "where takes no option --band"},
+        {"rank --top 0 US", "rank", {"--top", "0", "US"}, "--top \"0\" is not a whole number from 1 to 2147483647"},
+        {"rank --bottom ten US", "rank", {"--bottom", "ten", "US"},
+         "--bottom \"ten\" is not a whole number from 1 to 2147483647"},
+        {"rank --top 2147483648 US", "rank", {"--top", "2147483648", "US"},
+         "--top \"2147483648\" is not a whole number from 1 to 2147483647"},
+        {"rank --top 3 --bottom 3 US", "rank", {"--top", "3", "--bottom", "3", "US"},
+         "--top and --bottom: give one of them"},
+        {"rank --format svg --top 101 US", "rank", {"--format", "svg", "--top", "101", "US"},
+         "--top 101: an svg chart shows at most 100 places"},
+        {"rank --format svg --bottom 101 US", "rank", {"--format", "svg", "--bottom", "101", "US"},
+         "--bottom 101: an svg chart shows at most 100 places"},
+        {"rank EU", "rank", {"EU"}, "scope: unknown state \"EU\" (a state, US or states)"},
+        {"rank --measure A00100/A00200 US", "rank", {"--measure", "A00100/A00200", "US"},
+         "measure \"A00100/A00200\" is no amount per count (an A code over an N code, as A00100/N1)"},
+        {"rank --measure A00100/N9 US", "rank", {"--measure", "A00100/N9", "US"}, "no measure \"N9\" in 2023"},
+        {"compare CA@2021 TX", "compare", {"CA@2021", "TX"}, "place A: no tax year \"2021\" (2022, 2023)"},
+        {"compare CA 9021", "compare", {"CA", "9021"}, "place B: ZIP \"9021\" is not five digits"},
+        {"compare 00000 TX", "compare", {"00000", "TX"},
+         "place A: ZIP \"00000\" is reserved (give a state for its total)"},
+        {"compare TX 99999", "compare", {"TX", "99999"},
+         "place B: ZIP \"99999\" is reserved (give a state for its total)"},
+        {"compare --measure N07260 CA@2022 CA@2023", "compare", {"--measure", "N07260", "CA@2022", "CA@2023"},
+         "no measure \"N07260\" in 2023"},
+        {"compare --measure n07262 CA@2022 CA", "compare", {"--measure", "n07262", "CA@2022", "CA"},
+         "no measure \"n07262\" in 2022"},
+        {"compare --dollars-of 2021 CA TX", "compare", {"--dollars-of", "2021", "CA", "TX"},
+         "no tax year \"2021\" (2022, 2023)"},
+        {"compare --dollars-of= CA TX", "compare", {"--dollars-of=", "CA", "TX"}, "--dollars-of needs a value"},
+        {"record: upper-case commit digits", "record", {"--commit", upperCommit}, notACommit(upperCommit)},
+        {"record: a short commit", "record", {"--commit", commit.substr(0, 7)}, notACommit(commit.substr(0, 7))},
+        {"record: a commit one digit too long", "record", {"--commit", commit + "0"}, notACommit(commit + "0")},
+        {"record: a commit and --year", "record", {"--commit", commit, "--year", "2022"}, commitAlone},
+        {"record: a commit and published files", "record", {"--commit", commit, "data/soi"}, commitAlone},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1025,7 +1114,10 @@ TEST_F(SoiTableVerbs, JsonNamesTheBuildsTableAndItsChecksum) {
     const auto expectSource = [&](const Json& source, int year) {
         SCOPED_TRACE(year);
         const fs::path table = fs::path(FW_TABLE_DIR) / ("soi" + std::to_string(year) + ".bin");
-        EXPECT_EQ(source["origin"].text, origin == "synthetic" ? "stand-in" : origin);
+        const auto words = std::find_if(std::begin(originWords), std::end(originWords),
+                                        [&](const OriginWords& w) { return origin == w.record; });
+        ASSERT_NE(words, std::end(originWords)) << origin;
+        EXPECT_EQ(source["origin"].text, words->shown);
         EXPECT_EQ(fs::path(source["file"].text), table.lexically_normal());
         const ToolRun sum = runInFolder(dir, "sha256sum '" + table.string() + "'");
         ASSERT_EQ(sum.status, 0);

@@ -2,7 +2,8 @@
 build's full-size tables and checked against the tables as the tests' own
 reader (tests/support/soi_table_format.py) finds them: the ZIP codes of a
 state, a bare ZIP code, amounts per count, year over year, dollars of a
-year, all bands together, rankings; and every usage error of them.
+year, all bands together, rankings. Their usage errors are in the one table of
+every verb's (soi_table_verbs_test.cpp).
 
     python3 test_analysis_verbs.py SOI_TABLE TABLE_DIR
 """
@@ -833,73 +834,6 @@ class ColumnForm(unittest.TestCase):
                     rows = subprocess.run([TOOL, *arguments, "--tables", folder], capture_output=True, text=True)
                     self.assertEqual(rows.returncode, 0, rows.stderr)
                     self.assertEqual(run(*arguments), (rows.returncode, rows.stdout, rows.stderr))
-
-
-class UsageErrors(unittest.TestCase):
-    CASES = [
-        (["zips"], "zips", "missing STATE"),
-        (["zips", "XX"], "zips", 'unknown state "XX"'),
-        (["zips", "CA", "TX"], "zips", 'extra operand "TX"'),
-        (["zips", "--format", "tsv", "CA"], "zips", 'unknown format "tsv" (text, csv, json)'),
-        (["rank", "--band", "7", "CA"], "rank", 'band "7" is not a number from 1 to 6, or all'),
-        (["rank", "--share", "--measure", "N1", "CA"], "rank", "--share needs --band BAND"),
-        (["rank", "--share", "--band", "6", "--measure", "derived", "CA"], "rank",
-         '--share needs a count or an amount, not "derived"'),
-        (["rank", "--share", "--band", "6", "--measure", "A00100/N1", "CA"], "rank",
-         '--share needs a count or an amount, not "A00100/N1"'),
-        (["rank", "--share", "--band", "all", "CA"], "rank", "--share needs --band BAND"),
-        (["rank", "--band", "0", "CA"], "rank", 'band "0" is not a number from 1 to 6, or all'),
-        (["rank", "--top", "every", "US"], "rank", '--top "every" is not a whole number from 1 to 2147483647'),
-        (["rank", "--format", "svg", "--top", "all", "US"], "rank", "--top all: an svg chart shows at most 100 places"),
-        (["rank", "--change", "2022-2023", "US"], "rank",
-         '--change "2022-2023" is not two tax years YEAR_A..YEAR_B (2022, 2023)'),
-        (["rank", "--change", "2023..2023", "US"], "rank",
-         '--change "2023..2023" is not two tax years YEAR_A..YEAR_B (2022, 2023)'),
-        (["rank", "--change", "2021..2023", "US"], "rank",
-         '--change "2021..2023" is not two tax years YEAR_A..YEAR_B (2022, 2023)'),
-        (["rank", "--change", "2022..2023", "--year", "2022", "US"], "rank", "--change and --year: give one of them"),
-        (["rank", "--change", "2022..2023", "--measure", "N07262", "US"], "rank", 'no measure "N07262" in 2022'),
-        (["rank", "--percent", "US"], "rank", "--percent needs --change YEAR_A..YEAR_B"),
-        (["rank", "--change", "2022..2023", "--share", "--band", "6", "US"], "rank",
-         "--change and --share: give one of them"),
-        (["rank", "--map", "--format", "svg", "CA"], "rank", "--map needs --format svg and the scope states"),
-        (["rank", "--map", "states"], "rank", "--map needs --format svg and the scope states"),
-        (["table", "EU"], "table", 'scope: unknown state "EU" (a state, US or states)'),
-        (["table", "--format", "text", "CA"], "table", 'unknown format "text" (csv, tsv, json)'),
-        (["table", "--measure", "N1", "--measure", "N9", "CA"], "table", 'no measure "N9" in 2023'),
-        (["table", "--band", "seven", "CA"], "table", 'band "seven" is not a number from 1 to 6, or all'),
-        (["table", "--share", "CA"], "table", "table takes no option --share"),
-        (["states", "CA"], "states", 'extra operand "CA"'),
-        (["where", "CA", "TX"], "where", 'extra operand "TX"'),
-        (["where", "99999"], "where", 'place: ZIP "99999" is reserved (give a state for its total)'),
-        (["where", "--band", "6", "CA"], "where", "where takes no option --band"),
-        (["rank", "--top", "0", "US"], "rank", '--top "0" is not a whole number from 1 to 2147483647'),
-        (["rank", "--bottom", "ten", "US"], "rank", '--bottom "ten" is not a whole number from 1 to 2147483647'),
-        (["rank", "--top", "2147483648", "US"], "rank", '--top "2147483648" is not a whole number from 1 to 2147483647'),
-        (["rank", "--top", "3", "--bottom", "3", "US"], "rank", "--top and --bottom: give one of them"),
-        (["rank", "--format", "svg", "--top", "101", "US"], "rank", "--top 101: an svg chart shows at most 100 places"),
-        (["rank", "--format", "svg", "--bottom", "101", "US"], "rank",
-         "--bottom 101: an svg chart shows at most 100 places"),
-        (["rank", "EU"], "rank", 'scope: unknown state "EU" (a state, US or states)'),
-        (["rank", "--measure", "A00100/A00200", "US"], "rank",
-         'measure "A00100/A00200" is no amount per count (an A code over an N code, as A00100/N1)'),
-        (["rank", "--measure", "A00100/N9", "US"], "rank", 'no measure "N9" in 2023'),
-        (["compare", "CA@2021", "TX"], "compare", 'place A: no tax year "2021" (2022, 2023)'),
-        (["compare", "CA", "9021"], "compare", 'place B: ZIP "9021" is not five digits'),
-        (["compare", "00000", "TX"], "compare", 'place A: ZIP "00000" is reserved (give a state for its total)'),
-        (["compare", "TX", "99999"], "compare", 'place B: ZIP "99999" is reserved (give a state for its total)'),
-        (["compare", "--measure", "N07260", "CA@2022", "CA@2023"], "compare", 'no measure "N07260" in 2023'),
-        (["compare", "--measure", "n07262", "CA@2022", "CA"], "compare", 'no measure "n07262" in 2022'),
-        (["compare", "--dollars-of", "2021", "CA", "TX"], "compare", 'no tax year "2021" (2022, 2023)'),
-        (["compare", "--dollars-of=", "CA", "TX"], "compare", "--dollars-of needs a value"),
-    ]
-
-    def test_each_is_one_line_and_where_help_is(self):
-        for arguments, verb, message in self.CASES:
-            with self.subTest(" ".join(arguments)):
-                status, out, err = run(*arguments)
-                self.assertEqual((status, out), (2, ""))
-                self.assertEqual(err, "soi-table %s: %s\nTry 'soi-table %s --help'.\n" % (verb, message, verb))
 
 
 def main():

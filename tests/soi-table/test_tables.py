@@ -263,6 +263,18 @@ def text_of(lines):
     return "".join("\t".join(fields) + "\n" for fields in lines)
 
 
+def built_tables_to_record(name):
+    """A folder of the build's tables (linked, for no table is written) with
+    copies of their record and block hashes, which recording writes again."""
+    folder = fresh(name)
+    for name in os.listdir(config["tables"]):
+        if name.endswith(".bin"):
+            os.link(os.path.join(config["tables"], name), os.path.join(folder, name))
+        elif name.endswith((".blocks", ".txt")):
+            shutil.copy(os.path.join(config["tables"], name), folder)
+    return folder
+
+
 class TableRecords(unittest.TestCase):
     """The record says only what was proven: one whose lines disagree with
     each other or with the years table is refused by every verb, naming its
@@ -410,12 +422,7 @@ class TableRecords(unittest.TestCase):
                     self.assertEqual((done.returncode, done.stdout, done.stderr), (1, "", message))
 
     def test_record_vouches_for_no_file_that_does_not_convert_to_its_table(self):
-        folder = fresh("record-files/tables")
-        for name in os.listdir(config["tables"]):
-            if name.endswith(".bin"):
-                os.link(os.path.join(config["tables"], name), os.path.join(folder, name))
-            elif name.endswith((".blocks", ".txt")):
-                shutil.copy(os.path.join(config["tables"], name), folder)
+        folder = built_tables_to_record("record-files/tables")
         record = os.path.join(folder, RECORD)
         with open(record) as f:
             built = f.read()
@@ -450,6 +457,29 @@ class TableRecords(unittest.TestCase):
         self.assertEqual([fields[2] for fields in lines if fields[0] == "source"], ["22zpallagi.csv", "23zpallagi.csv"])
         done = run([config["tool"], "compare", "--format", "json", "--tables", folder, "CA", "TX"])
         self.assertIn('"origin": "published, unverified"', done.stdout)
+
+    def test_record_commit_names_the_release_commit_and_keeps_every_entry(self):
+        folder = built_tables_to_record("record-commit")
+        record = os.path.join(folder, RECORD)
+        with open(record) as f:
+            built = f.read()
+        first, second = "0123456789abcdef" * 2 + "01234567", "f" * 40
+        for commit in (first, second):
+            with self.subTest(commit=commit):
+                done = run([config["tool"], "record", "--tables", folder, "--commit", commit])
+                self.assertEqual((done.returncode, done.stdout, done.stderr), (0, "", ""))
+                with open(record) as f:
+                    self.assertEqual(f.read(), built + "commit\t%s\n" % commit)
+        done = run([config["tool"], "source", "--tables", folder])
+        facts = dict(line.split("\t", 1) for line in done.stdout.splitlines())
+        self.assertEqual((done.returncode, facts["origin"], facts["stand-in"], facts["release-suffix"]),
+                         (0, "stand-in", "1", "-synthetic"))
+
+        # Usage errors are in the table of every verb's (soi_table_verbs_test.cpp).
+        empty = fresh("record-commit-none")
+        done = run([config["tool"], "record", "--tables", empty, "--commit", first])
+        self.assertEqual((done.returncode, done.stdout, done.stderr),
+                         (1, "", "%s/%s: no record of the tables there\n" % (empty, RECORD)))
 
 
 def sha256_of(path):
@@ -534,7 +564,7 @@ class PublishedFiles(unittest.TestCase):
                     for name in names}
         self.assertEqual(sources, expected)
         facts = self.source(tables)
-        self.assertEqual((facts["origin"], facts["stand-in"]), ("published", "0"))
+        self.assertEqual((facts["origin"], facts["stand-in"], facts["release-suffix"]), ("published", "0", ""))
         self.assertEqual(facts["comments"], "Tables: published: " + ", ".join(
             "%s (%s bytes, SHA-256 %s)" % (name, *expected[name]) for name in names))
 
@@ -558,7 +588,8 @@ class PublishedFiles(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(record_lines(tables)[0], ["published, unverified"])
         facts = self.source(tables)
-        self.assertEqual((facts["origin"], facts["stand-in"]), ("published, unverified", "0"))
+        self.assertEqual((facts["origin"], facts["stand-in"], facts["release-suffix"]),
+                         ("published, unverified", "0", "-unverified"))
         self.assertTrue(facts["comments"].startswith("Tables: published, unverified: "), facts["comments"])
         self.assertIn("%s (%d bytes, SHA-256 %s)" % (names[-1], os.path.getsize(changed), found), facts["comments"])
         done = run([config["published_tool"], "compare", "--format", "json", "--tables", tables, "CA", "TX"])
@@ -665,8 +696,9 @@ class UnverifiedMarks(unittest.TestCase):
         done = self.tool("source")
         self.assertEqual(done.returncode, 0, done.stderr)
         facts = dict(line.split("\t", 1) for line in done.stdout.splitlines())
-        self.assertEqual((facts["origin"], facts["stand-in"], facts["origin-2022"], facts["origin-2023"]),
-                         ("published, unverified", "0", "published", "published, unverified"))
+        self.assertEqual((facts["origin"], facts["stand-in"], facts["release-suffix"], facts["origin-2022"],
+                          facts["origin-2023"]),
+                         ("published, unverified", "0", "-unverified", "published", "published, unverified"))
 
     def test_every_format_says_the_weaker_origin(self):
         unverified = "Fernwhistle\t%s\t" % UNVERIFIED_FIELD

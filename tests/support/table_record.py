@@ -6,7 +6,8 @@ Tests that need tables of an origin on small fixture tables write these
 lines beside what `soi-table record` wrote."""
 
 import hashlib
-import subprocess
+
+import tax_year_lines
 
 
 def source_lines(tool, origin):
@@ -16,10 +17,10 @@ def source_lines(tool, origin):
     "synthetic"."""
     if origin == "synthetic":
         return ""
-    years = subprocess.run([tool, "years"], check=True, capture_output=True, text=True).stdout
     lines = ""
-    for line in years.splitlines():
-        year, _, _, name, _, size, sha256 = line.split("\t")[:7]
+    for listed in tax_year_lines.of_tool(tool):
+        year, name, size, sha256 = (listed[field] for field in ("year", "published", "published-size",
+                                                                "published-sha256"))
         if origin != "published":
             size, sha256 = "6", hashlib.sha256(b"hello\n").hexdigest()
         lines += "source\t%s\t%s\t%s\t%s\n" % (year, name, size if size != "0" else "1", sha256)

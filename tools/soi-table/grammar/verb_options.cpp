@@ -6,6 +6,7 @@
 
 #include "output/ascii_text.h"
 #include "chart/svg_chart.h"
+#include "data/table_record_format.h"
 #include "grammar/place_argument.h"
 #include "locale/utf8_text.h"
 #include "output/stream_operand.h"
@@ -49,6 +50,9 @@ static constexpr OptionRule optionRules[] = {
     {"--map", optionMap, nullptr,
      "with states and --format svg: every state as a square of a tile map, coloured by its value"},
     {"--force", optionForce, nullptr, "write the table over a file that is no table of the year"},
+    {"--commit", optionCommit, "ID",
+     "name in the record the full commit of the sources its tables are released from, every\n"
+     "entry kept; no table is recorded again"},
 };
 
 static constexpr char noFolderProblem[] = "a folder is named by its path, never by - (standard input or output)";
@@ -263,6 +267,15 @@ void readRankRules(const GivenOptions& options, VerbArguments& out, UsageProblem
         fail(limitOption + limitText + ": an svg chart shows at most " + std::to_string(mostRankedBars) + " places");
 }
 
+void readRecordRules(const GivenOptions& options, VerbArguments& out, UsageProblems& fail) {
+    if ((options.given & optionCommit) == 0) return;
+    if (!isRecordHex(out.commit, recordCommitDigits))
+        fail("--commit " + quotedWord(out.commit) + " is not a full commit id (" +
+             std::to_string(recordCommitDigits) + " lower-case hexadecimal digits)");
+    if ((options.given & optionYear) != 0 || !out.operands.empty())
+        fail("--commit: give no --year or PUBLISHED_DIR with it");
+}
+
 void readMapRule(const VerbArguments& out, UsageProblems& fail) {
     if (out.map && (out.format != OutputFormat::svg || out.operands.empty() ||
                     out.operands[0].scope != RankScope::states))
@@ -338,6 +351,7 @@ static GivenOptions givenOptions(const VerbRule& verb, int count, char** argumen
         case optionBottom: options.bottom = value; break;
         case optionDollarsOf: options.dollarsOf = value; break;
         case optionChange: options.change = value; break;
+        case optionCommit: out.commit = value; break;
         case optionSpanish:
         case optionShare:
         case optionPercent:

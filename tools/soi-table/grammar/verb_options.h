@@ -32,6 +32,7 @@ enum VerbOption : unsigned {
     optionWithTies = 1u << 12,
     optionMap = 1u << 13,
     optionForce = 1u << 14,
+    optionCommit = 1u << 15,
 };
 
 enum class OutputFormat { text, tsv, csv, json, svg, html };
@@ -99,6 +100,7 @@ struct VerbArguments {
     OutputFormat format = OutputFormat::text;
     bool spanish = false;
     bool force = false;
+    std::string commit;              // of --commit: a full commit id; empty when not given
     std::vector<Operand> operands;   // those given, in order
 };
 
@@ -120,6 +122,8 @@ struct UsageProblems {
 // scope states.
 void readRankRules(const GivenOptions& options, VerbArguments& out, UsageProblems& fail);
 void readMapRule(const VerbArguments& out, UsageProblems& fail);
+// record's: --commit a full commit id, alone.
+void readRecordRules(const GivenOptions& options, VerbArguments& out, UsageProblems& fail);
 
 // What the words after the verb ask for.
 struct VerbRequest {

@@ -1,6 +1,5 @@
 #include "grammar/verb_table.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "analysis_verbs.h"
@@ -8,23 +7,13 @@
 #include "tables/check.h"
 #include "comparison_verbs.h"
 #include "convert/convert.h"
-#include "output/plain_output.h"
 #include "tables/show.h"
 #include "synth/synth.h"
 #include "tables/table_record_verbs.h"
+#include "tables/tax_year_lines.h"
 
-// The years table, one year a line, tab-separated: year, resource id,
-// measure count, published file, table file, the published file's size
-// (0: not known), SHA-256 and data rows, and the year's CPI-U. The build
-// makes a table for each line.
 static int runYears(const VerbArguments&) {
-    for (const TaxYear& known : taxYears())
-        std::printf("%d\t%d\t%llu\t%s\t%s\t%llu\t%s\t%llu\t%s\n", known.year, known.resourceId,
-                    static_cast<unsigned long long>(known.measureCount), known.publishedFile,
-                    tableFileName(known).c_str(), static_cast<unsigned long long>(known.published.size),
-                    known.published.sha256 != nullptr ? known.published.sha256 : "",
-                    static_cast<unsigned long long>(known.published.dataRows),
-                    plainNumber(known.consumerPriceIndex).c_str());
+    printTaxYearLines();
     return 0;
 }
 
@@ -209,16 +198,18 @@ static constexpr VerbRule verbs[] = {
     {"record",
      "Writes the record of the tables in the folder: table-source.txt, with each table's size and\n"
      "SHA-256 and the published files it was converted from, and each table's block hashes; with\n"
-     "--year, of that year's table alone, the others' entries kept.",
-     optionTables | optionYear, 0, {}, "", recordOperands,
+     "--year, of that year's table alone, the others' entries kept; with --commit, a release's\n"
+     "commit line alone.",
+     optionTables | optionYear | optionCommit, 0, {}, "", recordOperands,
      "Each published file is converted again and must give its table's very bytes; a table is\n"
      "published only when its file has the SHA-256 of the years table.\n",
-     "record --tables build/tables data/soi", runRecordVerb},
+     "record --tables build/tables data/soi", runRecordVerb, readRecordRules},
     {"source",
      "Where the tables come from, as their record says, one tab-separated fact a line: origin,\n"
-     "stand-in (1 or 0), comments (as the version block carries them), the table files it\n"
-     "records and the record file; then for each table its year's origin (origin-2023), a line\n"
-     "for its file and one for its published file, each with its name, size and SHA-256.",
+     "stand-in (1 or 0), release-suffix (of a release's file names), comments (as the version\n"
+     "block carries them), the table files it records and the record file; then for each table\n"
+     "its year's origin (origin-2023), a line for its file and one for its published file, each\n"
+     "with its name, size and SHA-256.",
      optionTables, 0, {}, "", {}, "", "source --tables build/tables", runSourceVerb},
 };
 

@@ -15,13 +15,15 @@
 
 static constexpr RecordedOrigin origins[] = {RecordedOrigin::published, RecordedOrigin::publishedUnverified,
                                              RecordedOrigin::synthetic};
-static_assert(std::size(recordOriginWords) == std::size(origins));
+static_assert(std::size(originWords) == std::size(origins));
 
-const char* originWord(RecordedOrigin origin) { return recordOriginWords[static_cast<int>(origin)]; }
+static const OriginWords& wordsOf(RecordedOrigin origin) { return originWords[static_cast<int>(origin)]; }
 
-const char* sourceFlag(RecordedOrigin origin) {
-    return origin == RecordedOrigin::synthetic ? "stand-in" : originWord(origin);
-}
+const char* originWord(RecordedOrigin origin) { return wordsOf(origin).record; }
+
+const char* sourceFlag(RecordedOrigin origin) { return wordsOf(origin).shown; }
+
+const char* releaseSuffix(RecordedOrigin origin) { return wordsOf(origin).releaseSuffix; }
 
 TableOrigin tableOrigin(RecordedOrigin origin) {
     switch (origin) {
@@ -105,11 +107,6 @@ static bool readNumber(const std::string& text, std::uint64_t& value) {
     return true;
 }
 
-static bool isLowerHex(const std::string& text, std::size_t digits) {
-    return text.size() == digits &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
 namespace {
 
 // A record file being read, with the line of each table's entries, which
@@ -135,7 +132,7 @@ static std::string readFileFields(const std::vector<std::string>& fields, Record
     file.name = fields[recordFileNameField];
     file.sha256 = fields[recordFileSha256Field];
     if (!readNumber(fields[recordFileSizeField], file.size) || file.size == 0) return "the size is not a number of bytes";
-    if (!isLowerHex(file.sha256, recordSha256Digits)) return "the SHA-256 is not 64 lower-case hexadecimal digits";
+    if (!isRecordHex(file.sha256, recordSha256Digits)) return "the SHA-256 is not 64 lower-case hexadecimal digits";
     return {};
 }
 
@@ -217,7 +214,7 @@ static std::string readColumnsLine(RecordReading& reading, const std::vector<std
 
 static std::string readCommitLine(TableRecord& record, const std::vector<std::string>& fields) {
     if (!record.commit.empty()) return "a second commit";
-    if (!isLowerHex(fields[recordCommitField], recordCommitDigits))
+    if (!isRecordHex(fields[recordCommitField], recordCommitDigits))
         return "the commit is not 40 lower-case hexadecimal digits";
     record.commit = fields[recordCommitField];
     return {};
@@ -281,13 +278,15 @@ TableRecord readTableRecord(const std::string& folder) {
         start = end + 1;
         ++line;
         if (line == 1) {
-            for (std::size_t i = 0; i < std::size(recordOriginWords); ++i)
-                if (content == recordOriginWords[i]) {
+            for (std::size_t i = 0; i < std::size(originWords); ++i)
+                if (content == originWords[i].record) {
                     record.origin = origins[i];
                     originRead = true;
                 }
             if (!originRead)
-                return damaged(line, "the first line is not \"published\", \"published, unverified\" or \"synthetic\"");
+                return damaged(line, "the first line is not " + quotedOrigin(RecordedOrigin::published) + ", " +
+                                         quotedOrigin(RecordedOrigin::publishedUnverified) + " or " +
+                                         quotedOrigin(RecordedOrigin::synthetic));
             continue;
         }
         const std::vector<std::string> fields = splitFields(content);

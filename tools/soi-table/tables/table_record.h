@@ -74,11 +74,11 @@ std::string blockFileName(const std::string& tableFileName);
 // The scheme this tool writes and verifies.
 const char* blockScheme();
 
-// "published", "published, unverified", "synthetic".
+// The origin's words (data/table_record_format.h): the record's first line,
+// the tool's source flag, and a release's names.
 const char* originWord(RecordedOrigin origin);
-// The tool's source flag: "published", "published, unverified" or
-// "stand-in".
 const char* sourceFlag(RecordedOrigin origin);
+const char* releaseSuffix(RecordedOrigin origin);
 // What the window and the texts make of it, one for one.
 TableOrigin tableOrigin(RecordedOrigin origin);
 // The origin the record gives a table: its own only for a table it records

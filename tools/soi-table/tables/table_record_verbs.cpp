@@ -155,6 +155,25 @@ int runRecordTables(const std::string& folder, const char* publishedFolder, cons
     return writeTableRecord(folder, record) ? 0 : dataSaysNoStatus;
 }
 
+// The record in folder, or false after one message when it is missing or
+// damaged.
+static bool readSoundRecord(const std::string& folder, TableRecord& record) {
+    record = readTableRecord(folder);
+    if (!record.present)
+        std::fprintf(stderr, "%s: no record of the tables there\n",
+                     shownPath(folder + "/" + tableRecordFileName).c_str());
+    else if (!record.problem.empty())
+        std::fprintf(stderr, "%s\n", record.problem.c_str());
+    return record.present && record.problem.empty();
+}
+
+int runRecordCommit(const std::string& folder, const std::string& commit) {
+    TableRecord record;
+    if (!readSoundRecord(folder, record)) return dataSaysNoStatus;
+    record.commit = commit;
+    return writeTableRecord(folder, record) ? 0 : dataSaysNoStatus;
+}
+
 // "22zpallagi.csv (216173999 bytes, SHA-256 …), 23zpallagi.csv (…)"
 static std::string sourceFiles(const TableRecord& record) {
     std::string text;
@@ -168,16 +187,9 @@ static std::string sourceFiles(const TableRecord& record) {
 }
 
 int runTableSource(const std::string& folder) {
-    const TableRecord record = readTableRecord(folder);
+    TableRecord record;
+    if (!readSoundRecord(folder, record)) return dataSaysNoStatus;
     const std::string path = folder + "/" + tableRecordFileName;
-    if (!record.present) {
-        std::fprintf(stderr, "%s: no record of the tables there\n", shownPath(path).c_str());
-        return dataSaysNoStatus;
-    }
-    if (!record.problem.empty()) {
-        std::fprintf(stderr, "%s\n", record.problem.c_str());
-        return dataSaysNoStatus;
-    }
     const RecordedOrigin vouched = record.origin;
     const bool standIn = tableOrigin(vouched) == TableOrigin::standIn;
     const std::string origin = sourceFlag(vouched);
@@ -185,8 +197,9 @@ int runTableSource(const std::string& folder) {
         standIn ? "Tables: synthetic stand-ins, not IRS figures" : "Tables: " + origin + ": " + sourceFiles(record);
     std::string tables;
     for (const RecordedTable& table : record.tables) tables += (tables.empty() ? "" : " ") + table.table.name;
-    std::printf("origin\t%s\nstand-in\t%d\ncomments\t%s\ntables\t%s\nrecord\t%s\n", origin.c_str(),
-                standIn ? 1 : 0, comments.c_str(), tables.c_str(), path.c_str());
+    std::printf("origin\t%s\nstand-in\t%d\nrelease-suffix\t%s\ncomments\t%s\ntables\t%s\nrecord\t%s\n",
+                origin.c_str(), standIn ? 1 : 0, releaseSuffix(vouched), comments.c_str(), tables.c_str(),
+                path.c_str());
     const auto fileLine = [](const char* tag, const RecordedFile& file, const std::string& beside) {
         std::printf("%s\t%s\t%llu\t%s%s\n", tag, file.name.c_str(), static_cast<unsigned long long>(file.size),
                     file.sha256.c_str(), beside.c_str());
@@ -209,6 +222,7 @@ int runVerifyVerb(const VerbArguments& arguments) {
 }
 
 int runRecordVerb(const VerbArguments& arguments) {
+    if (!arguments.commit.empty()) return runRecordCommit(tablesFolder(arguments), arguments.commit);
     return runRecordTables(tablesFolder(arguments),
                            arguments.operands.empty() ? nullptr : arguments.operands[0].text.c_str(),
                            arguments.yearGiven ? arguments.year : nullptr);

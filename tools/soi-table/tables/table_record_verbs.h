@@ -23,14 +23,21 @@ int runVerifyPublished(const TaxYear& year, const char* path);
 // 1 after one message naming the file at fault.
 int runRecordTables(const std::string& folder, const char* publishedFolder, const TaxYear* onlyYear);
 
+// Names in the record in folder the commit of the sources its tables are
+// released from, every entry kept; 1 after one message when the folder has
+// no sound record.
+int runRecordCommit(const std::string& folder, const std::string& commit);
+
 // The record of the tables in folder as the builds read it, one fact a line,
 // tab-separated: "origin" (published, "published, unverified" or
-// stand-in), "stand-in" (1 or 0), "comments" (the version block's Comments
-// text), "tables" (the table files it records, space-separated) and
-// "record" (the file read, for a build to depend on); then for each table
-// "table" NAME SIZE SHA256 BLOCK_FILE and, where it was converted from a
-// published file, "published" NAME SIZE SHA256, for a release to list. Exit 1 with
-// a message when the folder has no record or a damaged one.
+// stand-in), "stand-in" (1 or 0), "release-suffix" (what a release's file
+// names carry after the version; empty for published tables), "comments"
+// (the version block's Comments text), "tables" (the table files it records,
+// space-separated) and "record" (the file read, for a build to depend on);
+// then for each table "table" NAME SIZE SHA256 BLOCK_FILE and, where it was
+// converted from a published file, "published" NAME SIZE SHA256, for a
+// release to list. Exit 1 with a message when the folder has no record or a
+// damaged one.
 int runTableSource(const std::string& folder);
 
 // Their rows of the verb table.
