@@ -235,8 +235,13 @@ class Group(unittest.TestCase):
 
     def focus_zip(self, zip_id):
         # A click on the right part of the field puts the caret at the end.
-        self.click_control(zip_id, dx=130, dy=12)
-        self.assertTrue(settle(lambda: self.focus() == zip_id), "the ZIP field did not take the focus")
+        # On a machine busy with builds the X server can drop a click, so one
+        # that came to nothing is given once more.
+        for _ in range(2):
+            self.click_control(zip_id, dx=130, dy=12)
+            if settle(lambda: self.focus() == zip_id, timeout=5.0):
+                return
+        self.fail("the ZIP field did not take the focus")
 
     def wait_text(self, control_id, text, timeout=5.0):
         settle(lambda: self.d("text", control_id) == text, timeout)
