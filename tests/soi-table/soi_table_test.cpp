@@ -13,6 +13,7 @@
 #include "catalogue_file.h"
 #include "data/table_format.h"
 #include "data/tax_year_table.h"
+#include "small_published_table.h"
 #include "tool_run.h"
 
 // Runs the real soi-table executable on small published-layout files, whose
@@ -21,92 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Scratch {
-    fs::path dir;
-    Scratch() {
-        dir = fs::path(testing::TempDir()) / ("soi-table-" + std::to_string(getpid()) + "-" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~Scratch() { fs::remove_all(dir); }
-    fs::path operator/(const char* name) const { return dir / name; }
-};
-
-ToolRun soiTable(const Scratch& scratch, const std::string& arguments) {
-    return runInFolder(scratch.dir, "'" SOI_TABLE_PATH "' " + arguments);
-}
-
-std::vector<std::string> codes2022() {
-    std::vector<std::string> codes;
-    for (const CatalogueFileEntry& entry : readCatalogueFile(2022))
-        codes.emplace_back(entry.code.begin(), entry.code.end());
-    return codes;
-}
-
-// A published-layout CSV of 2022: the state total and remainder of every
-// state in all bands, MA 01003 without bands 4 and 5, WI 53706 complete. Row
-// r (from 0) is line r + 2. Value i of a row is its row number times 1000
-// plus i, except where a case sets one.
-struct Csv {
-    std::vector<std::string> header;
-    std::vector<std::vector<std::string>> rows;
-
-    Csv() {
-        header = {"STATEFIPS", "STATE", "zipcode", "agi_stub"};
-        for (const std::string& code : codes2022()) header.push_back(code);
-        header.push_back("extra_column");
-        int fips = 1;
-        for (const char* state : keyOrderStates) {
-            for (int zip : {stateTotalZip, remainderZip})
-                for (int band = 1; band <= bandCount; ++band) addRow(fips, state, zip, band);
-            ++fips;
-        }
-        for (int band : {1, 2, 3, 6}) addRow(25, "MA", 1003, band);
-        for (int band = 1; band <= bandCount; ++band) addRow(55, "WI", 53706, band);
-    }
-    void addRow(int fips, const char* state, int zip, int band) {
-        std::vector<std::string> row = {std::to_string(fips), state, std::to_string(zip), std::to_string(band)};
-        for (std::size_t i = 0; i + 5 < header.size(); ++i) row.push_back(std::to_string(rows.size() * 1000 + i));
-        row.push_back("x");
-        rows.push_back(row);
-    }
-    std::size_t columnOf(const std::string& name) const {
-        for (std::size_t i = 0; i < header.size(); ++i)
-            if (header[i] == name) return i;
-        ADD_FAILURE() << name;
-        return 0;
-    }
-    std::size_t rowOf(const char* state, int zip, int band) const {
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            if (rows[r][1] == state && rows[r][2] == std::to_string(zip) && rows[r][3] == std::to_string(band)) return r;
-        ADD_FAILURE() << state << zip;
-        return 0;
-    }
-    // 1-based character column where field `field` of row r starts.
-    std::size_t charColumn(std::size_t r, std::size_t field) const {
-        std::size_t at = 1;
-        for (std::size_t i = 0; i < field; ++i) at += rows[r][i].size() + 1;
-        return at;
-    }
-    void removeColumn(std::size_t c) {
-        header.erase(header.begin() + std::ptrdiff_t(c));
-        for (auto& row : rows) row.erase(row.begin() + std::ptrdiff_t(c));
-    }
-    std::string text(const char* lineEnd = "\n") const {
-        std::string out;
-        const auto line = [&](const std::vector<std::string>& fields) {
-            for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + fields[i];
-            out += lineEnd;
-        };
-        line(header);
-        for (const auto& row : rows) line(row);
-        return out;
-    }
-};
-
-void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string at(std::size_t row, std::size_t column = 0) {
     return "in.csv:" + std::to_string(row + 2) + (column ? ":" + std::to_string(column) : "") + ": ";
@@ -234,7 +149,7 @@ TEST(SoiTableConvert, EachBadInputStopsWithOneMessageAndNoOutput) {
         Scratch scratch;
         Csv csv;
         const std::string expected = bad.spoil(csv);
-        write(scratch / "in.csv", csv.text());
+        writeFile(scratch / "in.csv", csv.text());
         const ToolRun run = soiTable(scratch, "convert --year 2022 in.csv out.bin");
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, expected + "\n");
@@ -249,8 +164,8 @@ TEST(SoiTableConvert, FailureLeavesAnEarlierOutputAlone) {
     Scratch scratch;
     Csv csv;
     csv.rows[3][3] = "9";
-    write(scratch / "in.csv", csv.text());
-    write(scratch / "out.bin", "earlier");
+    writeFile(scratch / "in.csv", csv.text());
+    writeFile(scratch / "out.bin", "earlier");
     EXPECT_EQ(soiTable(scratch, "convert --year 2022 in.csv out.bin").status, 1);
     EXPECT_EQ(slurp(scratch / "out.bin"), "earlier");
 }
@@ -262,12 +177,12 @@ TEST(SoiTableConvert, RowOrderLineEndsAndHeaderCaseDoNotMatter) {
     Csv plain;
     plain.rows[10][20] = "-2147483648";
     plain.rows[11][21] = "2147483647";
-    write(scratch / "plain.csv", plain.text());
+    writeFile(scratch / "plain.csv", plain.text());
     Csv mixed = plain;
     std::reverse(mixed.rows.begin(), mixed.rows.end());
     for (std::size_t i = 0; i < mixed.header.size(); i += 2)
         for (char& ch : mixed.header[i]) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    write(scratch / "mixed.csv", mixed.text("\r\n"));
+    writeFile(scratch / "mixed.csv", mixed.text("\r\n"));
     ASSERT_EQ(soiTable(scratch, "convert --year 2022 plain.csv plain.bin").status, 0);
     const ToolRun mixedRun = soiTable(scratch, "convert --year 2022 mixed.csv mixed.bin");
     ASSERT_EQ(mixedRun.status, 0) << mixedRun.err;
@@ -276,20 +191,6 @@ TEST(SoiTableConvert, RowOrderLineEndsAndHeaderCaseDoNotMatter) {
     EXPECT_EQ(bytes, slurp(scratch / "mixed.bin"));
 }
 
-struct Built {
-    Scratch scratch;
-    Csv csv;
-    Built() {
-        csv.rows[csv.rowOf("CA", 0, 2)][csv.columnOf("A00300")] = "-342198";
-        csv.rows[csv.rowOf("TX", 0, 6)][csv.columnOf("A02650")] = "1050210809";
-        csv.rows[csv.rowOf("WI", 53706, 2)][csv.columnOf("N00200")] = "0";
-        csv.rows[csv.rowOf("MA", 1003, 6)][csv.columnOf("N00200")] = "0";
-        std::reverse(csv.rows.begin(), csv.rows.end());
-        write(scratch / "in.csv", csv.text());
-        const ToolRun run = soiTable(scratch, "convert --year 2022 in.csv table.bin");
-        EXPECT_EQ(run.status, 0) << run.err;
-    }
-};
 
 TEST(SoiTableCheck, PrintsTheFiguresOfAWellFormedTable) {
     Built built;
@@ -390,7 +291,7 @@ TEST(SoiTableCheck, ReportsEachBrokenRule) {
         SCOPED_TRACE(broken.what);
         std::string bytes = good;
         broken.spoil(bytes);
-        write(built.scratch / "table.bin", bytes);
+        writeFile(built.scratch / "table.bin", bytes);
         const ToolRun run = soiTable(built.scratch, "check --year " + std::to_string(broken.year) + " table.bin");
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, broken.rule);
@@ -427,68 +328,6 @@ TEST(SoiTableShow, ReadsOneValueOrAllOfARecord) {
     }
     const ToolRun none = soiTable(built.scratch, "show --year 2022 table.bin NH 01003 1");
     EXPECT_EQ(none.err, "table.bin: no record for NH 01003 band 1\n");
-}
-
-// Joined values and "--" mean what the spaced words mean, for the verbs that
-// read and write table files.
-TEST(SoiTableFiles, JoinedValuesAndTheEndOfOptionsMeanTheSame) {
-    Built built;
-    const struct {
-        const char* spaced;
-        const char* joined;
-        const char* file;   // the file both write, compared after each, or null
-    } cases[] = {
-        {"convert --year 2022 in.csv a.bin", "convert in.csv --year=2022 -- a.bin", "a.bin"},
-        {"check --year 2022 table.bin", "check --year=2022 -- table.bin", nullptr},
-        {"show --year 2022 table.bin CA 0 2 A00300", "show table.bin --year=2023 ca 0 2 --year=2022 -- a00300",
-         nullptr},
-        {"show --year 2022 table.bin TX 0 6", "show --year=2022 -- table.bin tx 00000 6", nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.joined);
-        const ToolRun spaced = soiTable(built.scratch, c.spaced);
-        ASSERT_EQ(spaced.status, 0) << spaced.err;
-        const std::string written = c.file != nullptr ? slurp(built.scratch.dir / c.file) : "";
-        if (c.file != nullptr) fs::remove(built.scratch.dir / c.file);
-        const ToolRun joined = soiTable(built.scratch, c.joined);
-        EXPECT_EQ(joined.status, 0) << joined.err;
-        EXPECT_EQ(joined.out, spaced.out);
-        EXPECT_EQ(joined.err, spaced.err);
-        if (c.file != nullptr) {
-            EXPECT_EQ(slurp(built.scratch.dir / c.file), written);
-        }
-    }
-}
-
-// A stand-in CSV in the published layout, through the same words.
-TEST(SoiTableFiles, SynthTakesJoinedValuesAndTheEndOfOptions) {
-    Scratch scratch;
-    const ToolRun run = soiTable(scratch, "synth --year=2022 -- out.csv");
-    ASSERT_EQ(run.status, 0) << run.err;
-    std::ifstream csv(scratch / "out.csv");
-    std::string header;
-    std::getline(csv, header);
-    EXPECT_EQ(header.rfind("STATEFIPS,STATE,zipcode,agi_stub,", 0), 0u) << header.substr(0, 80);
-}
-
-// check and show print their results; a result that cannot be written is a
-// failure, exit 1, with one line naming standard output.
-TEST(SoiTableFiles, ResultsThatCannotBeWrittenFail) {
-    Built built;
-    for (const char* arguments : {"check --year 2022 table.bin", "show --year 2022 table.bin CA 0 2",
-                                  "show --year 2022 table.bin CA 0 2 A00300", "years"}) {
-        SCOPED_TRACE(arguments);
-        const struct {
-            const char* redirection;
-            const char* reason;
-        } losses[] = {{">/dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
-        for (const auto& loss : losses) {
-            const ToolRun lost = runInFolder(built.scratch.dir, std::string("{ '" SOI_TABLE_PATH "' ") + arguments +
-                                                                    " " + loss.redirection + "; }");
-            EXPECT_EQ(lost.status, 1) << loss.redirection;
-            EXPECT_EQ(lost.err, std::string("soi-table: standard output: ") + loss.reason + "\n");
-        }
-    }
 }
 
 // The build makes one table per line; --year takes exactly the years listed.

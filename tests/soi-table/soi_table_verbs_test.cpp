@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <regex>
@@ -19,6 +20,7 @@
 #include "data/table_format.h"
 #include "data/table_record_format.h"
 #include "tables/tax_year_lines.h"
+#include "small_published_table.h"
 #include "tool_run.h"
 
 // Runs the real soi-table executable's comparison verbs on two small tables
@@ -146,16 +148,21 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // The tool with these arguments as they stand (no shell), from dir, its
-    // standard output caught in a file, or sent to another one, or closed.
+    // The tool with these arguments as they stand (no shell), from dir or a
+    // folder given, its standard output caught in a file, or sent to another
+    // one, or closed.
     enum class Output { caught, full, closed };
     ToolRun run(const std::vector<std::string>& arguments, Output output = Output::caught) const {
+        return runFrom(dir, arguments, output);
+    }
+    ToolRun runFrom(const fs::path& folder, const std::vector<std::string>& arguments,
+                    Output output = Output::caught) const {
         const fs::path out = dir / "stdout";
         const fs::path err = dir / "stderr";
         fs::remove(out);
         const pid_t child = fork();
         if (child == 0) {
-            if (chdir(dir.c_str()) != 0 || !std::freopen(err.c_str(), "wb", stderr)) _exit(127);
+            if (chdir(folder.c_str()) != 0 || !std::freopen(err.c_str(), "wb", stderr)) _exit(127);
             if (output == Output::caught && !std::freopen(out.c_str(), "wb", stdout)) _exit(127);
             if (output == Output::full && !std::freopen("/dev/full", "wb", stdout)) _exit(127);
             if (output == Output::closed) close(STDOUT_FILENO);
@@ -1030,65 +1037,113 @@ TEST_F(SoiTableVerbs, ShowsUsageSaysWhatABandAndAValueAre) {
         EXPECT_NE(show.out.find(words), std::string::npos) << words;
 }
 
+bool sameBytes(const fs::path& a, const fs::path& b) {
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    return x && y &&
+           std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>());
+}
+
+std::string joinedWords(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words) line += (line.empty() ? "" : " ") + word;
+    return line;
+}
+
 // The same words joined to their options by "=", and the operands after
 // "--", mean the same; so do options after the operands, and a repeated
-// option is its last value.
+// option is its last value. The verbs that read and write table files run
+// on a small converted table in the folder they start from.
 TEST_F(SoiTableVerbs, EveryVerbTakesJoinedValuesAndTheEndOfOptions) {
+    const Built built;
     const std::string t = tables.string();
     const struct {
         std::vector<std::string> spaced, joined;
+        const char* file;   // the file both write, compared after each, or null
     } cases[] = {
         {{"compare", "--tables", t, "--year", "2022", "--measure", "n1", "--format", "csv", "TX", "CA"},
          {"compare", "--format=csv", "--year=2023", "TX", "--measure=a00200", "--tables=" + t, "--year=2022",
-          "--measure=n1", "--", "CA"}},
+          "--measure=n1", "--", "CA"},
+         nullptr},
         {{"compare", "--tables", t, "--spanish", "CA:90210", "TX 75001"},
-         {"compare", "CA:90210", "--tables=" + t, "--spanish", "--", " TX 75001 "}},
+         {"compare", "CA:90210", "--tables=" + t, "--spanish", "--", " TX 75001 "},
+         nullptr},
         {{"export", "--tables", t, "--format", "json", "CA:90210"},
-         {"export", "--format=csv", "CA:90210", "--tables=" + t, "--format=json", "--"}},
-        {{"measures", "--year", "2022"}, {"measures", "--year=2022", "--"}},
-        {{"years"}, {"years", "--"}},
+         {"export", "--format=csv", "CA:90210", "--tables=" + t, "--format=json", "--"},
+         nullptr},
+        {{"measures", "--year", "2022"}, {"measures", "--year=2022", "--"}, nullptr},
+        {{"years"}, {"years", "--"}, nullptr},
         {{"show", "--year", "2023", t + "/soi2023.bin", "CA", "90210", "2", "N1"},
-         {"show", "--year=2023", "--", t + "/soi2023.bin", " ca ", " 90210 ", "2", "n1"}},
-        {{"--version"}, {"-V"}},
+         {"show", "--year=2023", "--", t + "/soi2023.bin", " ca ", " 90210 ", "2", "n1"},
+         nullptr},
+        {{"show", "--year", "2022", "table.bin", "CA", "0", "2", "A00300"},
+         {"show", "table.bin", "--year=2023", "ca", "0", "2", "--year=2022", "--", "a00300"},
+         nullptr},
+        {{"show", "--year", "2022", "table.bin", "TX", "0", "6"},
+         {"show", "--year=2022", "--", "table.bin", "tx", "00000", "6"},
+         nullptr},
+        {{"check", "--year", "2022", "table.bin"}, {"check", "--year=2022", "--", "table.bin"}, nullptr},
+        {{"convert", "--year", "2022", "in.csv", "a.bin"}, {"convert", "in.csv", "--year=2022", "--", "a.bin"},
+         "a.bin"},
+        {{"synth", "--year", "2022", "out.csv"}, {"synth", "--year=2022", "--", "out.csv"}, "out.csv"},
+        {{"--version"}, {"-V"}, nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.joined[0]);
-        const ToolRun spaced = run(c.spaced);
+        SCOPED_TRACE(joinedWords(c.joined));
+        const ToolRun spaced = runFrom(built.scratch.dir, c.spaced);
         ASSERT_EQ(spaced.status, 0) << spaced.err;
-        EXPECT_NE(spaced.out, "");
-        const ToolRun joined = run(c.joined);
+        const fs::path written = c.file != nullptr ? built.scratch.dir / c.file : fs::path();
+        const fs::path spacedFile = written.string() + ".spaced";
+        if (c.file != nullptr) {
+            fs::rename(written, spacedFile);
+        } else {
+            EXPECT_NE(spaced.out, "");
+        }
+        const ToolRun joined = runFrom(built.scratch.dir, c.joined);
         EXPECT_EQ(joined.status, 0) << joined.err;
         EXPECT_EQ(joined.out, spaced.out);
         EXPECT_EQ(joined.err, spaced.err);
+        if (c.file != nullptr) {
+            EXPECT_TRUE(sameBytes(written, spacedFile));
+            fs::remove(written);
+            fs::remove(spacedFile);
+        }
     }
 }
 
-// A result that does not reach its reader is a failure: exit 1, one line
-// naming standard output, whatever the verb.
+// A result that does not reach its reader is a failure, whatever the verb:
+// exit 1, one line naming standard output, after the stand-in mark where
+// the result would have carried it.
 TEST_F(SoiTableVerbs, EveryVerbFailsWhenItsOutputIsLost) {
+    const Built built;
     const std::string t = tables.string();
-    const std::vector<std::string> runs[] = {
-        {"compare", "--tables", t, "CA", "TX"},
-        {"compare", "--tables", t, "--format", "json", "CA", "TX"},
-        {"export", "--tables", t, "CA"},
-        {"measures"},
-        {"years"},
-        {"--help"},
-        {"compare", "--help"},
-        {"--version"},
+    const struct {
+        std::vector<std::string> arguments;
+        bool marked;
+    } runs[] = {
+        {{"compare", "--tables", t, "CA", "TX"}, true},
+        {{"compare", "--tables", t, "--format", "json", "CA", "TX"}, false},
+        {{"export", "--tables", t, "CA"}, true},
+        {{"measures"}, false},
+        {{"years"}, false},
+        {{"check", "--year", "2022", "table.bin"}, false},
+        {{"show", "--year", "2022", "table.bin", "CA", "0", "2"}, false},
+        {{"show", "--year", "2022", "table.bin", "CA", "0", "2", "A00300"}, false},
+        {{"--help"}, false},
+        {{"compare", "--help"}, false},
+        {{"--version"}, false},
     };
     const struct {
         Output output;
         const char* reason;
     } losses[] = {{Output::full, "No space left on device"}, {Output::closed, "Bad file descriptor"}};
-    for (const std::vector<std::string>& arguments : runs) {
-        SCOPED_TRACE(arguments[0] + " " + arguments.back());
+    for (const auto& r : runs) {
+        SCOPED_TRACE(joinedWords(r.arguments));
         for (const auto& loss : losses) {
             SCOPED_TRACE(loss.reason);
-            const ToolRun lost = run(arguments, loss.output);
+            const ToolRun lost = runFrom(built.scratch.dir, r.arguments, loss.output);
             EXPECT_EQ(lost.status, 1);
-            const std::vector<std::string> lines = split(lost.err, "\n");
-            EXPECT_EQ(lines[lines.size() - 2], std::string("soi-table: standard output: ") + loss.reason);
+            EXPECT_EQ(lost.err, (r.marked ? standInLine : "") + "soi-table: standard output: " + loss.reason + "\n");
         }
     }
 }
