@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "catalogue_file.h"
 #include "data/table_format.h"
 #include "data/tax_year_table.h"
 #include "small_published_table.h"
