@@ -83,19 +83,24 @@ static MeasureValue valueOfColumn(const ComparisonValues& values, std::size_t co
 }
 
 std::string comparisonHtmlTable(const ComparisonView& view, CellForm form) {
-    if (view.comparisonText.empty()) return {};
+    return comparisonHtmlTable(view.comparisonText, view.values, form);
+}
+
+std::string comparisonHtmlTable(std::u16string_view text, const std::array<ComparisonValues, bandCount>& values,
+                                CellForm form) {
+    if (text.empty()) return {};
     const std::string format = numberFormat(form);
-    const std::vector<std::u16string_view> lines = splitOn(view.comparisonText, lineEnd);
+    const std::vector<std::u16string_view> lines = splitOn(text, lineEnd);
     std::string out = "<table>\n";
     for (std::size_t line = 0; line < lines.size(); ++line) {
         out += "<tr>";
         const std::vector<std::u16string_view> fields = splitOn(lines[line], fieldSeparator);
         const bool bandLine = line >= headerLines && line - headerLines < std::size_t(bandCount);
         for (std::size_t column = 0; column < fields.size(); ++column) {
-            const std::string text = utf8FromUtf16(fields[column]);
+            const std::string shown = utf8FromUtf16(fields[column]);
             const MeasureValue value =
-                bandLine && column > 0 ? valueOfColumn(view.values[line - headerLines], column) : MeasureValue{};
-            out += value.available ? numberCell(text, value.value, format) : textCell(text);
+                bandLine && column > 0 ? valueOfColumn(values[line - headerLines], column) : MeasureValue{};
+            out += value.available ? numberCell(shown, value.value, format) : textCell(shown);
         }
         out += "</tr>\n";
     }

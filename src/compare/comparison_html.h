@@ -14,6 +14,10 @@
 // number. Empty when the view has no comparison text. `form` is that of the
 // measure whose cells the view holds.
 std::string comparisonHtmlTable(const ComparisonView& view, CellForm form);
+// The same from the comparison text and the values behind its band rows,
+// which is all the table needs of a view.
+std::string comparisonHtmlTable(std::u16string_view text, const std::array<ComparisonValues, bandCount>& values,
+                                CellForm form);
 
 // An HTML fragment inside the clipboard's "HTML Format" block: a header of
 // byte offsets (StartHTML, EndHTML, StartFragment, EndFragment), then a

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "compare/comparison_builder.h"
+#include "compare/number_format.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -15,7 +18,11 @@
 struct AppState {
     // Comparison
     std::u16string lastComparisonText;
-    std::string lastComparisonHtml;   // the same comparison as the clipboard's "HTML Format" block, UTF-8
+    // What Copy's "HTML Format" block is made of, beside the text, when Copy
+    // is pressed rather than on every refresh: the numbers behind the band
+    // rows' cells and their form.
+    std::array<ComparisonValues, bandCount> lastComparisonValues = {};
+    CellForm lastCellForm = {false, 0};
     bool controlsReady = false;
     int tableYear = 0;   // the year whose catalogue the measure list was last filled from
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "compare/comparison_html.h"
 #include "locale/language.h"
 #include "locale/wide_text.h"
 #include "ui/app_state.h"
@@ -56,7 +57,8 @@ static bool handBlocksToClipboard(ClipboardBlock& text, ClipboardBlock& html) {
 void copyComparison() {
     const std::u16string& text = appState.lastComparisonText;
     if (text.empty()) return;
-    const std::string& html = appState.lastComparisonHtml;
+    const std::string html = clipboardHtml(
+        comparisonHtmlTable(text, appState.lastComparisonValues, appState.lastCellForm));
     ClipboardBlock textBlock(text.c_str(), (text.size() + 1) * sizeof(char16_t));
     ClipboardBlock htmlBlock(html.c_str(), html.size() + 1);
     const bool copied = handBlocksToClipboard(textBlock, htmlBlock);

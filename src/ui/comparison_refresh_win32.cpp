@@ -6,7 +6,6 @@
 #include <array>
 
 #include "compare/comparison_builder.h"
-#include "compare/comparison_html.h"
 #include "locale/locale_state.h"
 #include "locale/wide_text.h"
 #include "ui/app_state.h"
@@ -185,8 +184,8 @@ void refreshComparison() {
     if (readWindowText(appState.statusLabel) != view.status)
         SetWindowTextW(appState.statusLabel, asWide(view.status.c_str()));
     appState.lastComparisonText = view.copyEnabled ? view.comparisonText : std::u16string();
-    appState.lastComparisonHtml =
-        view.copyEnabled ? clipboardHtml(comparisonHtmlTable(view, cellForm(measure, table))) : std::string();
+    appState.lastComparisonValues = view.values;
+    appState.lastCellForm = cellForm(measure, table);
     if ((IsWindowEnabled(copy) != FALSE) != view.copyEnabled) EnableWindow(copy, view.copyEnabled);
     if (copyHadFocus) keepFocusNearCopy();
 }
