@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -90,14 +89,20 @@ std::vector<Place> placesOf(const Columns& columns) {
 
 constexpr unsigned everyBand = (1u << bandCount) - 1;
 
-// All bands together: the sums' ratio, or false.
-bool allBands(const Place& p, double& value) {
-    if (p.bands != everyBand) return false;
-    double amount = 0, count = 0;
+void bandSums(const Place& p, double& amount, double& count) {
+    amount = 0;
+    count = 0;
     for (int b = 0; b < bandCount; ++b) {
         amount += p.amount[b];
         count += p.count[b];
     }
+}
+
+// All bands together: the sums' ratio, or false.
+bool allBands(const Place& p, double& value) {
+    if (p.bands != everyBand) return false;
+    double amount = 0, count = 0;
+    bandSums(p, amount, count);
     if (count <= 0) return false;
     value = amount * dollarsPerAmountUnit / count;
     return true;
@@ -134,10 +139,7 @@ int table(const Columns& columns) {
     for (const Place& p : placesOf(columns)) {
         if (p.bands != everyBand) continue;
         double amount = 0, count = 0;
-        for (int b = 0; b < bandCount; ++b) {
-            amount += p.amount[b];
-            count += p.count[b];
-        }
+        bandSums(p, amount, count);
         const DecodedKey k = decodeRecordKey(p.key);
         const int n = std::snprintf(line, sizeof line, "%c%c,%05d,2023,all,All bands,%.0f,%.0f\n", char(k.letters[0]),
                                     char(k.letters[1]), k.zip, amount * dollarsPerAmountUnit, count);

@@ -38,7 +38,8 @@ progress=(--silent)
 # nothing to loop over.
 source tools/tax-year-lines.sh
 year_lines="$("$tool" years | fw_tax_year_fields year published table published-sha256)"
-names="$(cut -f2 <<<"$year_lines" | paste -sd ' ' | sed 's/ / and /g')"
+mapfile -t published < <(cut -f2 <<<"$year_lines")
+names="$(and_list "${published[@]}")"
 
 # What a failed transfer of URL (curl's exit status, the HTTP status, the
 # bytes received) means to someone without curl's manual.

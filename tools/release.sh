@@ -74,25 +74,15 @@ build native soi-table
 # The published files the table step would convert; with none of them it
 # makes stand-ins, which are refused here unless asked for, before the build.
 year_lines="$(build/native/soi-table years)" || fail "soi-table cannot list the years of its tables"
-expected=()
 present=()
 missing=()
 source tools/tax-year-lines.sh
 while read -r name; do
-  expected+=("$name")
   if [ -f "data/soi/$name" ]; then present+=("$name"); else missing+=("$name"); fi
 done < <(fw_tax_year_fields published <<<"$year_lines")
-# "A, B and C" of its words after the first, which joins the last two.
-joined_list() {
-  local last="$1"
-  shift
-  local IFS=,
-  sed "s/,\([^,]*\)\$/ $last \1/; s/,/, /g" <<<"$*"
-}
-and_list() { joined_list and "$@"; }
 if [ "${#present[@]}" = 0 ]; then
   [ "$stand_in_allowed" = 1 ] ||
-    fail "data/soi holds none of the published files $(and_list "${expected[@]}"), so the tables would be synthetic stand-ins, not IRS figures: fetch them with tools/fetch-published.sh, or give --stand-in to release stand-ins"
+    fail "data/soi holds none of the published files $(and_list "${missing[@]}"), so the tables would be synthetic stand-ins, not IRS figures: fetch them with tools/fetch-published.sh, or give --stand-in to release stand-ins"
 elif [ "${#missing[@]}" != 0 ]; then
   fail "data/soi holds $(and_list "${present[@]}") but not $(and_list "${missing[@]}"): fetch the published files with tools/fetch-published.sh, or remove $(and_list "${present[@]}") to release stand-ins with --stand-in"
 fi

@@ -20,3 +20,13 @@ fw_tax_year_fields() {
       print line
     }'
 }
+
+# "A, B and C" of its words after the first, which joins the last two: the
+# years' files as the scripts' messages name them.
+joined_list() {
+  local last="$1"
+  shift
+  local IFS=,
+  sed "s/,\([^,]*\)\$/ $last \1/; s/,/, /g" <<<"$*"
+}
+and_list() { joined_list and "$@"; }
