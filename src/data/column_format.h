@@ -25,6 +25,8 @@
 
 inline constexpr std::uint64_t columnBlockSize = 4096;
 inline constexpr std::uint64_t columnBlockHashSize = 8;
+// The column form's file beside its table: "soi2023.columns" for "soi2023.bin".
+inline constexpr char columnFileExtension[] = ".columns";
 inline constexpr unsigned char columnFileMagic[8] = {'S', 'O', 'I', 'C', 'O', 'L', 'S', '1'};
 inline constexpr std::uint64_t tableSha256HexDigits = 64;
 

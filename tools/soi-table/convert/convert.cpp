@@ -313,7 +313,7 @@ bool holdsTable(const TaxYearTable& layout, const char* path, const struct stat&
     close(fd);
     if (!read) return false;
     const DecodedKey k = decodeRecordKey(readRecordKey(key));
-    return keyOrderStateIndex(k) >= 0 && k.band >= 1 && k.band <= bandCount;
+    return keyOrderStateIndex(k) >= 0 && isBand(k.band);
 }
 
 // Why the table may not go to outPath, or empty. A missing output, or one

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/table_file_map.h"
 #include "output/shown_text.h"
 #include "output/stream_operand.h"
 
@@ -66,4 +67,12 @@ bool finishWholeFile(WholeFileWriter& writer) {
     if (std::rename(writer.temporaryPath.c_str(), writer.finalPath.c_str()) != 0) return failed(writer, "rename into place");
     writer.temporaryPath.clear();
     return true;
+}
+
+bool writeWholeFileUnlessSame(const std::string& path, const void* bytes, std::size_t size) {
+    const MappedTableFile existing = mapTableFile(path.c_str());
+    if (existing.bytes != nullptr && existing.size == size && std::memcmp(existing.bytes, bytes, size) == 0)
+        return true;
+    WholeFileWriter writer;
+    return beginWholeFile(writer, path.c_str()) && appendToWholeFile(writer, bytes, size) && finishWholeFile(writer);
 }

@@ -28,3 +28,7 @@ struct WholeFileWriter {
 bool beginWholeFile(WholeFileWriter& writer, const char* path);
 bool appendToWholeFile(WholeFileWriter& writer, const void* bytes, std::size_t size);
 bool finishWholeFile(WholeFileWriter& writer);
+
+// The whole file at once, left untouched when it already holds these very
+// bytes, so that what is built from it is redone only for a change.
+bool writeWholeFileUnlessSame(const std::string& path, const void* bytes, std::size_t size);

@@ -6,12 +6,12 @@
 #include "data/table_file_map.h"
 #include "file_digest.h"
 #include "output/shown_text.h"
+#include "tables/table_record.h"
 
 enum : unsigned char { unknownBlock, intactBlock, damagedBlock };
 
 std::string columnFileName(const std::string& tableFileName) {
-    const std::size_t dot = tableFileName.rfind('.');
-    return (dot == std::string::npos ? tableFileName : tableFileName.substr(0, dot)) + ".columns";
+    return fileBesideTable(tableFileName, columnFileExtension);
 }
 
 std::vector<unsigned char> deriveColumnFile(const TaxYearTable& table, const std::string& tableSha256) {
@@ -42,7 +42,7 @@ static bool blockMatches(const unsigned char* bytes, const ColumnLayout& layout,
     return columnBlockHash(bytes, layout, block) == blockHash(bytes + block * columnBlockSize, columnBlockSize);
 }
 
-std::string columnFileProblem(const unsigned char* bytes, std::uint64_t size, std::uint64_t recordCount,
+static std::string columnFileProblem(const unsigned char* bytes, std::uint64_t size, std::uint64_t recordCount,
                               std::uint64_t measureCount, std::uint64_t tableSize, const std::string& tableSha256) {
     const ColumnLayout layout = columnLayoutFor(recordCount, measureCount);
     if (size != layout.fileSize)

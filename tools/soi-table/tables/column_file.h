@@ -17,13 +17,6 @@ std::string columnFileName(const std::string& tableFileName);
 // The whole column file of a table whose SHA-256 is tableSha256.
 std::vector<unsigned char> deriveColumnFile(const TaxYearTable& table, const std::string& tableSha256);
 
-// What is wrong with bytes that should be the column form of a table of
-// recordCount records of measureCount values, tableSize bytes with
-// tableSha256: empty when the size is right, block 0 matches its hash and
-// the header names that table.
-std::string columnFileProblem(const unsigned char* bytes, std::uint64_t size, std::uint64_t recordCount,
-                              std::uint64_t measureCount, std::uint64_t tableSize, const std::string& tableSha256);
-
 // One mapped column file and which of its blocks are known to match.
 struct ColumnFile {
     std::string path;

@@ -100,6 +100,12 @@ std::string mapProblem(const MappedTableFile& mapped, const std::string& path) {
     return {};
 }
 
+// A file whose record names block hashes this tool cannot check.
+static std::string unreadSchemeProblem(const std::string& path, const std::string& scheme) {
+    return shownPath(path) + ": " + tableRecordFileName + " holds block hashes of a kind this soi-table does not read (" +
+           scheme + ")";
+}
+
 // What stands between a mapped file and its use: the record's size and its
 // kind of block hashes, and the block file, which holds the table to its
 // hashes whether or not a record lists it.
@@ -110,9 +116,7 @@ std::string recordProblem(OpenedTable& opened, const std::string& folder) {
         if (size != entry.table.size)
             return shownPath(opened.path) + ": size " + std::to_string(size) + ", but the build wrote " +
                    std::to_string(entry.table.size) + " bytes (" + tableRecordFileName + ")";
-        if (entry.blockScheme != blockScheme())
-            return shownPath(opened.path) + ": " + tableRecordFileName +
-                   " holds block hashes of a kind this soi-table does not read (" + entry.blockScheme + ")";
+        if (entry.blockScheme != blockScheme()) return unreadSchemeProblem(opened.path, entry.blockScheme);
     }
     const std::string blockFile = opened.entry != nullptr ? opened.entry->blockFile : blockFileName(nameOf(opened.path));
     const std::string blockPath = folder + "/" + blockFile;
@@ -323,8 +327,7 @@ ColumnFile* tableColumnFile(const TaxYearTable& table) {
         auto columns = std::make_unique<ColumnFile>();
         const std::string path = (std::filesystem::path(folderOf(opened->path)) / entry.columns.name).string();
         if (entry.columnScheme != blockScheme()) {
-            columns->damage = shownPath(path) + ": " + tableRecordFileName +
-                              " holds block hashes of a kind this soi-table does not read (" + entry.columnScheme + ")";
+            columns->damage = unreadSchemeProblem(path, entry.columnScheme);
             opened->columns = std::move(columns);
         } else if (openColumnFile(path, table, entry.columns.size, entry.table.sha256, *columns) !=
                    ColumnOpening::missing) {

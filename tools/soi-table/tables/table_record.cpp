@@ -59,10 +59,12 @@ static RecordedOrigin weakestOrigin(const std::vector<RecordedTable>& tables) {
 
 const char* blockScheme() { return blockSchemeName; }
 
-std::string blockFileName(const std::string& tableFileName) {
+std::string fileBesideTable(const std::string& tableFileName, const char* extension) {
     const std::size_t dot = tableFileName.rfind('.');
-    return (dot == std::string::npos ? tableFileName : tableFileName.substr(0, dot)) + blockFileExtension;
+    return (dot == std::string::npos ? tableFileName : tableFileName.substr(0, dot)) + extension;
 }
+
+std::string blockFileName(const std::string& tableFileName) { return fileBesideTable(tableFileName, blockFileExtension); }
 
 enum class SmallFile { read, missing, unreadable, notRegular };
 
@@ -346,11 +348,7 @@ static std::string recordText(const TableRecord& record) {
 bool writeTableRecord(const std::string& folder, const TableRecord& record) {
     const std::string path = folder + "/" + tableRecordFileName;
     const std::string text = recordText(record);
-    std::string previous;
-    if (readSmallFile(path, previous) == SmallFile::read && previous == text) return true;
-    WholeFileWriter writer;
-    return beginWholeFile(writer, path.c_str()) && appendToWholeFile(writer, text.data(), text.size()) &&
-           finishWholeFile(writer);
+    return writeWholeFileUnlessSame(path, text.data(), text.size());
 }
 
 const RecordedTable* recordedTable(const TableRecord& record, const std::string& fileName) {

@@ -71,6 +71,9 @@ bool isPublishedFile(const TaxYear& year, std::uint64_t size, const std::string&
 
 // "soi2023.blocks" for "soi2023.bin".
 std::string blockFileName(const std::string& tableFileName);
+// A file kept beside a table, of the table's name with another extension:
+// "soi2023.blocks", "soi2023.columns" for "soi2023.bin".
+std::string fileBesideTable(const std::string& tableFileName, const char* extension);
 // The scheme this tool writes and verifies.
 const char* blockScheme();
 

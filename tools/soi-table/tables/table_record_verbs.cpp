@@ -55,17 +55,6 @@ static std::vector<unsigned char> blockHashes(const unsigned char* bytes, std::u
     return hashes;
 }
 
-// Rewritten only when they change, like the record itself.
-static bool writeDerivedFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-    const MappedTableFile existing = mapTableFile(path.c_str());
-    if (existing.bytes != nullptr && existing.size == bytes.size() &&
-        std::memcmp(existing.bytes, bytes.data(), bytes.size()) == 0)
-        return true;
-    WholeFileWriter writer;
-    return beginWholeFile(writer, path.c_str()) && appendToWholeFile(writer, bytes.data(), bytes.size()) &&
-           finishWholeFile(writer);
-}
-
 // The column form made from the very bytes just recorded, so that the
 // record vouches for it as it does for the table.
 static bool writeColumnFile(const TaxYearTable& table, const std::string& folder, RecordedTable& entry) {
@@ -75,7 +64,7 @@ static bool writeColumnFile(const TaxYearTable& table, const std::string& folder
     entry.columns.size = columns.size();
     entry.columns.sha256 = sha256Hex(columns.data(), columns.size());
     entry.columnScheme = blockScheme();
-    return writeDerivedFile(folder + "/" + entry.columns.name, columns);
+    return writeWholeFileUnlessSame(folder + "/" + entry.columns.name, columns.data(), columns.size());
 }
 
 // Whether the CSV converts to the very bytes of the table, compared as they
@@ -133,7 +122,8 @@ static bool recordYear(const TaxYear& year, const std::string& folder, const cha
         }
         if (!convertsToTable(year, csv, path, mapped.bytes, mapped.size)) return false;
     }
-    return writeDerivedFile(folder + "/" + entry.blockFile, blockHashes(mapped.bytes, mapped.size)) &&
+    const std::vector<unsigned char> hashes = blockHashes(mapped.bytes, mapped.size);
+    return writeWholeFileUnlessSame(folder + "/" + entry.blockFile, hashes.data(), hashes.size()) &&
            writeColumnFile(table, folder, entry);
 }
 
