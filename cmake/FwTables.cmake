@@ -1,10 +1,8 @@
 # What the native table step (tools/soi-table/make-tables.cmake) made in
 # FW_TABLE_DIR, for the Windows build, which embeds its tables:
-#   FW_TABLES_STAND_IN   1 for synthetic stand-ins, 0 for tables converted
-#                        from the published files; empty before the first
-#                        table build
 #   FW_TABLES_ORIGIN     "published", "published, unverified" or "stand-in":
-#                        the least certain of the tables' origins
+#                        the least certain of the tables' origins; empty
+#                        before the first table build
 #   FW_TABLE_ORIGIN_<year>
 #                        the origin of each year's table, in the same words
 #   FW_TABLES_COMMENTS   the version block's Comments text: where the tables
@@ -21,7 +19,6 @@
 include(FwTaxYearLines)
 include(FwTableSource)
 
-set(FW_TABLES_STAND_IN "")
 set(FW_TABLES_ORIGIN "")
 set(FW_TABLES_COMMENTS "")
 set(FW_TAX_YEARS "")
@@ -34,7 +31,6 @@ if(WIN32 AND EXISTS "${FW_SOI_TABLE}")
     fw_read_table_source("${fw_facts}" fw_fact_)
   endif()
   if(DEFINED fw_fact_record)
-    set(FW_TABLES_STAND_IN "${fw_fact_stand-in}")
     set(FW_TABLES_ORIGIN "${fw_fact_origin}")
     set(FW_TABLES_COMMENTS "${fw_fact_comments}")
     # Rewritten by a table build that changes it; whatever follows it is redone.

@@ -5,8 +5,6 @@
 
 #include "compare/comparison_builder.h"
 
-static constexpr double percent = 100.0;
-
 struct PlaceValue {
     const char16_t* abbreviation;
     std::int32_t zip;
@@ -17,24 +15,16 @@ struct PlaceValue {
     double to;
 };
 
-// The measure's value of a place in one band or over all, unavailable
-// where it has none.
-static MeasureValue placeValue(const TaxYearTable& table, const AnalysisMeasure& measure, int band,
-                               const PlaceBands& place, double dollarFactor) {
-    return band == 0 ? allBandsValue(table, measure, place.bands, dollarFactor)
-                     : analysisValue(table, measure, place.bands[band - 1], dollarFactor);
-}
-
 // The value a place is ranked by, or false when it is unavailable.
 static bool rankedValue(const TaxYearTable& table, const RankRequest& request, const PlaceBands& place,
                         PlaceValue& out) {
-    const MeasureValue value = placeValue(table, request.measure, request.band, place, request.dollarFactor);
+    const MeasureValue value = placeBandValue(table, request.measure, place, request.band, request.dollarFactor);
     if (!value.available) return false;
     out = {place.abbreviation, place.zip, value.value, 0, 0, 0, 0};
     if (!request.share) return true;
     const MeasureValue total = allBandsValue(table, request.measure, place.bands, request.dollarFactor);
     if (!total.available || total.value <= 0) return false;
-    out.value = value.value / total.value * percent;
+    out.value = value.value / total.value * hundredPercent;
     out.count = value.value;
     out.total = total.value;
     return true;
@@ -76,14 +66,14 @@ static const TaxYearTable* changedValues(const TaxYearTable& table, const RankRe
         from, request, request.changeFromMeasure,
         [&](const PlaceBands& place) {
             earlier[placeNumber(place)] = {
-                placeValue(from, request.changeFromMeasure, request.band, place, request.changeFromFactor), false};
+                placeBandValue(from, request.changeFromMeasure, place, request.band, request.changeFromFactor), false};
         },
         intactFrom);
     if (!read) return &from;
     const bool readLater = forEachScopePlace(
         table, request, request.measure,
         [&](const PlaceBands& place) {
-            const MeasureValue to = placeValue(table, request.measure, request.band, place, request.dollarFactor);
+            const MeasureValue to = placeBandValue(table, request.measure, place, request.band, request.dollarFactor);
             const auto found = earlier.find(placeNumber(place));
             const MeasureValue a = found == earlier.end() ? MeasureValue{0.0, false} : found->second.value;
             if (found != earlier.end()) found->second.matched = true;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-static constexpr double percent = 100.0;
 static constexpr double lowerQuartileAt = 0.25;
 static constexpr double medianAt = 0.5;
 static constexpr double upperQuartileAt = 0.75;
@@ -27,14 +26,8 @@ ScopeStanding standingAmong(MeasureValue value, std::vector<double> values) {
     if (!value.available) return standing;
     const auto atOrBelow = std::upper_bound(values.begin(), values.end(), value.value) - values.begin();
     standing.rank = values.size() - std::size_t(atOrBelow) + 1;
-    standing.percentile = double(atOrBelow) / double(values.size()) * percent;
+    standing.percentile = double(atOrBelow) / double(values.size()) * hundredPercent;
     return standing;
-}
-
-static MeasureValue bandValue(const TaxYearTable& table, const AnalysisMeasure& measure, const PlaceBands& place,
-                              int index) {
-    return index == allBandsIndex ? allBandsValue(table, measure, place.bands, 1.0)
-                                  : analysisValue(table, measure, place.bands[index], 1.0);
 }
 
 PlaceStanding placeStanding(const TaxYearTable& table, const AnalysisMeasure& measure, const char16_t* abbreviation,
@@ -46,7 +39,8 @@ PlaceStanding placeStanding(const TaxYearTable& table, const AnalysisMeasure& me
     const auto include = [&](const PlaceBands& place) {
         const bool sameState = state == place.abbreviation;
         for (int index = 0; index <= allBandsIndex; ++index) {
-            const MeasureValue value = bandValue(table, measure, place, index);
+            const MeasureValue value =
+                placeBandValue(table, measure, place, index == allBandsIndex ? 0 : index + 1, 1.0);
             if (sameState && place.zip == zip) standing.bands[index].value = value;
             if (!value.available) continue;
             inCountry[index].push_back(value.value);

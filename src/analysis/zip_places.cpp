@@ -145,11 +145,10 @@ const char16_t* stateHoldingZip(const TaxYearTable& table, std::int32_t zip) {
 }
 
 PlaceSelection placeOf(const char16_t* abbreviation, std::int32_t zip) {
-    static constexpr std::size_t zipDigits = 5;
     std::u16string zipText;
     if (zip != stateTotalZip) {
-        zipText.assign(zipDigits, u'0');
-        for (std::size_t digit = zipDigits; digit-- > 0; zip /= 10) zipText[digit] = char16_t(u'0' + zip % 10);
+        zipText.assign(zipLength, u'0');
+        for (std::size_t digit = zipLength; digit-- > 0; zip /= 10) zipText[digit] = char16_t(u'0' + zip % 10);
     }
     return validatePlace(stateListIndex(abbreviation), zipText);
 }
@@ -169,4 +168,10 @@ bool stateZips(const TaxYearTable& table, const char16_t* abbreviation, std::vec
             zips.push_back(summary);
         },
         reading);
+}
+
+MeasureValue placeBandValue(const TaxYearTable& table, const AnalysisMeasure& measure, const PlaceBands& place,
+                            int band, double dollarFactor) {
+    return band == 0 ? allBandsValue(table, measure, place.bands, dollarFactor)
+                     : analysisValue(table, measure, place.bands[band - 1], dollarFactor);
 }

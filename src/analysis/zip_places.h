@@ -23,6 +23,14 @@ struct PlaceBands {
     RecordValues bands[bandCount];
 };
 
+// The measure's value of a place in one band (1 to 6) or over all of them
+// (0), unavailable where it has none.
+MeasureValue placeBandValue(const TaxYearTable& table, const AnalysisMeasure& measure, const PlaceBands& place,
+                            int band, double dollarFactor);
+
+// A share or a percentile as a percentage.
+inline constexpr double hundredPercent = 100.0;
+
 // The ZIP places of one state (abbreviation) or of every state (null), in
 // key order, each visited as soon as its records are read, while they are
 // still in the cache; the state totals and the remainders are no ZIP places.

@@ -24,13 +24,10 @@ std::string comparisonChartSvg(bool spanishUi, const ComparisonView& view, const
         chart.series[0].values.push_back(view.values[band].a);
         chart.series[1].values.push_back(view.values[band].b);
     }
-    chart.valueText = [&facts](MeasureValue value) {
-        return utf8FromUtf16(formatCell(value, facts.cellForm));
-    };
-    chart.wholeText = [&facts](MeasureValue value) {
-        return utf8FromUtf16(formatCell(value, {facts.cellForm.currency, 0}));
-    };
+    const CellForm form = view.cellForm;
+    chart.valueText = [form](MeasureValue value) { return utf8FromUtf16(formatCell(value, form)); };
+    chart.wholeText = [form](MeasureValue value) { return utf8FromUtf16(formatCell(value, {form.currency, 0})); };
     // Averages and ratios are written with two decimals, like the cells.
-    chart.decimals = facts.cellForm.decimals;
+    chart.decimals = form.decimals;
     return groupedBarsSvg(chart);
 }

@@ -3,14 +3,12 @@
 #include <string>
 
 #include "compare/comparison_builder.h"
-#include "compare/number_format.h"
 #include "data/tax_year_table.h"
 
 // What a chart of a comparison says beside the comparison itself.
 struct ComparisonChartFacts {
     std::u16string years;   // "2023", or "2022 · 2023" for two
     TableOrigin origin;     // the weaker of the two tables'
-    CellForm cellForm;      // the cells' form, side A's measure's
 };
 
 // A comparison that succeeded, as a chart: the six bands along the bottom, a

@@ -7,8 +7,8 @@
 #include "compare/origin_marks.h"
 #include "locale/ui_text.h"
 
-static constexpr char16_t field[] = u"\t";
-static constexpr char16_t lineEnd[] = u"\r\n";
+static constexpr const char16_t* field = comparisonFieldSeparator;
+static constexpr const char16_t* lineEnd = comparisonLineEnd;
 
 ComparisonRequest sameYearRequest(bool spanishUi, PlaceSelection placeA, PlaceSelection placeB,
                                   const AnalysisMeasure& measure, const TaxYearTable& table) {
@@ -125,6 +125,7 @@ ComparisonView buildComparison(const ComparisonRequest& request) {
     const SideValues valuesA = sideValues(a, view.dollarFactorA);
     const SideValues valuesB = sideValues(b, view.dollarFactorB);
     const CellForm form = cellForm(a.measure, *a.table);
+    view.cellForm = form;
     for (int band = 0; band < bandCount; ++band) {
         const ComparisonValues values = compared(valuesA.bands[band], valuesB.bands[band]);
         view.values[band] = values;

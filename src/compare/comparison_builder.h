@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "compare/number_format.h"
 #include "compare/place_selection.h"
 #include "data/measure_value.h"
 #include "data/table_format.h"
@@ -39,6 +40,13 @@ struct ComparisonRequest {
 ComparisonRequest sameYearRequest(bool spanishUi, PlaceSelection placeA, PlaceSelection placeB,
                                   const AnalysisMeasure& measure, const TaxYearTable& table);
 
+// The comparison text's layout, which the clipboard's HTML table reads back:
+// fields separated by a tab, lines ended by CR LF, and the band rows after
+// the first line, the measure's title and the header row.
+inline constexpr char16_t comparisonFieldSeparator[] = u"\t";
+inline constexpr char16_t comparisonLineEnd[] = u"\r\n";
+inline constexpr std::size_t comparisonHeaderLines = 3;
+
 // Everything the window shows about one comparison, and what the table
 // tool shows beside it.
 struct ComparisonView {
@@ -47,6 +55,7 @@ struct ComparisonView {
     std::array<ComparisonRow, bandCount> rows;
     std::array<ComparisonValues, bandCount> values;   // beside rows, band by band
     std::u16string measureTitle;                      // set with the rows
+    CellForm cellForm = {false, 0};                   // the cells', side A's measure's; set with the rows
     std::u16string status;
     std::u16string comparisonText;   // empty unless both places had records
     bool copyEnabled = false;

@@ -7,10 +7,9 @@
 #include "locale/ui_text.h"
 #include "locale/utf8_text.h"
 
-static constexpr std::u16string_view fieldSeparator = u"\t";
-static constexpr std::u16string_view lineEnd = u"\r\n";
-// The lines of the text before the first band's.
-static constexpr std::size_t headerLines = 3;
+static constexpr std::u16string_view fieldSeparator = comparisonFieldSeparator;
+static constexpr std::u16string_view lineEnd = comparisonLineEnd;
+static constexpr std::size_t headerLines = comparisonHeaderLines;
 
 // The number formats are read in the language they are written in, US
 // English, whatever the language of the spreadsheet's document ("0": the

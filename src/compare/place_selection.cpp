@@ -4,8 +4,6 @@
 #include "data/table_format.h"
 #include "locale/ui_text.h"
 
-static constexpr std::size_t zipLength = 5;
-
 PlaceSelection validatePlace(int selectedIndex, std::u16string_view zipText) {
     PlaceSelection place;
     // Taken as unsigned, so CB_ERR (-1) falls out with every other bad index.

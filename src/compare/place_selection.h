@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+// A ZIP code's digits, as typed and as shown.
+inline constexpr std::size_t zipLength = 5;
+
 // One read place. When valid is false the other fields mean nothing.
 struct PlaceSelection {
     std::u16string label;                  // "California" or "CA 90210"

@@ -22,13 +22,14 @@
 #include <cstdint>
 
 #include "data/table_format.h"
+#include "data/table_record_format.h"
 
-inline constexpr std::uint64_t columnBlockSize = 4096;
-inline constexpr std::uint64_t columnBlockHashSize = 8;
+inline constexpr std::uint64_t columnBlockSize = tableBlockSize;
+inline constexpr std::uint64_t columnBlockHashSize = blockHashSize;
 // The column form's file beside its table: "soi2023.columns" for "soi2023.bin".
 inline constexpr char columnFileExtension[] = ".columns";
 inline constexpr unsigned char columnFileMagic[8] = {'S', 'O', 'I', 'C', 'O', 'L', 'S', '1'};
-inline constexpr std::uint64_t tableSha256HexDigits = 64;
+inline constexpr std::uint64_t tableSha256HexDigits = recordSha256Digits;
 
 struct ColumnHeaderField {
     std::uint64_t offset;

@@ -185,7 +185,7 @@ void refreshComparison() {
         SetWindowTextW(appState.statusLabel, asWide(view.status.c_str()));
     appState.lastComparisonText = view.copyEnabled ? view.comparisonText : std::u16string();
     appState.lastComparisonValues = view.values;
-    appState.lastCellForm = cellForm(measure, table);
+    appState.lastCellForm = view.cellForm;
     if ((IsWindowEnabled(copy) != FALSE) != view.copyEnabled) EnableWindow(copy, view.copyEnabled);
     if (copyHadFocus) keepFocusNearCopy();
 }

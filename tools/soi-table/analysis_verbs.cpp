@@ -10,7 +10,10 @@
 #include "compare/state_table.h"
 #include "locale/utf8_text.h"
 
-TableBytesCheck checkOf(const TaxYearTable& table) {
+// The table's bytes held to its record a piece at a time, just before a
+// walk reads them, so that a walk of the whole table reads it from memory
+// once.
+static TableBytesCheck checkOf(const TaxYearTable& table) {
     return [&table](std::uint64_t offset, std::uint64_t size) { return tableBytesIntact(table, offset, size); };
 }
 
@@ -31,12 +34,12 @@ int runZips(const VerbArguments& arguments) {
     return written(arguments.format == OutputFormat::csv ? zipsCsv(zips) : zipsText(zips));
 }
 
-// Dollars of the table's year in --dollars-of's dollars; 1 for a count,
-// which no price index touches.
-static double dollarFactorFor(const VerbArguments& arguments, const TaxYearTable& table,
-                              const AnalysisMeasure& measure) {
-    if (arguments.dollarsOf == nullptr || isCountMeasure(table, measure)) return 1.0;
-    return dollarFactor(table.year, *arguments.dollarsOf);
+bool convertsDollars(const VerbArguments& arguments, const TaxYearTable& table, const AnalysisMeasure& measure) {
+    return arguments.dollarsOf != nullptr && !isCountMeasure(table, measure);
+}
+
+double dollarFactorFor(const VerbArguments& arguments, const TaxYearTable& table, const AnalysisMeasure& measure) {
+    return convertsDollars(arguments, table, measure) ? dollarFactor(table.year, *arguments.dollarsOf) : 1.0;
 }
 
 int runRank(const VerbArguments& arguments) {
@@ -76,9 +79,9 @@ int runRank(const VerbArguments& arguments) {
     for (const std::string& line : {rankLeftOutLine(ranking), rankTiedLine(ranking)})
         if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
 
-    const bool converted = arguments.dollarsOf != nullptr && !isCountMeasure(table, request.measure);
     const RankedQuestion question{&table, &request, measureTitle(arguments.spanish, request.measure, table),
-                                  sourceJson(table), arguments.spanish, converted ? arguments.dollarsOf : nullptr};
+                                  sourceJson(table), arguments.spanish,
+                                  convertsDollars(arguments, table, request.measure) ? arguments.dollarsOf : nullptr};
     if (arguments.format == OutputFormat::json) return written(rankJson(ranking, question));
     markOrigin(table.year.origin);
     switch (arguments.format) {

@@ -14,8 +14,12 @@ int runWhere(const VerbArguments& arguments);
 
 // The table's bytes held to its record a piece at a time, just before a
 // walk reads them, so that a walk of the whole table reads it from memory
-// once.
-TableBytesCheck checkOf(const TaxYearTable& table);
-// The same for a walk that names the columns it reads, which reads the
-// table's column form where it has one.
+// once; a walk that names the columns it reads reads the table's column
+// form where it has one.
 TableReading readingOf(const TaxYearTable& table);
+
+// Whether --dollars-of turns the measure's values into another year's
+// dollars (never a count's, which no price index touches), and the factor
+// that does: 1 where it does not.
+bool convertsDollars(const VerbArguments& arguments, const TaxYearTable& table, const AnalysisMeasure& measure);
+double dollarFactorFor(const VerbArguments& arguments, const TaxYearTable& table, const AnalysisMeasure& measure);

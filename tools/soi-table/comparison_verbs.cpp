@@ -172,7 +172,7 @@ static int findBareZipPlace(const Operand& operand, const TaxYearTable& table, b
 }
 
 static ComparisonChartFacts chartFacts(const ComparisonRequest& request) {
-    return {comparisonYearsText(request), comparisonOrigin(request), cellForm(request.a.measure, *request.a.table)};
+    return {comparisonYearsText(request), comparisonOrigin(request)};
 }
 
 int runCompare(const VerbArguments& arguments) {
@@ -208,7 +208,7 @@ int runCompare(const VerbArguments& arguments) {
     case OutputFormat::svg:
         return written(comparisonChartSvg(arguments.spanish, view, chartFacts(request)));
     case OutputFormat::html:
-        return written(comparisonHtmlTable(view, cellForm(request.a.measure, *request.a.table)));
+        return written(comparisonHtmlTable(view, view.cellForm));
     }
     return dataSaysNoStatus;
 }

@@ -19,9 +19,8 @@ static RowMeasures measuresOf(const VerbArguments& arguments, const TaxYearTable
         AnalysisMeasure measure = arguments.measures[i];
         if (table.year.year != arguments.year->year && i < arguments.measureTexts.size())
             readMeasure(arguments.measureTexts[i], table.year, measure);
-        const bool converted = arguments.dollarsOf != nullptr && !isCountMeasure(table, measure);
         out.measures.push_back(measure);
-        out.dollarFactors.push_back(converted ? dollarFactor(table.year, *arguments.dollarsOf) : 1.0);
+        out.dollarFactors.push_back(dollarFactorFor(arguments, table, measure));
     }
     return out;
 }

@@ -1,8 +1,8 @@
 #include "tidy_output.h"
 
 #include "compare/comparison_builder.h"
-#include "comparison_verbs.h"
 #include "output/plain_output.h"
+#include "locale/ui_text.h"
 #include "locale/utf8_text.h"
 
 static constexpr char allBandsWord[] = "all";

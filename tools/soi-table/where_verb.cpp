@@ -19,7 +19,6 @@ struct WhereAnswer {
     const PlaceSelection& place;
     const AnalysisMeasure& measure;
     const PlaceStanding& standing;
-    OutputFormat format;
 };
 
 // One line of the answer: a band and one scope of it.
@@ -124,7 +123,7 @@ int runWhere(const VerbArguments& arguments) {
     for (int band = 1; band <= bandCount; ++band)
         found = found || findRecord(table, place.abbreviation, place.zip, band) != nullptr;
     if (!found) return dataSaysNoWith(comparisonOutcomeStatus(false, false, true));
-    const WhereAnswer answer{table, place, operand.measure, standing, arguments.format};
+    const WhereAnswer answer{table, place, operand.measure, standing};
     if (arguments.format == OutputFormat::json) return written(whereJson(answer, sourceJson(table)));
     markOrigin(table.year.origin);
     return written(arguments.format == OutputFormat::csv ? whereCsv(answer) : whereText(answer));

@@ -7,8 +7,6 @@
 #include "locale/utf8_text.h"
 #include "grammar/verb_options.h"
 
-static constexpr std::size_t zipDigits = 5;
-
 // The state list's index of the letters, or -1.
 static int stateIndex(std::string_view letters) { return stateListIndex(utf16FromUtf8(asciiUpper(letters))); }
 
@@ -37,7 +35,7 @@ std::string readPlace(const std::string& text, PlaceSelection& place) {
     // The window refuses a ZIP text for one of two reasons; which one, so
     // that the message says what to change.
     std::int32_t number = 0;
-    if (zip.size() == zipDigits && readWholeNumber(zip, 0, 99999, number))
+    if (zip.size() == zipLength && readWholeNumber(zip, 0, 99999, number))
         return "ZIP " + quotedWord(std::string(zip)) + " is reserved (leave the ZIP out for the state total)";
     return "ZIP " + quotedWord(std::string(zip)) + " is not five digits";
 }

@@ -109,8 +109,6 @@ std::string formatNames(std::span<const OutputFormat> formats, const char* betwe
     return names;
 }
 
-static constexpr std::size_t zipDigits = 5;
-
 std::string readYearPlace(const TaxYear& year, Operand& operand) {
     std::string text = operand.text;
     operand.year = &year;
@@ -125,7 +123,7 @@ std::string readYearPlace(const TaxYear& year, Operand& operand) {
     if (place.empty() || place[0] < '0' || place[0] > '9') return readPlace(text, operand.place);
     // A ZIP code alone: its state comes from the table, once it is open.
     std::int32_t zip = 0;
-    if (place.size() != zipDigits || !readWholeNumber(place, 0, remainderZip, zip))
+    if (place.size() != zipLength || !readWholeNumber(place, 0, remainderZip, zip))
         return "ZIP " + quotedWord(std::string(place)) + " is not five digits";
     if (isReservedZip(zip)) return "ZIP " + quotedWord(std::string(place)) + " is reserved (give a state for its total)";
     operand.bareZip = true;
@@ -226,13 +224,11 @@ static bool readChange(const std::string& text, VerbArguments& out) {
     if (at == std::string::npos) return false;
     const std::string from(trimmedSpaces(std::string_view(text).substr(0, at)));
     const std::string to(trimmedSpaces(std::string_view(text).substr(at + std::strlen(changeYearsSeparator))));
-    out.changeFrom = findTaxYear(knownYear(from.c_str()));
-    out.changeTo = findTaxYear(knownYear(to.c_str()));
-    if (out.changeFrom == nullptr || out.changeTo == nullptr || out.changeFrom == out.changeTo) {
-        out.changeFrom = out.changeTo = nullptr;
-        return false;
-    }
-    out.year = out.changeTo;
+    const TaxYear* yearA = findTaxYear(knownYear(from.c_str()));
+    const TaxYear* yearB = findTaxYear(knownYear(to.c_str()));
+    if (yearA == nullptr || yearB == nullptr || yearA == yearB) return false;
+    out.changeFrom = yearA;
+    out.year = yearB;
     return true;
 }
 

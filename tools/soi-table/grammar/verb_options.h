@@ -92,8 +92,7 @@ struct VerbArguments {
     std::size_t limit = 10;          // of --top or --bottom; every place for "all"
     bool fromBottom = false;
     const TaxYear* dollarsOf = nullptr;   // of --dollars-of, or null
-    const TaxYear* changeFrom = nullptr;  // of --change A..B: year A, or null
-    const TaxYear* changeTo = nullptr;    // and year B
+    const TaxYear* changeFrom = nullptr;  // of --change A..B: year A, or null; year B is year
     bool percent = false;
     bool withTies = false;
     bool map = false;
